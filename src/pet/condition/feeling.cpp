@@ -1,0 +1,33 @@
+// Mood over real time.
+#include "pet/condition/feeling.h"
+
+#include "foundation/player_prefs_keys.h"
+#include "platform/device/platform.h"
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+
+namespace quill {
+
+Feeling::Feeling()
+    : stat_(PlayerPrefsKeys::feeling, PlayerPrefsKeys::elapsedSecondsOfFeeling, intervalSeconds, decreaseScore) {}
+
+void Feeling::OnSingletonCreate() {
+    stat_.Load();
+    if (!platform::Platform::IsAndroid()) ApplyTimeAway();
+}
+
+void Feeling::OnFrame() { stat_.AddFrameTime(GetWorld().Time().deltaTime); }
+
+void Feeling::DecreaseFeelingNum() {
+    int reduce = CalcReduceNum();
+    platform::log::Info("FeelingElapsed: {}", stat_.StoredElapsedSeconds());
+    platform::log::Info("FeelingReduce: {}", reduce);
+    stat_.Decrease(reduce);
+}
+
+void Feeling::ApplyTimeAway() {
+    AddBackgroundElapsedTime();
+    DecreaseFeelingNum();
+}
+
+}  // namespace quill

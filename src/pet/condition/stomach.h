@@ -1,0 +1,44 @@
+// Stomach: how full the rabbit is (0..100); it falls 10 every 4.8 hours counted and decides starvation.
+#pragma once
+
+#include <functional>
+
+#include "pet/condition/decaying_stat.h"
+#include "platform/scene/singleton_component.h"
+
+namespace quill {
+
+class Stomach : public platform::SingletonComponent<Stomach> {
+public:
+    static constexpr int intervalSeconds = 17280;
+    static constexpr int decreaseScore = 10;
+
+    Stomach();
+
+    int GetStomachNum() const { return stat_.Get(); }
+    void IncreaseStomachNum(int value) { stat_.Increase(value); }
+    int CalcStomachDecreaseNum() const { return stat_.CalcDecrease(); }
+    void DecreaseStomachNum(int decreaseNum);
+    // Starved: a decrease applied in this run left the raw value at -100 or below.
+    bool JudgeDead() const { return stomachNumForDeathDecision < -99; }
+    void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
+    void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
+    void SaveStomachNum(int value) { stat_.Save(value); }
+
+    int elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
+    double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }
+
+    int stomachNumForDeathDecision = 0;
+
+protected:
+    void OnSingletonCreate() override;
+    void OnFrame() override;
+    void OnBackground() override { stat_.AddForegroundToStored(); }
+    void OnForeground() override { ApplyTimeAway(); }
+
+private:
+    void ApplyTimeAway();
+    DecayingStat stat_;
+};
+
+}  // namespace quill

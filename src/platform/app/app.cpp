@@ -1,0 +1,71 @@
+// The frame loop and lifecycle notifications.
+#include "platform/app/app.h"
+
+#include "platform/device/platform.h"
+#include "platform/log/log.h"
+#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
+
+namespace quill::platform {
+
+App::App(World& world) : world_(world) {}
+
+bool App::Start(const std::string& firstScene) {
+    if (!world_.Scenes().LoadSceneNow(firstScene)) return false;
+    startupForegroundPending_ = Platform::IsAndroid();
+    return true;
+}
+
+void App::Frame(double unscaledDeltaSeconds) {
+    if (quit_) return;
+    world_.Time().BeginFrame(unscaledDeltaSeconds);
+    if (inputStep_) inputStep_();
+    if (startupForegroundPending_) {
+        startupForegroundPending_ = false;
+        world_.Scenes().Broadcast(SceneManager::Notification::Foreground);
+    }
+    world_.Scenes().RunFirstRuns();
+    world_.Scenes().RunFrameHooks();
+    world_.Routines().ResumeReady();
+    if (tweenStep_) tweenStep_();
+    world_.Scenes().EndOfFrame();
+    world_.Store().FlushIfDue(world_.Time().unscaledTime);
+    if (renderStep_) renderStep_();
+    if (world_.QuitRequested()) Quit();
+}
+
+void App::EnterBackground() {
+    if (quit_ || background_) return;
+    background_ = true;
+    world_.Scenes().Broadcast(SceneManager::Notification::Background);
+    world_.Store().Save();
+}
+
+void App::EnterForeground() {
+    if (quit_ || !background_) return;
+    background_ = false;
+    world_.Scenes().Broadcast(SceneManager::Notification::Foreground);
+}
+
+void App::FocusChanged(bool gained) {
+    if (quit_) return;
+    world_.Scenes().Broadcast(gained ? SceneManager::Notification::FocusGained
+                                     : SceneManager::Notification::FocusLost);
+}
+
+void App::LowMemory() {
+    if (quit_) return;
+    world_.Scenes().Broadcast(SceneManager::Notification::LowMemory);
+}
+
+void App::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    world_.Scenes().Broadcast(SceneManager::Notification::Quit);
+    world_.Scenes().DestroyEverything();
+    if (!world_.Store().Save()) log::Error("The settings could not be saved at quit");
+}
+
+}  // namespace quill::platform

@@ -1,0 +1,55 @@
+// The application: the frame loop over a world, lifecycle notifications, start-up and quit.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quill::platform {
+
+class World;
+
+// One frame, in order:
+//   1. platform events and input (the backend's input step; start-up notifications)
+//   2. first runs of components that became active
+//   3. each-frame hooks
+//   4. routines whose wait is over, in start order
+//   5. tweens
+//   6. end-of-frame destruction and scene loads; the store's timed flush
+//   7. render
+class App {
+public:
+    explicit App(World& world);
+
+    World& GetWorld() { return world_; }
+
+    // Loads the first scene. On Android the platform then sends a return-to-foreground notification,
+    // delivered in step 1 of the first frame, as a phone does right after start-up.
+    bool Start(const std::string& firstScene);
+
+    void Frame(double unscaledDeltaSeconds);
+
+    // Lifecycle notifications, delivered between frames. Going to the background flushes the store.
+    void EnterBackground();
+    void EnterForeground();
+    void FocusChanged(bool gained);
+    void LowMemory();
+    // Runs the quit hooks, destroys every object (with destroy hooks), then flushes the store.
+    void Quit();
+    bool HasQuit() const { return quit_; }
+    bool InBackground() const { return background_; }
+
+    void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
+    void SetTweenStep(std::function<void()> step) { tweenStep_ = std::move(step); }
+    void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
+
+private:
+    World& world_;
+    std::function<void()> inputStep_;
+    std::function<void()> tweenStep_;
+    std::function<void()> renderStep_;
+    bool startupForegroundPending_ = false;
+    bool background_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,111 @@
+// Command-line parsing of the game binary.
+#include "platform/app/command_line.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fmt/format.h>
+
+namespace quill::platform {
+namespace {
+
+template <typename T>
+std::optional<T> ParseInteger(const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                result.error = fmt::format("{} needs a value", flag);
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto bad = [&](const std::string& v, const char* what) {
+            result.error = fmt::format("{} needs {}, not '{}'", flag, what, v);
+        };
+
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--data-dir") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a directory"), result;
+            o.dataDir = *v;
+        } else if (flag == "--frames") {
+            auto v = value();
+            if (!v) return result;
+            auto n = ParseInteger<int64_t>(*v);
+            if (!n || *n < 0) return bad(*v, "a whole number of frames"), result;
+            o.frames = *n;
+        } else if (flag == "--clock-start") {
+            auto v = value();
+            if (!v) return result;
+            auto n = ParseInteger<int64_t>(*v);
+            if (!n) return bad(*v, "a Unix time in seconds"), result;
+            o.clockStart = *n;
+        } else if (flag == "--platform") {
+            auto v = value();
+            if (!v) return result;
+            auto kind = Platform::Parse(*v);
+            if (!kind) return bad(*v, "android, ios, desktop or editor"), result;
+            o.platform = *kind;
+        } else if (flag == "--locale") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a locale such as en or ja"), result;
+            o.locale = *v;
+        } else if (flag == "--script") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a file"), result;
+            o.script = *v;
+        } else if (flag == "--seed") {
+            auto v = value();
+            if (!v) return result;
+            auto n = ParseInteger<uint64_t>(*v);
+            if (!n) return bad(*v, "a whole number"), result;
+            o.seed = *n;
+        } else {
+            result.error = fmt::format("unknown flag '{}'", flag);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string UsageText(const std::string& program) {
+    return fmt::format(
+        "Usage: {} [options]\n"
+        "  --headless           run without a window (no sound, no rendering)\n"
+        "  --data-dir DIR       where the settings are kept (default {})\n"
+        "  --frames N           run N frames, then quit as a player would\n"
+        "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
+        "  --platform NAME      act as android, ios, desktop or editor\n"
+        "  --locale LOCALE      en or ja (default: from the environment)\n"
+        "  --script FILE        run scripted input: frames N | seconds S | background S | quit\n"
+        "  --seed N             seed of the random source, for repeatable runs\n"
+        "  --help               this text\n",
+        program, DefaultDataDir().string());
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quillmere";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "quillmere";
+    }
+    return std::filesystem::current_path() / "quillmere-data";
+}
+
+}  // namespace quill::platform

@@ -1,0 +1,37 @@
+// The game binary's command line: flags, their values and the usage text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device/platform.h"
+
+namespace quill::platform {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<int64_t> frames;
+    std::optional<int64_t> clockStart;
+    std::optional<PlatformKind> platform;
+    std::optional<std::string> locale;
+    std::optional<std::filesystem::path> script;
+    std::optional<uint64_t> seed;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::optional<std::string> error;  // names the bad flag or value
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& program);
+
+// $XDG_DATA_HOME/quillmere, else ~/.local/share/quillmere, else ./quillmere-data.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace quill::platform

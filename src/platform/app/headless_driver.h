@@ -1,0 +1,68 @@
+// The headless host and test driver: fixed 1/30 s frames, a device clock that moves with them,
+// background and foreground with clock time passing in between, and quit.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/app.h"
+#include "platform/device/platform.h"
+
+namespace quill::platform {
+
+class DeviceClock;
+class FakeClock;
+class SceneManager;
+class World;
+
+struct HeadlessOptions {
+    // Empty: an in-memory store. Otherwise <dataDir>/settings.db.
+    std::filesystem::path dataDir;
+    // Set: a fake clock that starts there and moves only with frames and Background(). Unset: the
+    // system clock, and frames are paced in real time.
+    std::optional<int64_t> clockStart;
+    int64_t utcOffsetSeconds = 0;
+    std::optional<PlatformKind> platform;
+    std::string locale = "en";
+    // Empty: no string tables.
+    std::filesystem::path stringsDir;
+    uint64_t randomSeed = 1;
+};
+
+class HeadlessDriver {
+public:
+    static constexpr double FrameSeconds = 1.0 / 30.0;
+
+    HeadlessDriver(HeadlessOptions options, const std::function<void(SceneManager&)>& registerScenes);
+    ~HeadlessDriver();
+
+    bool Start(const std::string& firstScene);
+    void Step(int frames = 1);
+    // As many frames as fill `seconds` (rounded to whole frames).
+    void StepSeconds(double seconds);
+    // To the background, `seconds` pass on the device clock, back to the foreground.
+    void Background(double seconds);
+    void Quit();
+    bool HasQuit() const { return app_->HasQuit(); }
+
+    World& GetWorld() { return *world_; }
+    App& GetApp() { return *app_; }
+    // The fake clock, or nullptr when the system clock is used.
+    FakeClock* Clock() { return fakeClock_; }
+    int64_t FramesRun() const { return framesRun_; }
+
+private:
+    void Pace();
+
+    FakeClock* fakeClock_ = nullptr;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<App> app_;
+    int64_t framesRun_ = 0;
+    double nextFrameAt_ = 0.0;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,48 @@
+// spdlog-backed console output plus the in-memory ring of recent lines.
+#include "platform/log/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace quill::platform::log {
+namespace {
+
+std::deque<Line>& Ring() {
+    static std::deque<Line> ring;
+    return ring;
+}
+
+spdlog::logger& Console() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("quill");
+        l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        l->set_level(spdlog::level::info);
+        return l;
+    }();
+    return *logger;
+}
+
+spdlog::level::level_enum ToSpd(Level level) {
+    switch (level) {
+        case Level::Debug: return spdlog::level::debug;
+        case Level::Info: return spdlog::level::info;
+        case Level::Warn: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+void Write(Level level, std::string_view text) {
+    Console().log(ToSpd(level), "{}", text);
+    auto& ring = Ring();
+    ring.push_back(Line{level, std::string(text)});
+    while (ring.size() > RecentLineCapacity) ring.pop_front();
+}
+
+const std::deque<Line>& RecentLines() { return Ring(); }
+void ClearRecentLines() { Ring().clear(); }
+void SetConsoleLevel(Level level) { Console().set_level(ToSpd(level)); }
+
+}  // namespace quill::platform::log

@@ -1,0 +1,210 @@
+// Routine coroutines, handles, waits and the scheduler that resumes them.
+#include "platform/routine/routine.h"
+
+#include <exception>
+
+#include "platform/log/log.h"
+#include "platform/routine/routine_scheduler.h"
+#include "platform/time/game_time.h"
+
+namespace quill::platform {
+
+// ---- Routine ----
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    promise_type& p = finished.promise();
+    detail::Task* task = p.task;
+    if (task && p.parent && !task->stopRequested) {
+        task->leaf = p.parent;
+        return p.parent;
+    }
+    if (task && !p.parent) task->finished = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::Error("Routine ended by an exception: {}", e.what());
+    } catch (...) {
+        log::Error("Routine ended by an unknown exception");
+    }
+    // The whole routine ends, not only the nested step that threw.
+    if (task) task->stopRequested = true;
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+Routine::Handle Routine::await_suspend(Handle awaiting) noexcept {
+    promise_type& child = handle_.promise();
+    child.task = awaiting.promise().task;
+    child.parent = awaiting;
+    if (child.task) child.task->leaf = handle_;
+    return handle_;
+}
+
+// ---- RoutineHandle ----
+
+void RoutineHandle::Stop() {
+    if (IsRunning()) state_->scheduler->Stop(state_);
+}
+
+void RoutineHandle::await_suspend(Routine::Handle awaiting) const noexcept {
+    detail::Task* task = awaiting.promise().task;
+    if (task) task->state->scheduler->BeginWaitOn(*task, state_);
+}
+
+// ---- waits ----
+
+bool detail::WaitAwaiter::await_ready() const {
+    switch (kind) {
+        case WaitKind::Until: return !predicate || predicate();
+        case WaitKind::While: return !predicate || !predicate();
+        default: return false;
+    }
+}
+
+void detail::WaitAwaiter::await_suspend(Routine::Handle awaiting) {
+    detail::Task* task = awaiting.promise().task;
+    if (task) task->state->scheduler->BeginWait(*task, *this);
+}
+
+// ---- RoutineScheduler ----
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    auto task = std::make_unique<detail::Task>();
+    task->order = nextOrder_++;
+    task->owner = owner;
+    task->root = task->leaf = handle;
+    task->state = std::make_shared<detail::TaskState>();
+    task->state->task = task.get();
+    task->state->scheduler = this;
+    handle.promise().task = task.get();
+    detail::Task& raw = *task;
+    auto state = task->state;
+    tasks_.push_back(std::move(task));
+    Resume(raw);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<detail::TaskState>& state) {
+    if (!state || !state->task) return;
+    detail::Task& task = *state->task;
+    state->stopped = true;
+    if (task.executing) {
+        task.stopRequested = true;
+    } else {
+        Finish(task);
+    }
+}
+
+void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        detail::Task& task = *tasks_[i];
+        if (task.owner == owner && task.state->task) Stop(task.state);
+    }
+    Compact();
+}
+
+void RoutineScheduler::StopAll() {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i]->state->task) Stop(tasks_[i]->state);
+    }
+    Compact();
+}
+
+void RoutineScheduler::ResumeReady() {
+    ++resumingDepth_;
+    // Routines started during this pass are appended and skipped: their waits began this frame.
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        detail::Task& task = *tasks_[i];
+        if (!task.state->task || task.executing) continue;
+        if (IsReady(task)) Resume(task);
+    }
+    --resumingDepth_;
+    Compact();
+}
+
+size_t RoutineScheduler::RunningCount() const {
+    size_t n = 0;
+    for (const auto& t : tasks_) n += t->state->task != nullptr;
+    return n;
+}
+
+void RoutineScheduler::BeginWait(detail::Task& task, const detail::WaitAwaiter& wait) {
+    task.wait = wait.kind;
+    task.waitFrame = time_.frameCount;
+    task.predicate = wait.predicate;
+    task.awaited.reset();
+    if (wait.kind == detail::WaitKind::Seconds) task.until = time_.time + wait.seconds;
+    if (wait.kind == detail::WaitKind::RealSeconds) task.until = time_.unscaledTime + wait.seconds;
+}
+
+void RoutineScheduler::BeginWaitOn(detail::Task& task, std::shared_ptr<detail::TaskState> awaited) {
+    task.wait = detail::WaitKind::Handle;
+    task.waitFrame = time_.frameCount;
+    task.predicate = nullptr;
+    task.awaited = std::move(awaited);
+}
+
+bool RoutineScheduler::IsReady(const detail::Task& task) const {
+    if (task.waitFrame >= time_.frameCount) return false;
+    switch (task.wait) {
+        case detail::WaitKind::Seconds: return time_.time >= task.until - Tolerance;
+        case detail::WaitKind::RealSeconds: return time_.unscaledTime >= task.until - Tolerance;
+        case detail::WaitKind::Frame: return true;
+        case detail::WaitKind::Until: return task.predicate && task.predicate();
+        case detail::WaitKind::While: return !task.predicate || !task.predicate();
+        case detail::WaitKind::Handle: return !task.awaited || task.awaited->task == nullptr;
+        case detail::WaitKind::None: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Resume(detail::Task& task) {
+    task.executing = true;
+    task.wait = detail::WaitKind::None;
+    task.predicate = nullptr;
+    task.awaited.reset();
+    ++resumingDepth_;
+    task.leaf.resume();
+    --resumingDepth_;
+    task.executing = false;
+    if (task.finished || task.stopRequested) Finish(task);
+}
+
+void RoutineScheduler::Finish(detail::Task& task) {
+    if (!task.root) return;
+    Routine::Handle root = task.root;
+    task.root = {};
+    task.leaf = {};
+    task.finished = true;
+    task.predicate = nullptr;
+    task.awaited.reset();
+    task.state->task = nullptr;
+    // Destroying the root frame destroys the nested routines it is awaiting, innermost last-created first.
+    root.destroy();
+}
+
+void RoutineScheduler::Compact() {
+    if (resumingDepth_ > 0) return;
+    std::erase_if(tasks_, [](const std::unique_ptr<detail::Task>& t) { return t->state->task == nullptr; });
+}
+
+}  // namespace quill::platform

@@ -1,0 +1,69 @@
+// The world's routine scheduler: started routines, their waits, and resumption in start order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/routine/routine.h"
+
+namespace quill::platform {
+
+struct GameTime;
+
+namespace detail {
+struct Task {
+    uint64_t order = 0;
+    Component* owner = nullptr;
+    Routine::Handle root;
+    Routine::Handle leaf;  // the innermost routine, the one to resume
+    std::shared_ptr<TaskState> state;
+
+    WaitKind wait = WaitKind::None;
+    int64_t waitFrame = 0;  // frame in which the current wait began
+    double until = 0.0;     // target time of a seconds wait
+    std::function<bool()> predicate;
+    std::shared_ptr<TaskState> awaited;
+
+    bool executing = false;
+    bool finished = false;
+    bool stopRequested = false;
+};
+}  // namespace detail
+
+class RoutineScheduler {
+public:
+    static constexpr double Tolerance = 1e-5;
+
+    explicit RoutineScheduler(const GameTime& time) : time_(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(const std::shared_ptr<detail::TaskState>& state);
+    void StopAllOwnedBy(const Component* owner);
+    void StopAll();
+
+    // Frame step 4: resumes every routine whose wait is over, in start order.
+    void ResumeReady();
+
+    size_t RunningCount() const;
+
+    // Used by the waits: the task of the coroutine that is suspending.
+    void BeginWait(detail::Task& task, const detail::WaitAwaiter& wait);
+    void BeginWaitOn(detail::Task& task, std::shared_ptr<detail::TaskState> awaited);
+
+private:
+    void Resume(detail::Task& task);
+    bool IsReady(const detail::Task& task) const;
+    void Finish(detail::Task& task);  // destroys frames, marks the handle ended
+    void Compact();
+
+    const GameTime& time_;
+    std::vector<std::unique_ptr<detail::Task>> tasks_;
+    uint64_t nextOrder_ = 1;
+    int resumingDepth_ = 0;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,46 @@
+// The world: services, scenes and routines for one run of the game (or one test).
+#include "platform/scene/world.h"
+
+#include <algorithm>
+
+#include "platform/l10n/string_tables.h"
+#include "platform/log/log.h"
+#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
+#include "platform/time/device_clock.h"
+
+namespace quill::platform {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(WorldOptions options)
+    : clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      store_(options.store ? std::move(options.store) : std::make_unique<SettingsStore>()),
+      strings_(std::move(options.strings)),
+      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()) {
+    if (g_current) log::Warn("A second world was created while one is live; the new one becomes current");
+    g_current = this;
+    routines_ = std::make_unique<RoutineScheduler>(time_);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+World::~World() {
+    // Components run their destroy hooks while every service is still there.
+    scenes_->DestroyEverything();
+    scenes_.reset();
+    routines_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+size_t World::UnloadUnusedAssets() {
+    purged_ = 0;
+    assetCaches_.Invoke();
+    log::Info("Unloaded {} unused assets", purged_);
+    return purged_;
+}
+
+}  // namespace quill::platform

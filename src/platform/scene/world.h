@@ -1,0 +1,95 @@
+// The world: one live per process, owning the services (clock, store, strings, random), the scenes,
+// the frame time and the routine scheduler.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/l10n/string_tables.h"
+#include "platform/random/random.h"
+#include "platform/scene/multicast.h"
+#include "platform/store/settings_store.h"
+#include "platform/time/device_clock.h"
+#include "platform/time/game_time.h"
+
+namespace quill::platform {
+
+class Component;
+class Object;
+class RoutineScheduler;
+class SceneManager;
+
+// Display wishes of the game; the windowed backend applies them, the headless one ignores them.
+struct DisplaySettings {
+    bool vSync = true;
+    int targetFrameRate = -1;      // -1: as fast as the backend likes
+    float resolutionScale = 1.0f;  // fraction of the window's pixels rendered, scaled up to fill it
+};
+
+struct WorldOptions {
+    std::unique_ptr<DeviceClock> clock;      // default: the system clock
+    std::unique_ptr<SettingsStore> store;    // default: an in-memory store
+    std::unique_ptr<StringTables> strings;   // default: none
+    uint64_t randomSeed = 0;                 // 0: seeded from the device
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world, or nullptr between worlds.
+    static World* Current();
+
+    DeviceClock& Clock() { return *clock_; }
+    SettingsStore& Store() { return *store_; }
+    bool HasStrings() const { return strings_ != nullptr; }
+    StringTables& Strings() { return *strings_; }
+    Random& Rng() { return random_; }
+    GameTime& Time() { return time_; }
+    const GameTime& Time() const { return time_; }
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineScheduler& Routines() { return *routines_; }
+
+    DisplaySettings& Display() { return display_; }
+
+    // Asks every registered asset cache to drop what nothing references any longer.
+    size_t UnloadUnusedAssets();
+    // A cache registers a purge function returning how many assets it dropped.
+    int AddAssetCache(std::function<size_t()> purge) { return assetCaches_.Add([p = std::move(purge), this] { purged_ += p(); }); }
+    void RemoveAssetCache(int id) { assetCaches_.Remove(id); }
+
+    // Game code asks the application to quit; the app does so at the end of the frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Slots of SingletonComponent<T>; cleared with the world.
+    Component*& SingletonSlot(std::type_index type) { return singletonSlots_[type]; }
+
+    // Invoked for every object just before it is freed (tweens drop their targets, for example).
+    Multicast<Object&>& ObjectDestroyed() { return objectDestroyed_; }
+
+private:
+    std::unique_ptr<DeviceClock> clock_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<StringTables> strings_;
+    Random random_;
+    GameTime time_;
+    DisplaySettings display_;
+    Multicast<> assetCaches_;
+    size_t purged_ = 0;
+    bool quitRequested_ = false;
+    std::unordered_map<std::type_index, Component*> singletonSlots_;
+    Multicast<Object&> objectDestroyed_;
+    // Declared last: scenes and routines are torn down before the services they use.
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,401 @@
+// SQLite-backed settings: everything is loaded at open, dirty keys are written in one transaction.
+#include "platform/store/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include "platform/log/log.h"
+
+namespace quill::platform {
+namespace {
+
+constexpr const char* CreateTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int','float','text')), value NOT NULL)";
+constexpr const char* UpsertSql =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* DeleteSql = "DELETE FROM prefs WHERE key = ?1";
+
+// Only a bad file is moved aside; busy, I/O or permission trouble may pass and leaves the file be.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// A statement finalized at the end of the scope, for the one-off queries of opening.
+class Query {
+  public:
+    Query(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+    ~Query() { sqlite3_finalize(stmt_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // SQLITE_ROW, SQLITE_DONE or the error.
+    int Step() {
+        if (rc_ != SQLITE_OK) return rc_;
+        if (!stmt_) return SQLITE_MISUSE;
+        return sqlite3_step(stmt_);
+    }
+    sqlite3_stmt* Get() const { return stmt_; }
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(stmt_, column);
+        if (!text) return {};
+        return std::string(reinterpret_cast<const char*>(text),
+                           static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs one step; the statement is reset and unbound either way so it never holds old pointers.
+int StepOnce(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    std::filesystem::path out = path;
+    out += suffix;
+    return out;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUnix)
+    : path_(dataDir / "settings.db") {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) log::Error("settings: cannot create {}: {}", dataDir.string(), ec.message());
+
+    OpenResult result = OpenDatabase();
+    if (result == OpenResult::Ok) result = LoadAll();
+    if (result == OpenResult::Ok) return;
+
+    if (db_ && result == OpenResult::Damaged) {
+        // Closing must neither checkpoint into nor delete what is about to be kept aside.
+        int on = 1;
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+    }
+    CloseDatabase();
+    values_.clear();
+    if (result == OpenResult::Damaged) {
+        MoveAsideAndRecreate(nowUnix);
+    } else {
+        log::Error("settings: {} is unavailable; settings are kept in memory only this run", path_.string());
+    }
+}
+
+SettingsStore::~SettingsStore() {
+    if (db_ && HasPendingWrites()) Save();
+    CloseDatabase();
+}
+
+SettingsStore::OpenResult SettingsStore::OpenDatabase() {
+    const auto fail = [this](const char* what, int rc) {
+        log::Error("settings: {} failed for {}: {}", what, path_.string(),
+                   db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail("open", rc);
+    sqlite3_extended_result_codes(db_, 1);
+
+    {
+        Query check(db_, "PRAGMA quick_check");
+        rc = check.Step();
+        if (rc != SQLITE_ROW) return fail("quick_check", rc);
+        if (check.Text(0) != "ok") {
+            log::Error("settings: {} failed its check: {}", path_.string(), check.Text(0));
+            return OpenResult::Damaged;
+        }
+    }
+
+    // Nothing is written until the file is known to be ours.
+    bool needsTable = false;
+    if (OpenResult schema = CheckSchema(needsTable); schema != OpenResult::Ok) return schema;
+
+    {
+        Query mode(db_, "PRAGMA journal_mode=WAL");
+        rc = mode.Step();
+        if (rc != SQLITE_ROW) return fail("journal_mode", rc);
+        if (mode.Text(0) != "wal") {
+            log::Error("settings: {} refused WAL mode ({})", path_.string(), mode.Text(0));
+            return OpenResult::Unavailable;
+        }
+    }
+    if (!Exec(db_, "PRAGMA synchronous=NORMAL")) return fail("synchronous", sqlite3_errcode(db_));
+
+    if (needsTable && !Exec(db_, CreateTableSql)) return fail("creating the table", sqlite3_errcode(db_));
+
+    rc = sqlite3_prepare_v2(db_, UpsertSql, -1, &upsert_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, DeleteSql, -1, &delete_, nullptr);
+    if (rc != SQLITE_OK) return fail("prepare", rc);
+    return OpenResult::Ok;
+}
+
+SettingsStore::OpenResult SettingsStore::CheckSchema(bool& needsTable) {
+    bool hasPrefs = false;
+    bool hasOthers = false;
+    {
+        Query tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        int rc;
+        while ((rc = tables.Step()) == SQLITE_ROW) (tables.Text(0) == "prefs" ? hasPrefs : hasOthers) = true;
+        if (rc != SQLITE_DONE) {
+            log::Error("settings: reading the schema of {} failed: {}", path_.string(), sqlite3_errmsg(db_));
+            return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+        }
+    }
+
+    if (!hasPrefs) {
+        // Someone else's database: do not write our table into it.
+        if (hasOthers) {
+            log::Error("settings: {} holds tables of another program", path_.string());
+            return OpenResult::Damaged;
+        }
+        needsTable = true;
+        return OpenResult::Ok;
+    }
+
+    Query info(db_, "PRAGMA table_info(prefs)");
+    static constexpr const char* Expected[] = {"key", "kind", "value"};
+    size_t columns = 0;
+    bool matches = true;
+    int rc;
+    while ((rc = info.Step()) == SQLITE_ROW) {
+        const bool isKey = columns == 0;
+        if (columns >= std::size(Expected) || info.Text(1) != Expected[columns] ||
+            (sqlite3_column_int(info.Get(), 5) != 0) != isKey) {
+            matches = false;
+        }
+        ++columns;
+    }
+    if (rc != SQLITE_DONE) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    if (!matches || columns != std::size(Expected)) {
+        log::Error("settings: {} has a prefs table of the wrong shape", path_.string());
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+SettingsStore::OpenResult SettingsStore::LoadAll() {
+    values_.clear();
+    Query rows(db_, "SELECT key, kind, value FROM prefs");
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        std::string key = rows.Text(0);
+        const std::string kind = rows.Text(1);
+        const int type = sqlite3_column_type(rows.Get(), 2);
+        if (kind == "int" && type == SQLITE_INTEGER) {
+            values_[key] = static_cast<int64_t>(sqlite3_column_int64(rows.Get(), 2));
+        } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            values_[key] = static_cast<float>(sqlite3_column_double(rows.Get(), 2));
+        } else if (kind == "text" && type == SQLITE_TEXT) {
+            values_[key] = rows.Text(2);
+        } else {
+            log::Error("settings: {} has a bad row for key '{}' (kind '{}')", path_.string(), key, kind);
+            values_.clear();
+            return OpenResult::Damaged;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        log::Error("settings: reading {} failed: {}", path_.string(), sqlite3_errmsg(db_));
+        values_.clear();
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    return OpenResult::Ok;
+}
+
+void SettingsStore::CloseDatabase() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    upsert_ = nullptr;
+    delete_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
+    const std::filesystem::path base = WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix));
+    std::filesystem::path target = base;
+    std::error_code ec;
+    // Two damaged opens in the same second must not overwrite the first file kept aside.
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = WithSuffix(base, fmt::format("-{}", n));
+
+    bool moved = false;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto from = WithSuffix(path_, suffix);
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, WithSuffix(target, suffix), ec);
+        if (ec) {
+            log::Error("settings: cannot move {} aside: {}", from.string(), ec.message());
+            std::filesystem::remove(from, ec);
+        } else if (*suffix == '\0') {
+            moved = true;
+        }
+    }
+    if (moved) {
+        movedAside_ = target;
+        log::Error("settings: {} was damaged; moved it to {} and started afresh", path_.string(),
+                   target.string());
+    }
+
+    if (OpenDatabase() != OpenResult::Ok) {
+        CloseDatabase();
+        log::Error("settings: cannot create a fresh {}; settings are kept in memory only this run",
+                   path_.string());
+    }
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<int64_t>(&it->second);
+    if (!value) return defaultValue;
+    return static_cast<int>(std::clamp<int64_t>(*value, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max()));
+}
+
+int64_t SettingsStore::GetInt64(const std::string& key, int64_t defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<int64_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void SettingsStore::SetInt(const std::string& key, int64_t value) {
+    values_[key] = value;
+    MarkDirty(key);
+}
+
+void SettingsStore::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    MarkDirty(key);
+}
+
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    MarkDirty(key);
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+    // Absent from the map and not pending means the file does not hold it either.
+    if (values_.erase(key) == 0) return;
+    MarkDirty(key);
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    allDeleted_ = true;
+    if (!firstUnsavedAt_ && lastFlushCheck_) firstUnsavedAt_ = lastFlushCheck_;
+}
+
+void SettingsStore::MarkDirty(const std::string& key) {
+    dirty_.insert(key);
+    // Writes between frames count from the last clock reading, so a flush is never late.
+    if (!firstUnsavedAt_ && lastFlushCheck_) firstUnsavedAt_ = lastFlushCheck_;
+}
+
+void SettingsStore::ClearPending() {
+    dirty_.clear();
+    allDeleted_ = false;
+    firstUnsavedAt_.reset();
+}
+
+bool SettingsStore::Save() {
+    if (!HasPendingWrites()) return true;
+    if (!db_) {
+        ClearPending();
+        return true;
+    }
+    if (!Exec(db_, "BEGIN IMMEDIATE")) {
+        log::Error("settings: cannot start a save of {}: {}", path_.string(), sqlite3_errmsg(db_));
+        return false;
+    }
+    if (WritePending() && Exec(db_, "COMMIT")) {
+        ClearPending();
+        return true;
+    }
+    log::Error("settings: saving {} failed: {}; the writes stay pending", path_.string(),
+               sqlite3_errmsg(db_));
+    // A failed COMMIT may already have rolled back on its own.
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    return false;
+}
+
+bool SettingsStore::WritePending() {
+    if (allDeleted_ && !Exec(db_, "DELETE FROM prefs")) return false;
+    for (const std::string& key : dirty_) {
+        const auto it = values_.find(key);
+        if (it == values_.end()) {
+            sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (StepOnce(delete_) != SQLITE_DONE) return false;
+            continue;
+        }
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const Value& value = it->second;
+        if (const auto* i = std::get_if<int64_t>(&value)) {
+            sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(upsert_, 3, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+            sqlite3_bind_double(upsert_, 3, *f);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            sqlite3_bind_text(upsert_, 2, "text", -1, SQLITE_STATIC);
+            sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        if (StepOnce(upsert_) != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+void SettingsStore::FlushIfDue(double realSeconds) {
+    lastFlushCheck_ = realSeconds;
+    if (!HasPendingWrites()) return;
+    // Writes made before the first clock reading start counting now.
+    if (!firstUnsavedAt_) {
+        firstUnsavedAt_ = realSeconds;
+        return;
+    }
+    if (realSeconds - *firstUnsavedAt_ < AutoFlushSeconds) return;
+    // On failure wait another interval rather than logging every frame.
+    if (!Save()) firstUnsavedAt_ = realSeconds;
+}
+
+}  // namespace quill::platform

@@ -1,0 +1,74 @@
+// The item keys: every collectible the game can award, with their stored names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quill {
+
+struct Item {
+    // Stored by value in lists and by name elsewhere: never renumber or rename.
+    enum class ItemKey : int32_t {
+        BowTieRed = 0,
+        BowTieBlue = 1,
+        BowTieBlack = 2,
+        BowTiePinkDot = 3,
+        BowTieYellowDot = 4,
+        BowTiePurpleDot = 5,
+        BowTieCamouflage = 6,
+        BowTieRainbow = 7,
+        BowTieGold = 8,
+        RingPink = 9,
+        RingYellow = 10,
+        RingBlue = 11,
+        RingPurple = 12,
+        RingGreen = 13,
+        RingRainbow = 14,
+        ButterflyDarkBlue = 15,
+        ButterflyRed = 16,
+        ButterflyWhite = 17,
+        ButterflyBrown = 18,
+        ButterflyBlack = 19,
+        ButterflyBlue = 20,
+        BirdRed = 21,
+        BirdBlue = 22,
+        BirdYellow = 23,
+        BirdBrown = 24,
+        MusicQuietTime = 25,
+        MusicAPromise = 26,
+        MusicBossaAntigua = 27,
+        MusicCalmAndPeaceful = 28,
+        MusicInfinitely = 29,
+        MusicInspiringDreams = 30,
+        MusicOneLove = 31,
+        MusicSpringFlowers = 32,
+        MusicSunsetLandscape = 33,
+        MusicWanted = 34,
+        MusicWarmMemories = 35,
+        MusicWhereWillIGo = 36,
+        MusicWhitePetals = 37,
+        MusicForest_1 = 38,
+        MusicForest_2 = 39,
+        MusicRiver_1 = 40,
+        MusicRiver_2 = 41,
+        Heart = 42,
+    };
+
+    // The catalogue record's fields (icon, title, object template) join when the catalogue does.
+};
+
+// Values run 0 .. ItemKeyCount - 1 without gaps.
+inline constexpr int32_t ItemKeyCount = 43;
+
+// Every key in value order.
+const std::array<Item::ItemKey, ItemKeyCount>& AllItemKeys();
+
+// The enumerator's name ("BowTieRed"); empty for a value outside the enumeration.
+std::string_view ItemKeyName(Item::ItemKey key);
+
+// The key named by `name` (names only, no numbers or surrounding spaces); ASCII case is ignored on request.
+std::optional<Item::ItemKey> ParseItemKey(std::string_view name, bool ignoreCase);
+
+}  // namespace quill

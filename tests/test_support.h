@@ -1,0 +1,67 @@
+// Shared test fixtures: unique temporary directories and a headless game driver on a fake clock.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "build_config.h"
+#include "platform/app/headless_driver.h"
+#include "platform/scene/world.h"
+#include "platform/time/device_clock.h"
+#include "scenes/game_scenes.h"
+
+namespace quill::testing {
+
+// A fresh directory, removed when the fixture goes away.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        const char* base = std::getenv("QUILL_TEST_TMP");
+        std::filesystem::path root = base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        path_ = root / (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline constexpr int64_t TestClockStart = 1'800'000'000;  // 2027-01-15, and past 2038 tests move on from here
+
+// Options for a headless game on a fake clock with the real string tables.
+inline platform::HeadlessOptions GameOptions(const std::filesystem::path& dataDir = {},
+                                             platform::PlatformKind platform = platform::PlatformKind::Desktop,
+                                             int64_t clockStart = TestClockStart) {
+    platform::HeadlessOptions options;
+    options.dataDir = dataDir;
+    options.clockStart = clockStart;
+    options.platform = platform;
+    options.stringsDir = std::filesystem::path(QUILL_ASSET_DIR) / "strings";
+    options.randomSeed = 7;
+    return options;
+}
+
+inline std::unique_ptr<platform::HeadlessDriver> MakeGame(const platform::HeadlessOptions& options) {
+    return std::make_unique<platform::HeadlessDriver>(options, [](platform::SceneManager& scenes) {
+        RegisterGameScenes(scenes);
+    });
+}
+
+}  // namespace quill::testing
