@@ -8,6 +8,7 @@
 #include "foundation/nrbf.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -277,7 +278,7 @@ struct Message {
     int32_t rootId = 0;
     std::map<int32_t, Object> objects;
     std::map<int32_t, std::string> libraries;
-    std::vector<ClassInfo> classes;
+    std::deque<ClassInfo> classes;
     std::map<int32_t, size_t> classByObjectId;
 };
 
@@ -479,8 +480,8 @@ class Parser {
     }
 
     bool Members(size_t classIndex, size_t depth, std::vector<Value>& values) {
-        // Copied: nested records may add classes and move the table.
-        const ClassInfo info = message_.classes[classIndex];
+        const ClassInfo& info =
+            message_.classes[classIndex];  // a deque: stable while nested records add classes
         values.resize(info.memberNames.size());
         for (size_t i = 0; i < values.size(); ++i) {
             const bool primitive = info.memberTypes && (*info.memberTypes)[i].type == BinaryType::Primitive;

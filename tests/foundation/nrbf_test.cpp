@@ -287,18 +287,22 @@ TEST(NrbfTest, EveryTruncationOfAValidMessageIsRejected) {
 TEST(NrbfTest, CorruptedBytesNeverCrashTheReader) {
     const int32_t values[] = {3, 1, 4, 1, 5};
     const EnumBoolPair pairs[] = {{0, true}, {7, false}};
-    for (auto message : {Written(nrbf::WriteEnumList(TestEnum, values)),
-                         Written(nrbf::WriteEnumBoolDictionary(TestEnum, pairs))}) {
+    const auto list = Written(nrbf::WriteEnumList(TestEnum, values));
+    const auto dict = Written(nrbf::WriteEnumBoolDictionary(TestEnum, pairs));
+    // Only the absence of crashes and out-of-bounds reads is checked (under the sanitizers).
+    auto corruptEach = [](const std::vector<uint8_t>& message, auto read) {
         for (size_t i = 0; i < message.size(); ++i) {
             for (uint8_t replacement : {0x00, 0x01, 0x0B, 0x80, 0xFF}) {
                 auto corrupt = message;
                 corrupt[i] = replacement;
-                // Only the absence of crashes and out-of-bounds reads is checked (under the sanitizers).
-                (void)nrbf::ReadEnumList(corrupt, TestEnum);
-                (void)nrbf::ReadEnumBoolDictionary(corrupt, TestEnum);
+                (void)read(corrupt);
             }
         }
-    }
+    };
+    corruptEach(list, [](const std::vector<uint8_t>& b) { return nrbf::ReadEnumList(b, TestEnum); });
+    corruptEach(dict,
+                [](const std::vector<uint8_t>& b) { return nrbf::ReadEnumBoolDictionary(b, TestEnum); });
+
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1000; ++round) {
         Bytes random;

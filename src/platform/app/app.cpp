@@ -33,6 +33,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Scenes().EndOfFrame();
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) renderStep_();
+    world_.GetInput().BeginFrame();
     if (world_.QuitRequested()) Quit();
 }
 

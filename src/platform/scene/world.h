@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/random/random.h"
 #include "platform/scene/multicast.h"
@@ -28,6 +29,8 @@ struct DisplaySettings {
     bool vSync = true;
     int targetFrameRate = -1;      // -1: as fast as the backend likes
     float resolutionScale = 1.0f;  // fraction of the window's pixels rendered, scaled up to fill it
+    int windowWidth = 540;         // window (screen) size in pixels; headless runs keep the default
+    int windowHeight = 960;
 };
 
 struct WorldOptions {
@@ -58,6 +61,7 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
 
     DisplaySettings& Display() { return display_; }
+    Input& GetInput() { return input_; }
 
     // Asks every registered asset cache to drop what nothing references any longer.
     size_t UnloadUnusedAssets();
@@ -82,6 +86,7 @@ private:
     Random random_;
     GameTime time_;
     DisplaySettings display_;
+    Input input_;
     Multicast<> assetCaches_;
     size_t purged_ = 0;
     bool quitRequested_ = false;

@@ -1,0 +1,61 @@
+// What the UI asks the renderer to draw this frame: images and texts in canvas order, in window pixels.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/color.h"
+#include "platform/render/texture.h"
+
+namespace quill::platform {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+enum class TextAlign { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, MiddleRight, LowerCenter };
+
+struct UiImageItem {
+    glm::vec2 min{0.0f}, max{0.0f};  // window pixels, top-left origin
+    Color color;                     // tint, alpha already multiplied by every panel group above
+    std::shared_ptr<Sprite> sprite;  // nullptr: a plain colour rectangle
+    float cornerRadius = 0.0f;       // pixels; rounded rectangles without a sprite
+    FillMethod fill = FillMethod::None;
+    float fillAmount = 1.0f;
+    int fillOrigin = 0;     // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 top
+    bool clockwise = true;  // radial fill direction
+    glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y (scroll views)
+};
+
+struct UiTextItem {
+    glm::vec2 min{0.0f}, max{0.0f};
+    std::string text;  // UTF-8
+    float fontSize = 32.0f;  // pixels
+    Color color = Color::Black();
+    TextAlign align = TextAlign::MiddleCenter;
+    bool bold = false;
+    glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+};
+
+struct UiDrawItem {
+    enum class Kind { Image, Text } kind;
+    UiImageItem image;
+    UiTextItem text;
+};
+
+struct UiDrawList {
+    std::vector<UiDrawItem> items;
+    void Add(UiImageItem image) { items.push_back({UiDrawItem::Kind::Image, std::move(image), {}}); }
+    void Add(UiTextItem text) { items.push_back({UiDrawItem::Kind::Text, {}, std::move(text)}); }
+    void Clear() { items.clear(); }
+};
+
+// Measures texts for layout; the renderer's font provides it, headless runs use an estimate.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual glm::vec2 Measure(const std::string& utf8, float fontSize, bool bold) const = 0;
+};
+
+}  // namespace quill::platform
