@@ -1,32 +1,24 @@
-// The quillmere binary: parses the command line, builds the world and runs the game.
+// The quillmere binary: parses the command line, builds the world and runs the game, windowed or headless.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "build_config.h"
+#include "platform/app/automation.h"
 #include "platform/app/command_line.h"
-#include "platform/app/headless_driver.h"
+#include "platform/app/frame_driver.h"
+#include "platform/app/sdl_presenter.h"
 #include "platform/app/script.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
+#include "platform/scene/world.h"
+#include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
 
 namespace {
 
 using namespace quill::platform;
-
-class HeadlessScriptTarget final : public ScriptTarget {
-public:
-    explicit HeadlessScriptTarget(HeadlessDriver& driver) : driver_(driver) {}
-    void RunFrames(int frames) override { driver_.Step(frames); }
-    void RunBackground(double seconds) override { driver_.Background(seconds); }
-    void RunQuit() override { driver_.Quit(); }
-    bool Finished() const override { return driver_.HasQuit(); }
-
-private:
-    HeadlessDriver& driver_;
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillmere: %s (see --help)\n", message.c_str());
@@ -55,29 +47,60 @@ int main(int argc, char** argv) {
         if (result.error) return Fail("script " + cli.script->string() + ", " + *result.error);
         script = std::move(result.commands);
     }
+    if (cli.headless && cli.screenshot) return Fail("--screenshot needs a window; drop --headless");
 
-    if (!cli.headless) {
-        log::Warn("No windowed backend is built yet; running headless");
-    }
-
-    HeadlessOptions options;
+    // Scripted and counted runs move a fake clock with the frames, so they run as fast as the machine allows and
+    // give the same result every time; a played game follows the real clock.
+    const bool automated = cli.script || cli.frames;
+    DriverOptions options;
     options.dataDir = cli.dataDir.value_or(DefaultDataDir());
     options.clockStart = cli.clockStart;
+    if (!options.clockStart && automated) options.clockStart = SystemClock().NowUnixSeconds();
+    if (options.clockStart) options.utcOffsetSeconds = SystemClock().UtcOffsetAt(*options.clockStart);
     options.platform = cli.platform;
     options.locale = StringTables::DetectLocale(cli.locale);
     options.stringsDir = std::filesystem::path(QUILL_ASSET_DIR) / "strings";
     options.randomSeed = cli.seed.value_or(0);
 
-    HeadlessDriver driver(options, [](SceneManager& scenes) { quill::RegisterGameScenes(scenes); });
+    FrameDriver driver(options, [](SceneManager& scenes) { quill::RegisterGameScenes(scenes); });
+    World& world = driver.GetWorld();
+
+    std::unique_ptr<SdlPresenter> presenter;
+    if (!cli.headless) {
+        WindowOptions window;
+        window.width = cli.windowWidth.value_or(world.Display().windowWidth);
+        window.height = cli.windowHeight.value_or(world.Display().windowHeight);
+        std::string error;
+        presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
+        if (!presenter) {
+            std::fprintf(stderr, "quillmere: no window could be opened (%s); use --headless to run without one\n",
+                         error.c_str());
+            return 1;
+        }
+        presenter->Attach();
+    }
+
     if (!driver.Start("Garden")) return Fail("the Garden scene could not be loaded");
 
-    HeadlessScriptTarget target(driver);
-    if (RunScript(script, target)) return 0;
-    if (cli.frames) {
-        driver.Step(static_cast<int>(*cli.frames));
+    GameScriptTarget target(driver, presenter.get());
+    ScriptRunResult run = RunScript(script, target);
+    if (run.error) {
+        std::fprintf(stderr, "quillmere: script %s, %s\n", cli.script->string().c_str(), run.error->c_str());
         driver.Quit();
-        return 0;
+        return 2;
     }
-    while (!driver.HasQuit()) driver.Step(1);
-    return 0;
+    if (!run.quit) {
+        if (cli.frames) {
+            driver.Step(static_cast<int>(*cli.frames));
+        } else if (!cli.script) {
+            while (!driver.HasQuit() && !(presenter && presenter->QuitRequested())) driver.Step(1);
+        }
+    }
+    int status = 0;
+    if (cli.screenshot && presenter && !driver.HasQuit() && !presenter->Screenshot(cli.screenshot->string())) {
+        std::fprintf(stderr, "quillmere: the screenshot '%s' could not be written\n", cli.screenshot->c_str());
+        status = 1;
+    }
+    driver.Quit();
+    return status;
 }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "build_config.h"
-#include "platform/app/headless_driver.h"
+#include "platform/app/frame_driver.h"
 #include "platform/scene/world.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
@@ -46,10 +46,10 @@ private:
 inline constexpr int64_t TestClockStart = 1'800'000'000;  // 2027-01-15, and past 2038 tests move on from here
 
 // Options for a headless game on a fake clock with the real string tables.
-inline platform::HeadlessOptions GameOptions(const std::filesystem::path& dataDir = {},
+inline platform::DriverOptions GameOptions(const std::filesystem::path& dataDir = {},
                                              platform::PlatformKind platform = platform::PlatformKind::Desktop,
                                              int64_t clockStart = TestClockStart) {
-    platform::HeadlessOptions options;
+    platform::DriverOptions options;
     options.dataDir = dataDir;
     options.clockStart = clockStart;
     options.platform = platform;
@@ -58,8 +58,8 @@ inline platform::HeadlessOptions GameOptions(const std::filesystem::path& dataDi
     return options;
 }
 
-inline std::unique_ptr<platform::HeadlessDriver> MakeGame(const platform::HeadlessOptions& options) {
-    return std::make_unique<platform::HeadlessDriver>(options, [](platform::SceneManager& scenes) {
+inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOptions& options) {
+    return std::make_unique<platform::FrameDriver>(options, [](platform::SceneManager& scenes) {
         RegisterGameScenes(scenes);
     });
 }

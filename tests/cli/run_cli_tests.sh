@@ -57,4 +57,22 @@ timeout 3 "$bin" --headless --clock-start 1800000000 --data-dir "$work/d3" >/dev
 code=$?
 if [ "$code" -ne 124 ]; then echo "FAIL endless: exit $code, expected the timeout's 124"; failures=$((failures + 1)); else echo "ok   endless"; fi
 
+check screenshot-needs-window 2 "$bin" --headless --frames 1 --screenshot "$work/x.png" --data-dir "$work/d4"
+contains screenshot-needs-window "--screenshot"
+
+printf 'frames 2\ntype hello\n' >"$work/type.script"
+check type-without-field 2 timeout 60 "$bin" --headless --script "$work/type.script" --data-dir "$work/d5"
+contains type-without-field "line 2"
+
+# A window through SDL's offscreen driver: the GL drivers keep a few allocations until exit, so leak checks are
+# off for these runs only.
+win() { SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 120 "$bin" "$@"; }
+check window-screenshot 0 win --frames 5 --clock-start 1800000000 --data-dir "$work/d6" --window 270x480 \
+  --screenshot "$work/shot.png"
+if [ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+  echo "FAIL window-screenshot: no PNG written"; failures=$((failures + 1))
+fi
+check bad-window-size 2 "$bin" --window 10x10
+contains bad-window-size "--window"
+
 exit $((failures > 0))

@@ -77,6 +77,20 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto n = ParseInteger<uint64_t>(*v);
             if (!n) return bad(*v, "a whole number"), result;
             o.seed = *n;
+        } else if (flag == "--window") {
+            auto v = value();
+            if (!v) return result;
+            auto x = v->find('x');
+            auto w = x == std::string::npos ? std::nullopt : ParseInteger<int>(v->substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : ParseInteger<int>(v->substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return bad(*v, "a size such as 540x960"), result;
+            o.windowWidth = *w;
+            o.windowHeight = *h;
+        } else if (flag == "--screenshot") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a file"), result;
+            o.screenshot = *v;
         } else {
             result.error = fmt::format("unknown flag '{}'", flag);
             return result;
@@ -94,7 +108,12 @@ std::string UsageText(const std::string& program) {
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
         "  --platform NAME      act as android, ios, desktop or editor\n"
         "  --locale LOCALE      en or ja (default: from the environment)\n"
-        "  --script FILE        run scripted input: frames N | seconds S | background S | quit\n"
+        "  --script FILE        run scripted input, one command a line:\n"
+        "                         frames N | seconds S | background S | quit | tap X Y | tap-object NAME\n"
+        "                         drag X1 Y1 X2 Y2 S | pinch D | type TEXT | screenshot FILE\n"
+        "                       (coordinates on a 1080 x 1920 screen)\n"
+        "  --window WxH         window size in pixels (default 540x960)\n"
+        "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
         "  --help               this text\n",
         program, DefaultDataDir().string());

@@ -21,6 +21,8 @@ struct CommandLine {
     std::optional<std::string> locale;
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;
+    std::optional<int> windowWidth, windowHeight;
+    std::optional<std::filesystem::path> screenshot;
 };
 
 struct CommandLineResult {

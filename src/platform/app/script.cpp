@@ -1,23 +1,43 @@
 // Parsing and running automation scripts.
 #include "platform/app/script.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <sstream>
 
 namespace quill::platform {
 namespace {
 
-std::optional<double> ParseNumber(const std::string& text, bool wholeOnly) {
+std::optional<double> ParseNumber(const std::string& text, bool wholeOnly, bool allowNegative) {
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) {
-        return std::nullopt;
-    }
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (!allowNegative && value < 0) return std::nullopt;
     if (wholeOnly && value != std::floor(value)) return std::nullopt;
     return value;
 }
+
+struct Spec {
+    const char* verb;
+    ScriptCommand::Kind kind;
+    int numbers;  // -1: takes a text instead
+    bool whole;
+    bool negative;
+};
+
+constexpr Spec kSpecs[] = {
+    {"frames", ScriptCommand::Kind::Frames, 1, true, false},
+    {"seconds", ScriptCommand::Kind::Seconds, 1, false, false},
+    {"background", ScriptCommand::Kind::Background, 1, false, false},
+    {"quit", ScriptCommand::Kind::Quit, 0, false, false},
+    {"tap", ScriptCommand::Kind::Tap, 2, false, false},
+    {"tap-object", ScriptCommand::Kind::TapObject, -1, false, false},
+    {"drag", ScriptCommand::Kind::Drag, 5, false, false},
+    {"pinch", ScriptCommand::Kind::Pinch, 1, false, true},
+    {"type", ScriptCommand::Kind::Type, -1, false, false},
+    {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false},
+};
 
 }  // namespace
 
@@ -28,66 +48,111 @@ ScriptParseResult ParseScript(std::string_view text) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> parts;
-        for (std::string w; words >> w;) parts.push_back(w);
-        if (parts.empty()) continue;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t start = raw.find_first_not_of(" \t");
+        if (start == std::string::npos || raw[start] == '#') continue;
+        std::string body = raw.substr(start);
+        size_t verbEnd = body.find_first_of(" \t");
+        std::string verb = body.substr(0, verbEnd);
+        std::string rest;
+        if (verbEnd != std::string::npos) {
+            size_t restStart = body.find_first_not_of(" \t", verbEnd);
+            if (restStart != std::string::npos) rest = body.substr(restStart);
+        }
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
 
         auto fail = [&](const std::string& why) {
             result.error = fmt::format("line {}: {}", lineNo, why);
             result.commands.clear();
+            return result;
         };
-        const std::string& verb = parts[0];
-        if (verb == "quit") {
-            if (parts.size() != 1) {
-                fail("'quit' takes no argument");
-                return result;
-            }
-            result.commands.push_back({ScriptCommand::Kind::Quit, 0.0, lineNo});
-            continue;
+        const Spec* spec = nullptr;
+        for (const Spec& s : kSpecs) {
+            if (verb == s.verb) spec = &s;
         }
-        ScriptCommand::Kind kind;
-        bool wholeOnly = false;
-        if (verb == "frames") {
-            kind = ScriptCommand::Kind::Frames;
-            wholeOnly = true;
-        } else if (verb == "seconds") {
-            kind = ScriptCommand::Kind::Seconds;
-        } else if (verb == "background") {
-            kind = ScriptCommand::Kind::Background;
+        if (!spec) return fail(fmt::format("unknown command '{}'", verb));
+
+        ScriptCommand command{spec->kind, {}, {}, lineNo};
+        if (spec->numbers < 0) {
+            if (rest.empty())
+                return fail(fmt::format("'{}' needs a {}", verb,
+                                        verb == "type"         ? "text"
+                                        : verb == "screenshot" ? "file"
+                                                               : "name"));
+            command.text = rest;
         } else {
-            fail(fmt::format("unknown command '{}'", verb));
-            return result;
+            std::istringstream words(rest);
+            std::vector<std::string> parts;
+            for (std::string w; words >> w;) parts.push_back(w);
+            if (static_cast<int>(parts.size()) != spec->numbers) {
+                if (spec->numbers == 0) return fail(fmt::format("'{}' takes no argument", verb));
+                return fail(fmt::format("'{}' takes {} number{}", verb, spec->numbers,
+                                        spec->numbers == 1 ? "" : "s"));
+            }
+            for (const std::string& p : parts) {
+                auto n = ParseNumber(p, spec->whole, spec->negative);
+                if (!n) {
+                    return fail(fmt::format("'{}' needs {}{} numbers, not '{}'", verb,
+                                            spec->whole ? "whole " : "", spec->negative ? "" : "non-negative",
+                                            p));
+                }
+                command.numbers.push_back(*n);
+            }
         }
-        if (parts.size() != 2) {
-            fail(fmt::format("'{}' takes one number", verb));
-            return result;
-        }
-        auto number = ParseNumber(parts[1], wholeOnly);
-        if (!number) {
-            fail(fmt::format("'{}' needs a {}non-negative number, not '{}'", verb, wholeOnly ? "whole " : "",
-                             parts[1]));
-            return result;
-        }
-        result.commands.push_back({kind, *number, lineNo});
+        result.commands.push_back(std::move(command));
     }
     return result;
 }
 
-bool RunScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
-    for (const auto& command : commands) {
-        if (target.Finished()) return true;
-        switch (command.kind) {
-            case ScriptCommand::Kind::Frames: target.RunFrames(static_cast<int>(command.value)); break;
-            case ScriptCommand::Kind::Seconds:
-                target.RunFrames(static_cast<int>(std::llround(command.value * 30.0)));
+ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
+    ScriptRunResult result;
+    for (const auto& c : commands) {
+        if (target.Finished()) {
+            result.quit = true;
+            return result;
+        }
+        bool ok = true;
+        const auto& n = c.numbers;
+        switch (c.kind) {
+            case ScriptCommand::Kind::Frames:
+                target.RunFrames(static_cast<int>(n[0]));
                 break;
-            case ScriptCommand::Kind::Background: target.RunBackground(command.value); break;
-            case ScriptCommand::Kind::Quit: target.RunQuit(); return true;
+            case ScriptCommand::Kind::Seconds:
+                target.RunFrames(static_cast<int>(std::llround(n[0] * 30.0)));
+                break;
+            case ScriptCommand::Kind::Background:
+                target.RunBackground(n[0]);
+                break;
+            case ScriptCommand::Kind::Quit:
+                target.RunQuit();
+                result.quit = true;
+                return result;
+            case ScriptCommand::Kind::Tap:
+                ok = target.Tap(n[0], n[1]);
+                break;
+            case ScriptCommand::Kind::TapObject:
+                ok = target.TapObject(c.text);
+                break;
+            case ScriptCommand::Kind::Drag:
+                ok = target.Drag(n[0], n[1], n[2], n[3], n[4]);
+                break;
+            case ScriptCommand::Kind::Pinch:
+                ok = target.Pinch(n[0]);
+                break;
+            case ScriptCommand::Kind::Type:
+                ok = target.Type(c.text);
+                break;
+            case ScriptCommand::Kind::Screenshot:
+                ok = target.Screenshot(c.text);
+                break;
+        }
+        if (!ok) {
+            result.error = fmt::format("line {}: the command could not be carried out", c.line);
+            return result;
         }
     }
-    return target.Finished();
+    result.quit = target.Finished();
+    return result;
 }
 
 }  // namespace quill::platform

@@ -1,4 +1,7 @@
-// Automation scripts: one command a line (frames N, seconds S, background S, quit), '#' comments.
+// Automation scripts: one command a line, '#' starts a comment line.
+//   frames N | seconds S | background S | quit
+//   tap X Y | tap-object NAME | drag X1 Y1 X2 Y2 SECONDS | pinch DELTA | type TEXT | screenshot FILE
+// Coordinates are in the 1080 x 1920 reference resolution.
 #pragma once
 
 #include <optional>
@@ -9,9 +12,10 @@
 namespace quill::platform {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Seconds, Background, Quit };
+    enum class Kind { Frames, Seconds, Background, Quit, Tap, TapObject, Drag, Pinch, Type, Screenshot };
     Kind kind;
-    double value = 0.0;
+    std::vector<double> numbers;
+    std::string text;
     int line = 0;
 };
 
@@ -22,7 +26,7 @@ struct ScriptParseResult {
 
 ScriptParseResult ParseScript(std::string_view text);
 
-// What a script drives: the headless driver now, the windowed app later.
+// What a script drives: the headless game, or the windowed one.
 class ScriptTarget {
 public:
     virtual ~ScriptTarget() = default;
@@ -30,9 +34,20 @@ public:
     virtual void RunBackground(double seconds) = 0;
     virtual void RunQuit() = 0;
     virtual bool Finished() const = 0;
+    // Each returns false (after logging) when it cannot be done; the script then stops with an error.
+    virtual bool Tap(double x, double y) = 0;
+    virtual bool TapObject(const std::string& name) = 0;
+    virtual bool Drag(double x1, double y1, double x2, double y2, double seconds) = 0;
+    virtual bool Pinch(double delta) = 0;
+    virtual bool Type(const std::string& text) = 0;
+    virtual bool Screenshot(const std::string& path) = 0;
 };
 
-// Runs the commands in order; returns true when the script quit the app.
-bool RunScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
+struct ScriptRunResult {
+    bool quit = false;
+    std::optional<std::string> error;  // "line N: ..." of a command that could not be carried out
+};
+
+ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
 
 }  // namespace quill::platform

@@ -1,5 +1,5 @@
 // Headless frames at a fixed step, with the device clock moved alongside.
-#include "platform/app/headless_driver.h"
+#include "platform/app/frame_driver.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,7 +19,7 @@ double MonotonicSeconds() {
 }
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void(SceneManager&)>& registerScenes) {
+FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneManager&)>& registerScenes) {
     if (options.platform) {
         Platform::Override(options.platform);
     }
@@ -45,18 +45,18 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options, const std::function<void
     if (registerScenes) registerScenes(world_->Scenes());
 }
 
-HeadlessDriver::~HeadlessDriver() {
+FrameDriver::~FrameDriver() {
     app_.reset();
     world_.reset();
     Platform::Override(std::nullopt);
 }
 
-bool HeadlessDriver::Start(const std::string& firstScene) {
+bool FrameDriver::Start(const std::string& firstScene) {
     nextFrameAt_ = MonotonicSeconds();
     return app_->Start(firstScene);
 }
 
-void HeadlessDriver::Pace() {
+void FrameDriver::Pace() {
     if (fakeClock_) return;
     nextFrameAt_ += FrameSeconds;
     double wait = nextFrameAt_ - MonotonicSeconds();
@@ -67,7 +67,7 @@ void HeadlessDriver::Pace() {
     }
 }
 
-void HeadlessDriver::Step(int frames) {
+void FrameDriver::Step(int frames) {
     for (int i = 0; i < frames && !app_->HasQuit(); ++i) {
         Pace();
         if (fakeClock_) fakeClock_->Advance(FrameSeconds);
@@ -76,11 +76,11 @@ void HeadlessDriver::Step(int frames) {
     }
 }
 
-void HeadlessDriver::StepSeconds(double seconds) {
+void FrameDriver::StepSeconds(double seconds) {
     Step(static_cast<int>(std::llround(seconds / FrameSeconds)));
 }
 
-void HeadlessDriver::Background(double seconds) {
+void FrameDriver::Background(double seconds) {
     if (app_->HasQuit()) return;
     app_->EnterBackground();
     if (fakeClock_) {
@@ -92,6 +92,6 @@ void HeadlessDriver::Background(double seconds) {
     nextFrameAt_ = MonotonicSeconds();
 }
 
-void HeadlessDriver::Quit() { app_->Quit(); }
+void FrameDriver::Quit() { app_->Quit(); }
 
 }  // namespace quill::platform

@@ -1,5 +1,5 @@
-// The headless host and test driver: fixed 1/30 s frames, a device clock that moves with them,
-// background and foreground with clock time passing in between, and quit.
+// FrameDriver: runs the game frame by frame at a fixed 1/30 s step (headless, windowed and in tests), with a
+// device clock that moves with the frames (fake clock) or the system clock and real-time pacing.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ class FakeClock;
 class SceneManager;
 class World;
 
-struct HeadlessOptions {
+struct DriverOptions {
     // Empty: an in-memory store. Otherwise <dataDir>/settings.db.
     std::filesystem::path dataDir;
     // Set: a fake clock that starts there and moves only with frames and Background(). Unset: the
@@ -33,12 +33,12 @@ struct HeadlessOptions {
     uint64_t randomSeed = 1;
 };
 
-class HeadlessDriver {
+class FrameDriver {
 public:
     static constexpr double FrameSeconds = 1.0 / 30.0;
 
-    HeadlessDriver(HeadlessOptions options, const std::function<void(SceneManager&)>& registerScenes);
-    ~HeadlessDriver();
+    FrameDriver(DriverOptions options, const std::function<void(SceneManager&)>& registerScenes);
+    ~FrameDriver();
 
     bool Start(const std::string& firstScene);
     void Step(int frames = 1);

@@ -1,0 +1,89 @@
+// Script commands as injected input and fixed frames.
+#include "platform/app/automation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/frame_driver.h"
+#include "platform/app/sdl_presenter.h"
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+
+namespace quill::platform {
+
+void GameScriptTarget::RunFrames(int frames) { driver_.Step(frames); }
+void GameScriptTarget::RunBackground(double seconds) { driver_.Background(seconds); }
+void GameScriptTarget::RunQuit() { driver_.Quit(); }
+bool GameScriptTarget::Finished() const { return driver_.HasQuit(); }
+
+glm::vec2 GameScriptTarget::ToWindow(double x, double y) const {
+    const auto& d = driver_.GetWorld().Display();
+    return {static_cast<float>(x / ReferenceWidth * d.windowWidth), static_cast<float>(y / ReferenceHeight * d.windowHeight)};
+}
+
+void GameScriptTarget::TapAt(glm::vec2 window) {
+    Input& input = driver_.GetWorld().GetInput();
+    input.InjectPointerMove(window);
+    input.InjectPointerDown(window);
+    driver_.Step(1);
+    input.InjectPointerUp(window);
+    driver_.Step(1);
+}
+
+bool GameScriptTarget::Tap(double x, double y) {
+    TapAt(ToWindow(x, y));
+    return true;
+}
+
+bool GameScriptTarget::TapObject(const std::string& name) {
+    std::optional<glm::vec2> at = locator_ ? locator_(driver_.GetWorld(), name) : std::nullopt;
+    if (!at) {
+        log::Error("tap-object: no active object named '{}' is on screen", name);
+        return false;
+    }
+    TapAt(*at);
+    return true;
+}
+
+bool GameScriptTarget::Drag(double x1, double y1, double x2, double y2, double seconds) {
+    Input& input = driver_.GetWorld().GetInput();
+    glm::vec2 from = ToWindow(x1, y1), to = ToWindow(x2, y2);
+    int frames = std::max(1, static_cast<int>(std::llround(seconds * 30.0)));
+    input.InjectPointerMove(from);
+    input.InjectPointerDown(from);
+    driver_.Step(1);
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        input.InjectPointerMove(from + (to - from) * t);
+        driver_.Step(1);
+    }
+    input.InjectPointerUp(to);
+    driver_.Step(1);
+    return true;
+}
+
+bool GameScriptTarget::Pinch(double delta) {
+    driver_.GetWorld().GetInput().InjectPinch(static_cast<float>(delta));
+    driver_.Step(1);
+    return true;
+}
+
+bool GameScriptTarget::Type(const std::string& text) {
+    if (!focusInput_ || !focusInput_(driver_.GetWorld())) {
+        log::Error("type: no input field is active");
+        return false;
+    }
+    driver_.GetWorld().GetInput().InjectText(text);
+    driver_.Step(1);
+    return true;
+}
+
+bool GameScriptTarget::Screenshot(const std::string& path) {
+    if (!presenter_) {
+        log::Error("screenshot: headless runs have no picture to save");
+        return false;
+    }
+    return presenter_->Screenshot(path);
+}
+
+}  // namespace quill::platform

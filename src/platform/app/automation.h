@@ -1,0 +1,56 @@
+// GameScriptTarget: carries out script commands on a running game: frames, background, taps, drags,
+// pinches, typing and screenshots (windowed runs only).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/app/script.h"
+
+namespace quill::platform {
+
+class FrameDriver;
+class SdlPresenter;
+class World;
+
+class GameScriptTarget final : public ScriptTarget {
+public:
+    static constexpr double ReferenceWidth = 1080.0;
+    static constexpr double ReferenceHeight = 1920.0;
+
+    // Where a named object is on screen (window pixels), from its widget or collider.
+    using Locator = std::function<std::optional<glm::vec2>(World&, const std::string&)>;
+    // Focuses the input field that typed text should go to; false when there is none.
+    using FocusInput = std::function<bool(World&)>;
+
+    GameScriptTarget(FrameDriver& driver, SdlPresenter* presenter) : driver_(driver), presenter_(presenter) {}
+    void SetLocator(Locator locator) { locator_ = std::move(locator); }
+    void SetFocusInput(FocusInput focus) { focusInput_ = std::move(focus); }
+
+    void RunFrames(int frames) override;
+    void RunBackground(double seconds) override;
+    void RunQuit() override;
+    bool Finished() const override;
+    bool Tap(double x, double y) override;
+    bool TapObject(const std::string& name) override;
+    bool Drag(double x1, double y1, double x2, double y2, double seconds) override;
+    bool Pinch(double delta) override;
+    bool Type(const std::string& text) override;
+    bool Screenshot(const std::string& path) override;
+
+    // Reference-resolution coordinates to window pixels.
+    glm::vec2 ToWindow(double x, double y) const;
+
+private:
+    void TapAt(glm::vec2 window);
+
+    FrameDriver& driver_;
+    SdlPresenter* presenter_;
+    Locator locator_;
+    FocusInput focusInput_;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,68 @@
+// SdlPresenter: the windowed backend: an SDL2 window with an OpenGL context, SDL events turned into
+// the engine's input and lifecycle notifications, and each frame rendered and shown.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_draw_list.h"
+
+namespace quill::platform {
+
+class App;
+class FontAtlas;
+class GlRenderer;
+class World;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Quillmere";
+    bool hidden = false;  // offscreen tests
+};
+
+class SdlPresenter {
+public:
+    using UiBuilder = std::function<void(World&, UiDrawList&, const TextMeasurer*)>;
+    using TextInputQuery = std::function<bool()>;
+
+    // Opens the window; nullptr (and `error`) when SDL video or GL is not available.
+    static std::unique_ptr<SdlPresenter> Open(World& world, App& app, const WindowOptions& options, std::string* error);
+    ~SdlPresenter();
+
+    // Hooks the presenter into the app: events in step 1, render in step 7.
+    void Attach();
+    void SetUiBuilder(UiBuilder builder) { uiBuilder_ = std::move(builder); }
+    // Asked each frame: should SDL's text input (IME) be on?
+    void SetTextInputQuery(TextInputQuery query) { textInputQuery_ = std::move(query); }
+
+    bool QuitRequested() const { return quitRequested_; }
+    // Saves what the last frame showed.
+    bool Screenshot(const std::string& path);
+    GlRenderer& Renderer() { return *renderer_; }
+    const std::shared_ptr<FontAtlas>& Font() const { return font_; }
+    const UiDrawList& LastUi() const { return ui_; }
+
+private:
+    SdlPresenter(World& world, App& app);
+    void PumpEvents();
+    void Render();
+
+    World& world_;
+    App& app_;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    std::shared_ptr<FontAtlas> font_;
+    std::unique_ptr<GlRenderer> renderer_;
+    UiBuilder uiBuilder_;
+    TextInputQuery textInputQuery_;
+    UiDrawList ui_;
+    bool textInputOn_ = false;
+    bool quitRequested_ = false;
+    bool minimized_ = false;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,57 @@
+// AudioClip: a named sound from a WAV or OGG file or from 16-bit PCM samples, with its length.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace quill::platform {
+
+class AudioClip {
+public:
+    // Loads a WAV or OGG file, named after the file's stem ("sounds/Love.ogg" -> "Love"). With a device
+    // open it is decoded at once (Mix_LoadWAV); otherwise only its length is read and decoding waits
+    // for the first play on a device. nullptr and a log line when the file cannot be read.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
+    // Interleaved 16-bit samples, `channels` per frame. nullptr and a log line for a bad format.
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<int16_t> samples, int sampleRate,
+                                              int channels);
+    // A mono sine tone of peak `amplitude` (0..1): placeholders and tests.
+    static std::shared_ptr<AudioClip> Sine(std::string name, double frequency, double seconds,
+                                           float amplitude = 0.5f, int sampleRate = 44100);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return name_; }
+    double Length() const { return length_; }  // seconds; 0 when a file's length could not be read
+
+    // The clip in the open device's format, built on first use for each device; nullptr without a
+    // device or when decoding fails. Freeing it halts any channel still playing it.
+    Mix_Chunk* Chunk() const;
+
+private:
+    AudioClip() = default;
+    void ReleaseChunk() const;
+
+    std::string name_;
+    double length_ = 0.0;
+    std::string path_;            // file clips
+    std::vector<int16_t> pcm_;    // PCM clips, kept so a reopened device can rebuild its chunk
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    mutable Mix_Chunk* chunk_ = nullptr;
+    mutable uint64_t chunkGeneration_ = 0;
+    mutable bool decodeFailed_ = false;  // logged once per device generation
+};
+
+// A RIFF/WAVE image of interleaved 16-bit PCM (what Mix_LoadWAV_RW reads; handy for writing files).
+std::vector<uint8_t> EncodeWav(std::span<const int16_t> samples, int sampleRate, int channels);
+
+}  // namespace quill::platform

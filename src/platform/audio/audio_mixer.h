@@ -1,0 +1,116 @@
+// AudioMixer: the process-wide audio service over SDL_mixer, with a null mode for runs without sound.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace quill::platform {
+
+class AudioClip;
+
+enum class AudioMode {
+    Closed,  // never opened (or closed): behaves as Null, and says so once in the log
+    Null,    // every call works, nothing sounds
+    Device,  // a real (or SDL "dummy") audio device is mixing
+};
+
+struct AudioMixerOptions {
+    int frequency = 44100;
+    int outputChannels = 2;
+    int blockFrames = 1024;  // frames per mixed block: latency versus callback rate
+    int voices = 24;         // SDL_mixer channels, the reserved ones included
+};
+
+// Start-up (main thread, before any clip is loaded):
+//   AudioMixer::Get().Open();       // windowed game; falls back to null audio without a device
+//   AudioMixer::Get().OpenNull();   // headless runs
+// and AudioMixer::Get().Close() at quit, which also quits SDL's audio subsystem.
+// SDL_AUDIODRIVER is respected ("dummy" mixes on SDL's own thread with no sound card).
+class AudioMixer {
+public:
+    // Channels 0 and 1 belong to the two background layers; effects never take them.
+    static constexpr int ReservedChannels = 2;
+    static constexpr size_t RecentPlayCapacity = 64;
+
+    static AudioMixer& Get();
+
+    // Opens the audio device. Without one, logs once and runs as null audio; returns whether a device
+    // opened. Already open (device or null): returns the current state unchanged.
+    bool Open(const AudioMixerOptions& options = {});
+    void OpenNull();
+    // Halts everything, closes the device and quits what Open initialised.
+    void Close();
+
+    AudioMode Mode() const { return mode_; }
+    bool HasDevice() const { return mode_ == AudioMode::Device; }
+    // Bumped by each device open; clips rebuild their device data when it changes.
+    uint64_t DeviceGeneration() const { return generation_; }
+    // Output format of the open device (zeroes without one).
+    int Frequency() const { return frequency_; }
+    int OutputChannels() const { return outputChannels_; }
+    int Voices() const { return static_cast<int>(owners_.size()); }
+
+    // Pauses or resumes every channel (the app going to the background and back).
+    void SetPaused(bool paused);
+
+    // What the mixer has produced, measured after the final mix: the largest |sample| (0..1) of the
+    // last block, the largest since ResetPeak(), and how many blocks have been mixed. All 0 without a
+    // device. Safe to read from the main thread while the audio thread writes.
+    float LastBlockPeak() const { return lastPeak_.load(); }
+    float PeakSinceReset() const { return maxPeak_.load(); }
+    void ResetPeak() { maxPeak_.store(0.0f); }
+    uint64_t MixedBlocks() const { return blocks_.load(); }
+
+    // Every play request in every mode, newest last: lets headless tests see what would have sounded.
+    struct PlayRecord {
+        std::string clip;
+        float volume = 0.0f;
+        bool loop = false;
+        int reservedChannel = -1;  // -1: a free channel
+    };
+    const std::deque<PlayRecord>& RecentPlays() const { return recentPlays_; }
+    void ClearRecentPlays() { recentPlays_.clear(); }
+
+    // A playing channel as handed to one source; stale once the channel is given to another play.
+    struct Voice {
+        int channel = -1;
+        uint64_t token = 0;  // 0: nothing is sounding for this play
+    };
+    // Plays on `reservedChannel` (0 or 1; replaces what plays there) or on the first free channel.
+    // Without a device, or with every free channel busy, returns a silent voice.
+    Voice Play(const AudioClip& clip, int reservedChannel, bool loop, float volume);
+    bool IsPlaying(const Voice& voice) const;
+    void SetVolume(const Voice& voice, float volume);
+    void Stop(const Voice& voice);
+
+    ~AudioMixer();
+
+private:
+    AudioMixer() = default;
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    bool Owns(const Voice& voice) const;
+    void NoteSilent();
+    static void PostMix(void* self, uint8_t* stream, int length);
+
+    AudioMode mode_ = AudioMode::Closed;
+    uint64_t generation_ = 0;
+    uint64_t nextToken_ = 1;
+    int frequency_ = 0;
+    int outputChannels_ = 0;
+    bool initedSubsystem_ = false;
+    bool initedCodecs_ = false;
+    bool warnedNoDevice_ = false;
+    bool warnedClosed_ = false;
+    std::vector<uint64_t> owners_;  // per channel: token of the play that holds it
+    std::deque<PlayRecord> recentPlays_;
+    std::atomic<float> lastPeak_{0.0f};
+    std::atomic<float> maxPeak_{0.0f};
+    std::atomic<uint64_t> blocks_{0};
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,502 @@
+// The OpenGL renderer: lit meshes with fog, sprites, particles, and the UI pass.
+#include "platform/render/gl_renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderers.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+
+namespace quill::platform {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMat * aNormal);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uBase;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFog;
+uniform float uUnlit;
+uniform float uRim;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTex, vUv) * uBase * vColor;
+    if (albedo.a < 0.01) discard;
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    if (dot(n, toEye) < 0.0) n = -n;
+    // Half-Lambert keeps the shadow side soft, as fur and grass look under an open sky.
+    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+    vec3 lit = albedo.rgb * (uAmbient + uLightColor * wrap * wrap);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
+    lit += vec3(rim);
+    vec3 color = mix(lit, albedo.rgb, uUnlit);
+    float dist = length(uEye - vWorld);
+    float fogT = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFog;
+    fragColor = vec4(mix(color, uFogColor, fogT), albedo.a);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vPix;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vPix = aPos;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vPix;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec2 uSize;
+uniform float uRadius;
+uniform int uFill;
+uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform int uClockwise;
+uniform vec4 uClip;
+uniform int uText;
+out vec4 fragColor;
+const float PI = 3.14159265;
+void main() {
+    if (vPix.x < uClip.x || vPix.y < uClip.y || vPix.x > uClip.z || vPix.y > uClip.w) discard;
+    // vLocal is 0..1 across the rectangle, y down.
+    if (uFill == 1) {
+        float t = uFillOrigin == 0 ? vLocal.x : 1.0 - vLocal.x;
+        if (t > uFillAmount) discard;
+    } else if (uFill == 2) {
+        float t = uFillOrigin == 0 ? 1.0 - vLocal.y : vLocal.y;
+        if (t > uFillAmount) discard;
+    } else if (uFill == 3) {
+        vec2 d = vLocal - vec2(0.5);
+        float a = atan(d.x, -d.y);  // 0 at the top, growing clockwise
+        if (a < 0.0) a += 2.0 * PI;
+        if (uClockwise == 0) a = 2.0 * PI - a;
+        if (a / (2.0 * PI) > uFillAmount) discard;
+    }
+    vec4 tex = texture(uTex, vUv);
+    vec4 c = uText == 1 ? vec4(uColor.rgb, uColor.a * tex.a) : tex * uColor;
+    if (uRadius > 0.0) {
+        vec2 p = vLocal * uSize;
+        vec2 q = abs(p - uSize * 0.5) - (uSize * 0.5 - vec2(uRadius));
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        c.a *= clamp(0.5 - dist, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+GLint Loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font) : gles_(gles), font_(std::move(font)) {
+    white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
+    white_->name = "white";
+    meshProgram_ = Compile(kMeshVertex, kMeshFragment);
+    uiProgram_ = Compile(kUiVertex, kUiFragment);
+    quad_ = std::make_shared<Mesh>();
+    quad_->vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1}, glm::vec4(1)},
+                       {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 1}, glm::vec4(1)},
+                       {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0}, glm::vec4(1)},
+                       {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 0}, glm::vec4(1)}};
+    quad_->indices = {0, 1, 2, 0, 2, 3};
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(uiProgram_);
+}
+
+uint32_t GlRenderer::Compile(const char* vertex, const char* fragment) {
+    std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    auto stage = [&](GLenum type, const char* body) {
+        GLuint s = glCreateShader(type);
+        std::string src = header + body;
+        const char* p = src.c_str();
+        glShaderSource(s, 1, &p, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char info[2048];
+            glGetShaderInfoLog(s, sizeof info, nullptr, info);
+            log::Error("Shader does not compile: {}", info);
+        }
+        return s;
+    };
+    GLuint vs = stage(GL_VERTEX_SHADER, vertex), fs = stage(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[2048];
+        glGetProgramInfoLog(program, sizeof info, nullptr, info);
+        log::Error("Shader program does not link: {}", info);
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+void GlRenderer::Bind(const Texture& t) {
+    if (t.gpuHandle == 0) {
+        glGenTextures(1, &t.gpuHandle);
+        textures_.push_back(t.gpuHandle);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
+    if (t.uploadedVersion != t.version) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+        GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.uploadedVersion = t.version;
+    }
+}
+
+void GlRenderer::DrawMesh(const Mesh& mesh) {
+    if (mesh.gpuVao == 0) {
+        glGenVertexArrays(1, &mesh.gpuVao);
+        glGenBuffers(1, &mesh.gpuVbo);
+        glGenBuffers(1, &mesh.gpuIbo);
+    }
+    glBindVertexArray(mesh.gpuVao);
+    if (mesh.uploadedVersion != mesh.version) {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        mesh.uploadedVersion = mesh.version;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (fbo_ && width == targetW_ && height == targetH_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorRb_);
+        glGenRenderbuffers(1, &depthRb_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::Error("The render target is incomplete");
+    targetW_ = width;
+    targetH_ = height;
+}
+
+void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale) {
+    stats_ = {};
+    scale = std::clamp(scale, 0.1f, 1.0f);
+    int w = std::max(1, static_cast<int>(windowWidth * scale)), h = std::max(1, static_cast<int>(windowHeight * scale));
+    EnsureTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, w, h);
+    double t0 = NowMs();
+    RenderScene(world, w, h);
+    double t1 = NowMs();
+    RenderUi(ui, w, h, scale);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    double t2 = NowMs();
+    stats_.sceneMilliseconds = t1 - t0;
+    stats_.uiMilliseconds = t2 - t1;
+}
+
+void GlRenderer::RenderScene(World& world, int width, int height) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SceneManager& scenes = world.Scenes();
+    std::vector<Camera*> cameras;
+    for (Camera* c : scenes.FindComponents<Camera>()) {
+        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    SceneLighting fallback;
+    SceneLighting* lighting = scenes.FindComponent<SceneLighting>();
+    const SceneLighting& env = lighting ? *lighting : fallback;
+    glm::vec3 lightDir = glm::normalize(env.lightDirection);
+    auto meshes = scenes.FindComponents<MeshRenderer>();
+    auto sprites = scenes.FindComponents<SpriteRenderer>();
+    auto particles = scenes.FindComponents<ParticleSystem>();
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+    glUseProgram(meshProgram_);
+    glUniform1i(Loc(meshProgram_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (Camera* cam : cameras) {
+        if (cam->clearsColor) {
+            Color bg = cam->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
+        glm::vec3 eye = cam->GetTransform().Position();
+        glUniformMatrix4fv(Loc(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(Loc(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir));
+        glm::vec3 lc = glm::vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
+        glUniform3fv(Loc(meshProgram_, "uLightColor"), 1, glm::value_ptr(lc));
+        glUniform3f(Loc(meshProgram_, "uAmbient"), env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+        glUniform3fv(Loc(meshProgram_, "uEye"), 1, glm::value_ptr(eye));
+        glUniform3f(Loc(meshProgram_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform2f(Loc(meshProgram_, "uFogRange"), env.fogStart, env.fogEnd);
+        glUniform1f(Loc(meshProgram_, "uFog"), env.fog ? 1.0f : 0.0f);
+
+        auto drawOne = [&](const Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint) {
+            glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
+            glUniformMatrix4fv(Loc(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(Loc(meshProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+            Color base = (mat ? mat->baseColor : Color::White()) * tint;
+            glUniform4f(Loc(meshProgram_, "uBase"), base.r, base.g, base.b, base.a);
+            glUniform1f(Loc(meshProgram_, "uUnlit"), mat && mat->unlit ? 1.0f : 0.0f);
+            glUniform1f(Loc(meshProgram_, "uRim"), mat ? mat->rimLight : 0.0f);
+            Bind(mat && mat->texture ? *mat->texture : *white_);
+            DrawMesh(mesh);
+        };
+
+        // Opaque meshes, then transparent ones, sprites and particles blended over them.
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        std::vector<MeshRenderer*> transparent;
+        for (MeshRenderer* r : meshes) {
+            if (!r->IsActiveAndEnabled() || !r->visible || !r->mesh) continue;
+            if (!(cam->cullingMask & (1u << r->GetObject().Layer()))) continue;
+            if (r->material && (r->material->transparent || r->material->baseColor.a < 1.0f)) {
+                transparent.push_back(r);
+                continue;
+            }
+            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White());
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        auto depthOf = [&](const glm::vec3& p) { return glm::length(p - eye); };
+        std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+            return depthOf(a->GetTransform().Position()) > depthOf(b->GetTransform().Position());
+        });
+        for (MeshRenderer* r : transparent) {
+            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White());
+        }
+        std::stable_sort(sprites.begin(), sprites.end(),
+                         [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+        glm::quat camRot = cam->GetTransform().Rotation();
+        Material spriteMat;
+        spriteMat.unlit = true;
+        for (SpriteRenderer* s : sprites) {
+            if (!s->IsActiveAndEnabled() || !s->sprite || !(cam->cullingMask & (1u << s->GetObject().Layer()))) continue;
+            glm::mat4 model = s->billboard ? glm::translate(glm::mat4(1), s->GetTransform().Position()) * glm::mat4_cast(camRot)
+                                           : s->GetTransform().LocalToWorldMatrix();
+            model = model * glm::scale(glm::mat4(1), glm::vec3(s->size, 1.0f));
+            spriteMat.texture = s->sprite->texture;
+            drawOne(*quad_, model, &spriteMat, s->color);
+        }
+        for (ParticleSystem* ps : particles) {
+            if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+            spriteMat.texture = ps->sprite ? ps->sprite->texture : nullptr;
+            for (const auto& p : ps->Particles()) {
+                float size = ps->SizeOf(p);
+                glm::mat4 model = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(camRot) *
+                                  glm::scale(glm::mat4(1), glm::vec3(size));
+                drawOne(*quad_, model, &spriteMat, ps->ColorOf(p));
+            }
+        }
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pixelScale) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glUniform2f(Loc(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(Loc(uiProgram_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    std::vector<float> verts;
+    auto pushQuad = [&](glm::vec2 mn, glm::vec2 mx, glm::vec4 uv) {
+        mn *= pixelScale;
+        mx *= pixelScale;
+        const float q[6][6] = {{mn.x, mn.y, uv.x, uv.y, 0, 0}, {mx.x, mn.y, uv.z, uv.y, 1, 0},
+                               {mx.x, mx.y, uv.z, uv.w, 1, 1}, {mn.x, mn.y, uv.x, uv.y, 0, 0},
+                               {mx.x, mx.y, uv.z, uv.w, 1, 1}, {mn.x, mx.y, uv.x, uv.w, 0, 1}};
+        for (const auto& v : q) verts.insert(verts.end(), v, v + 6);
+    };
+    auto flush = [&]() {
+        if (verts.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 6));
+        ++stats_.drawCalls;
+        verts.clear();
+    };
+    auto setClip = [&](const glm::vec4& clip) {
+        glUniform4f(Loc(uiProgram_, "uClip"), clip.x * pixelScale, clip.y * pixelScale, clip.z * pixelScale,
+                    clip.w * pixelScale);
+    };
+    for (const UiDrawItem& item : ui.items) {
+        if (item.kind == UiDrawItem::Kind::Image) {
+            const UiImageItem& im = item.image;
+            if (im.color.a <= 0.0f || (im.fill != FillMethod::None && im.fillAmount <= 0.0f)) continue;
+            glUniform1i(Loc(uiProgram_, "uText"), 0);
+            glUniform4f(Loc(uiProgram_, "uColor"), im.color.r, im.color.g, im.color.b, im.color.a);
+            glm::vec2 size = (im.max - im.min) * pixelScale;
+            glUniform2f(Loc(uiProgram_, "uSize"), size.x, size.y);
+            glUniform1f(Loc(uiProgram_, "uRadius"), std::min(im.cornerRadius * pixelScale, std::min(size.x, size.y) * 0.5f));
+            glUniform1i(Loc(uiProgram_, "uFill"), static_cast<int>(im.fill));
+            glUniform1f(Loc(uiProgram_, "uFillAmount"), im.fillAmount);
+            glUniform1i(Loc(uiProgram_, "uFillOrigin"), im.fillOrigin);
+            glUniform1i(Loc(uiProgram_, "uClockwise"), im.clockwise ? 1 : 0);
+            setClip(im.clip);
+            const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
+            Bind(tex);
+            pushQuad(im.min, im.max, im.sprite ? im.sprite->uv : glm::vec4(0, 0, 1, 1));
+            flush();
+        } else if (font_) {
+            const UiTextItem& tx = item.text;
+            if (tx.color.a <= 0.0f || tx.text.empty()) continue;
+            auto quads = font_->Layout(tx.text, tx.fontSize, tx.bold, tx.min, tx.max, tx.align);
+            glUniform1i(Loc(uiProgram_, "uText"), 1);
+            glUniform4f(Loc(uiProgram_, "uColor"), tx.color.r, tx.color.g, tx.color.b, tx.color.a);
+            glUniform1f(Loc(uiProgram_, "uRadius"), 0.0f);
+            glUniform1i(Loc(uiProgram_, "uFill"), 0);
+            setClip(tx.clip);
+            Bind(*font_->AtlasTexture());
+            for (const GlyphQuad& q : quads) pushQuad(q.min, q.max, q.uv);
+            flush();
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom to top.
+    std::vector<uint8_t> flipped(pixels.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    }
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+bool GlRenderer::WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        log::Error("Cannot write the screenshot '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quill::platform

@@ -1,0 +1,67 @@
+// GlRenderer: draws the cameras' views of the scene and then the UI draw list, with OpenGL 3.3 core
+// (shaders kept to what GLES 3.0 also runs). Needs a current GL context; knows nothing of windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/ui/ui_draw_list.h"
+
+namespace quill::platform {
+
+class Camera;
+class FontAtlas;
+class World;
+struct Mesh;
+struct Texture;
+
+struct FrameStats {
+    double sceneMilliseconds = 0.0;
+    double uiMilliseconds = 0.0;
+    int drawCalls = 0;
+};
+
+class GlRenderer {
+public:
+    // `gles` picks the GLES 3.0 shader dialect.
+    GlRenderer(bool gles, std::shared_ptr<FontAtlas> font);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Renders into an internal target of `scale` x the window size, then scales it up into the bound
+    // default framebuffer of `windowWidth` x `windowHeight` pixels.
+    void RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale);
+
+    // RGBA rows top to bottom of the default framebuffer (what the player sees).
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+    const FrameStats& LastFrame() const { return stats_; }
+    const std::shared_ptr<FontAtlas>& Font() const { return font_; }
+
+private:
+    void RenderScene(World& world, int width, int height);
+    void RenderUi(const UiDrawList& ui, int width, int height, float pixelScale);
+    void DrawMesh(const Mesh& mesh);
+    void Bind(const Texture& texture);
+    void EnsureTarget(int width, int height);
+    uint32_t Compile(const char* vertex, const char* fragment);
+
+    bool gles_;
+    std::shared_ptr<FontAtlas> font_;
+    std::shared_ptr<Texture> white_;
+    std::shared_ptr<Mesh> quad_;  // unit quad for sprites and particles
+    uint32_t meshProgram_ = 0, uiProgram_ = 0;
+    uint32_t uiVao_ = 0, uiVbo_ = 0;
+    uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    std::vector<uint32_t> textures_;
+    FrameStats stats_;
+};
+
+}  // namespace quill::platform

@@ -1,0 +1,171 @@
+// Mesh bounds and primitive shapes.
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace quill::platform {
+
+glm::vec3 Mesh::BoundsMin() const {
+    glm::vec3 m(1e30f);
+    for (const auto& v : vertices) m = glm::min(m, v.position);
+    return vertices.empty() ? glm::vec3(0.0f) : m;
+}
+
+glm::vec3 Mesh::BoundsMax() const {
+    glm::vec3 m(-1e30f);
+    for (const auto& v : vertices) m = glm::max(m, v.position);
+    return vertices.empty() ? glm::vec3(0.0f) : m;
+}
+
+namespace shapes {
+
+std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int subdivisions) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Plane";
+    int n = std::max(1, subdivisions);
+    for (int z = 0; z <= n; ++z) {
+        for (int x = 0; x <= n; ++x) {
+            float u = static_cast<float>(x) / n, v = static_cast<float>(z) / n;
+            mesh->vertices.push_back({{(u - 0.5f) * sizeX, 0.0f, (v - 0.5f) * sizeZ}, {0, 1, 0}, {u, v}, glm::vec4(1)});
+        }
+    }
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            uint32_t i = static_cast<uint32_t>(z * (n + 1) + x);
+            uint32_t row = static_cast<uint32_t>(n + 1);
+            mesh->indices.insert(mesh->indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Box(glm::vec3 size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Box";
+    glm::vec3 h = size * 0.5f;
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        glm::vec3 a = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 b = glm::cross(n, a);
+        uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners) {
+            glm::vec3 p = (n + a * c[0] + b * c[1]) * h;
+            mesh->vertices.push_back({p, n, {(c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f}, glm::vec4(1)});
+        }
+        // Wind so the face is counter-clockwise seen from outside.
+        glm::vec3 e1 = mesh->vertices[base + 1].position - mesh->vertices[base].position;
+        glm::vec3 e2 = mesh->vertices[base + 2].position - mesh->vertices[base].position;
+        if (glm::dot(glm::cross(e1, e2), n) > 0) {
+            mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        } else {
+            mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Ellipsoid(glm::vec3 radii, int rings, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Ellipsoid";
+    for (int r = 0; r <= rings; ++r) {
+        float phi = glm::pi<float>() * r / rings;
+        for (int s = 0; s <= segments; ++s) {
+            float theta = glm::two_pi<float>() * s / segments;
+            glm::vec3 unit(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            glm::vec3 p = unit * radii;
+            glm::vec3 n = glm::normalize(unit / glm::max(radii, glm::vec3(1e-6f)));
+            mesh->vertices.push_back({p, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings}, glm::vec4(1)});
+        }
+    }
+    uint32_t row = static_cast<uint32_t>(segments + 1);
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            uint32_t i = static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
+            mesh->indices.insert(mesh->indices.end(), {i, i + 1, i + row, i + 1, i + row + 1, i + row});
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Sphere(float radius, int rings, int segments) {
+    auto mesh = Ellipsoid(glm::vec3(radius), rings, segments);
+    mesh->name = "Sphere";
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Cylinder";
+    float h = height * 0.5f;
+    for (int s = 0; s <= segments; ++s) {
+        float t = glm::two_pi<float>() * s / segments;
+        glm::vec3 n(std::cos(t), 0, std::sin(t));
+        float u = static_cast<float>(s) / segments;
+        mesh->vertices.push_back({n * radius + glm::vec3(0, -h, 0), n, {u, 1}, glm::vec4(1)});
+        mesh->vertices.push_back({n * radius + glm::vec3(0, h, 0), n, {u, 0}, glm::vec4(1)});
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint32_t i = static_cast<uint32_t>(s * 2);
+        mesh->indices.insert(mesh->indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
+    }
+    for (int cap = 0; cap < 2; ++cap) {
+        float y = cap ? h : -h;
+        glm::vec3 n(0, cap ? 1.0f : -1.0f, 0);
+        uint32_t center = static_cast<uint32_t>(mesh->vertices.size());
+        mesh->vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}, glm::vec4(1)});
+        for (int s = 0; s <= segments; ++s) {
+            float t = glm::two_pi<float>() * s / segments;
+            mesh->vertices.push_back({{std::cos(t) * radius, y, std::sin(t) * radius}, n, {0.5f, 0.5f}, glm::vec4(1)});
+        }
+        for (int s = 0; s < segments; ++s) {
+            uint32_t a = center + 1 + static_cast<uint32_t>(s);
+            if (cap) {
+                mesh->indices.insert(mesh->indices.end(), {center, a + 1, a});
+            } else {
+                mesh->indices.insert(mesh->indices.end(), {center, a, a + 1});
+            }
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Cone";
+    float slope = radius / std::max(height, 1e-6f);
+    for (int s = 0; s <= segments; ++s) {
+        float t = glm::two_pi<float>() * s / segments;
+        glm::vec3 n = glm::normalize(glm::vec3(std::cos(t), slope, std::sin(t)));
+        mesh->vertices.push_back({{std::cos(t) * radius, 0, std::sin(t) * radius}, n, {0, 1}, glm::vec4(1)});
+        mesh->vertices.push_back({{0, height, 0}, n, {0, 0}, glm::vec4(1)});
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint32_t i = static_cast<uint32_t>(s * 2);
+        mesh->indices.insert(mesh->indices.end(), {i, i + 1, i + 2});
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Disc(float radius, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Disc";
+    mesh->vertices.push_back({{0, 0, 0}, {0, 1, 0}, {0.5f, 0.5f}, glm::vec4(1)});
+    for (int s = 0; s <= segments; ++s) {
+        float t = glm::two_pi<float>() * s / segments;
+        mesh->vertices.push_back({{std::cos(t) * radius, 0, std::sin(t) * radius}, {0, 1, 0},
+                                  {0.5f + std::cos(t) * 0.5f, 0.5f + std::sin(t) * 0.5f}, glm::vec4(1)});
+    }
+    for (int s = 0; s < segments; ++s) {
+        uint32_t a = 1 + static_cast<uint32_t>(s);
+        mesh->indices.insert(mesh->indices.end(), {0, a + 1, a});
+    }
+    return mesh;
+}
+
+}  // namespace shapes
+}  // namespace quill::platform

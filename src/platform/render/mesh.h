@@ -1,0 +1,49 @@
+// Meshes (vertices with normal, uv and colour; triangle indices) and the primitive shapes the game builds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace quill::platform {
+
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct Mesh {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    // Set by the renderer; bump `version` after editing so it uploads again.
+    mutable uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
+    mutable uint32_t uploadedVersion = 0;
+    uint32_t version = 1;
+
+    glm::vec3 BoundsMin() const;
+    glm::vec3 BoundsMax() const;
+};
+
+namespace shapes {
+// A flat rectangle on the XZ plane facing +Y, centred at the origin.
+std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int subdivisions = 1);
+std::shared_ptr<Mesh> Box(glm::vec3 size);
+std::shared_ptr<Mesh> Sphere(float radius, int rings = 16, int segments = 24);
+// Ellipsoid with radii per axis: the soft rounded body parts.
+std::shared_ptr<Mesh> Ellipsoid(glm::vec3 radii, int rings = 16, int segments = 24);
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
+// A cone pointing +Y (trees, ears).
+std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 24);
+// A flat disc on the XZ plane facing +Y.
+std::shared_ptr<Mesh> Disc(float radius, int segments = 32);
+}  // namespace shapes
+
+}  // namespace quill::platform

@@ -1,0 +1,57 @@
+// CPU particle effects: bursts and steady emission of camera-facing quads with size and colour over life.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/render/color.h"
+#include "platform/render/texture.h"
+#include "platform/scene/component.h"
+
+namespace quill::platform {
+
+class ParticleSystem : public Component {
+public:
+    struct Particle {
+        glm::vec3 position;
+        glm::vec3 velocity;
+        float age;
+        float lifetime;
+    };
+
+    std::shared_ptr<Sprite> sprite;  // nullptr: soft round dots
+    float lifetime = 1.0f;
+    float speedMin = 0.5f, speedMax = 1.5f;
+    glm::vec3 direction{0, 1, 0};
+    float spreadDegrees = 45.0f;
+    glm::vec3 gravity{0, -1.0f, 0};
+    float startSize = 0.1f, endSize = 0.0f;
+    Color startColor = Color::White(), endColor = Color::White().WithAlpha(0.0f);
+    float ratePerSecond = 0.0f;  // steady emission
+    int maxParticles = 256;
+    bool playOnStart = false;
+    int burstOnStart = 0;
+
+    void Emit(int count);
+    void Play() { playing_ = true; }
+    void Stop() { playing_ = false; }
+    void Clear() { particles_.clear(); }
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    const std::vector<Particle>& Particles() const { return particles_; }
+    // Size and colour of a particle at its age.
+    float SizeOf(const Particle& p) const;
+    Color ColorOf(const Particle& p) const;
+
+protected:
+    void OnFirstRun() override;
+    void OnFrame() override;
+
+private:
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float emitCarry_ = 0.0f;
+};
+
+}  // namespace quill::platform

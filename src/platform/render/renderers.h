@@ -1,0 +1,60 @@
+// Components that put things on screen: mesh renderers, sprite renderers, the scene's light and fog.
+#pragma once
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/color.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+#include "platform/scene/component.h"
+
+namespace quill::platform {
+
+struct Material {
+    std::string name;
+    Color baseColor = Color::White();
+    std::shared_ptr<Texture> texture;  // multiplied with baseColor and vertex colours
+    bool unlit = false;                // sky, effects
+    float rimLight = 0.0f;             // soft edge brightening (fur)
+    bool transparent = false;          // drawn after opaque objects, back to front
+
+    static std::shared_ptr<Material> Colored(Color color, std::string name = {});
+};
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)), material(std::move(mat)) {}
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    bool visible = true;  // the component's enabled flag also hides it
+};
+
+// A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among
+// sprites, drawn after opaque meshes.
+class SpriteRenderer : public Component {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::White();
+    glm::vec2 size{1.0f, 1.0f};  // world units
+    int sortingOrder = 0;
+    bool billboard = false;  // always face the camera
+};
+
+// One directional light, ambient and fog for the scene that holds it (the first active one wins).
+class SceneLighting : public Component {
+public:
+    glm::vec3 lightDirection{-0.4f, -1.0f, 0.5f};  // the way the light travels
+    Color lightColor = Color::Hex(0xfff4e0);
+    float lightIntensity = 1.0f;
+    Color ambientColor = Color::Hex(0x8a9bb0);
+    Color fogColor = Color::Hex(0xcfe6f2);
+    float fogStart = 12.0f;
+    float fogEnd = 40.0f;
+    bool fog = true;
+};
+
+}  // namespace quill::platform
