@@ -354,6 +354,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
             glUniform4f(Loc(meshProgram_, "uBase"), base.r, base.g, base.b, base.a);
             glUniform1f(Loc(meshProgram_, "uUnlit"), mat && mat->unlit ? 1.0f : 0.0f);
             glUniform1f(Loc(meshProgram_, "uRim"), mat ? mat->rimLight : 0.0f);
+            glUniform1f(Loc(meshProgram_, "uFog"), env.fog && (!mat || mat->receivesFog) ? 1.0f : 0.0f);
             Bind(mat && mat->texture ? *mat->texture : *white_);
             DrawMesh(mesh);
         };

@@ -6,6 +6,8 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace quill::platform {
 
@@ -165,6 +167,26 @@ std::shared_ptr<Mesh> Disc(float radius, int segments) {
         mesh->indices.insert(mesh->indices.end(), {0, a + 1, a});
     }
     return mesh;
+}
+
+void Append(Mesh& into, const Mesh& part, const glm::mat4& transform, const glm::vec4& tint) {
+    uint32_t base = static_cast<uint32_t>(into.vertices.size());
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (const Vertex& v : part.vertices) {
+        Vertex out = v;
+        out.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
+        out.normal = glm::normalize(normalMatrix * v.normal);
+        out.color = v.color * tint;
+        into.vertices.push_back(out);
+    }
+    // A mirroring transform turns the winding inside out; keep faces counter-clockwise from outside.
+    bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        uint32_t a = base + part.indices[i], b = base + part.indices[i + 1], c = base + part.indices[i + 2];
+        if (mirrored) std::swap(b, c);
+        into.indices.insert(into.indices.end(), {a, b, c});
+    }
+    ++into.version;
 }
 
 }  // namespace shapes

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 namespace quill::platform {
@@ -44,6 +45,10 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
 std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 24);
 // A flat disc on the XZ plane facing +Y.
 std::shared_ptr<Mesh> Disc(float radius, int segments = 32);
+
+// Appends `part` to `into`, moved by `transform` and with its vertex colours multiplied by `tint`, so many
+// small pieces (grass, flowers, planks) draw as one mesh.
+void Append(Mesh& into, const Mesh& part, const glm::mat4& transform, const glm::vec4& tint = glm::vec4(1.0f));
 }  // namespace shapes
 
 }  // namespace quill::platform

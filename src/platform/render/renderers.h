@@ -20,6 +20,7 @@ struct Material {
     bool unlit = false;                // sky, effects
     float rimLight = 0.0f;             // soft edge brightening (fur)
     bool transparent = false;          // drawn after opaque objects, back to front
+    bool receivesFog = true;           // off for the sky, which is the horizon fog fades into
 
     static std::shared_ptr<Material> Colored(Color color, std::string name = {});
 };
