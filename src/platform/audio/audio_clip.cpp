@@ -73,7 +73,9 @@ std::vector<uint8_t> EncodeWav(std::span<const int16_t> samples, int sampleRate,
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     PutLe(out, 36 + dataBytes, 4);
     tag("WAVE");

@@ -293,13 +293,15 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
     glViewport(0, 0, w, h);
     double t0 = NowMs();
     RenderScene(world, w, h);
+    // Drivers queue work; waiting here splits the frame's cost between the scene and the UI honestly.
+    if (measuring_) glFinish();
     double t1 = NowMs();
     RenderUi(ui, w, h, scale);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
+    if (measuring_) glFinish();
     double t2 = NowMs();
     stats_.sceneMilliseconds = t1 - t0;
     stats_.uiMilliseconds = t2 - t1;

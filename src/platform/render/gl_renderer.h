@@ -42,6 +42,9 @@ public:
     static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
     const FrameStats& LastFrame() const { return stats_; }
+    // When on, each frame waits for the GPU after the scene and after the UI, so LastFrame() times are real
+    // (benchmarks); off, the driver may overlap frames.
+    void SetMeasuring(bool on) { measuring_ = on; }
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
 
 private:
@@ -62,6 +65,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
     std::vector<uint32_t> textures_;
     FrameStats stats_;
+    bool measuring_ = false;
 };
 
 }  // namespace quill::platform

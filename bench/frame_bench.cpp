@@ -1,0 +1,66 @@
+// Frame cost of the garden through the real renderer (Mesa llvmpipe via SDL's offscreen driver when no display
+// is set): mean and 95th percentile of the scene pass and of the UI pass, at the default 540 x 960 window.
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/app/frame_driver.h"
+#include "platform/app/sdl_presenter.h"
+#include "platform/render/gl_renderer.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+using namespace quill::platform;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::clamp(p * static_cast<double>(v.size() - 1), 0.0, static_cast<double>(v.size() - 1)));
+    return v[i];
+}
+
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+void BM_GardenFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    DriverOptions options;
+    options.clockStart = 1'800'000'000;
+    options.randomSeed = 1;
+    FrameDriver driver(options, [](SceneManager& s) { quill::RegisterGameScenes(s); });
+    WindowOptions window;
+    window.hidden = true;
+    std::string error;
+    auto presenter = SdlPresenter::Open(driver.GetWorld(), driver.GetApp(), window, &error);
+    if (!presenter) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    presenter->Attach();
+    presenter->Renderer().SetMeasuring(true);
+    driver.Start("Garden");
+    driver.Step(10);  // uploads and first-run work out of the way
+    std::vector<double> scene, ui, total;
+    for (auto _ : state) {
+        driver.Step(1);
+        const FrameStats& f = presenter->Renderer().LastFrame();
+        scene.push_back(f.sceneMilliseconds);
+        ui.push_back(f.uiMilliseconds);
+        total.push_back(f.sceneMilliseconds + f.uiMilliseconds);
+    }
+    state.counters["scene_ms_mean"] = Mean(scene);
+    state.counters["scene_ms_p95"] = Percentile(scene, 0.95);
+    state.counters["ui_ms_mean"] = Mean(ui);
+    state.counters["ui_ms_p95"] = Percentile(ui, 0.95);
+    state.counters["frame_ms_p95"] = Percentile(total, 0.95);
+    state.counters["fps_at_p95"] = 1000.0 / std::max(Percentile(total, 0.95), 1e-3);
+    driver.Quit();
+}
+BENCHMARK(BM_GardenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
