@@ -9,7 +9,11 @@
 #include "foundation/non_destroyed_objects.h"
 #include "foundation/resolution_setting.h"
 #include "foundation/scene_type.h"
+#include "pet/condition/birth.h"
 #include "pet/condition/feeling.h"
+#include "pet/condition/growth_size_logger.h"
+#include "pet/condition/name.h"
+#include "pet/condition/size.h"
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh.h"
@@ -41,8 +45,12 @@ void BuildPlaceholderPet(SceneManager& scenes, const GardenLayout& layout) {
     using platform::Material;
     using platform::MeshRenderer;
     namespace shapes = platform::shapes;
-    Object* pet = scenes.CreateObject("Pet");
-    pet->GetTransform().SetPosition(layout.startPositions.front());
+    Object* petRoot = scenes.CreateObject("Pet");
+    petRoot->GetTransform().SetPosition(layout.startPositions.front());
+    petRoot->AddComponent<Size>();
+    // Model units: scale 1 is a 30 cm rabbit.
+    Object* pet = scenes.CreateObject("Model", petRoot);
+    pet->GetTransform().SetLocalScale(glm::vec3(2.0f));
     auto fur = Material::Colored(Color::Hex(0xcdb49a), "Fur");
     auto cream = Material::Colored(Color::Hex(0xf3e7d6), "Belly");
     auto dark = Material::Colored(Color::Hex(0x2b2220), "Eye");
@@ -76,6 +84,9 @@ void BuildGarden(SceneManager& scenes) {
     Object* condition = scenes.CreateObject("Condition");
     scenes.CreateObject("Stomach", condition)->AddComponent<Stomach>();
     scenes.CreateObject("Feeling", condition)->AddComponent<Feeling>();
+    scenes.CreateObject("Birth", condition)->AddComponent<Birth>();
+    scenes.CreateObject("Name", condition)->AddComponent<Name>();
+    scenes.CreateObject("GrowthSizeLogger", condition)->AddComponent<GrowthSizeLogger>();
 }
 
 // Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems.

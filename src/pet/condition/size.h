@@ -1,0 +1,35 @@
+// Size and GrowthStage: the rabbit's size in centimetres, recomputed from its age, and the model scale.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/singleton_component.h"
+
+namespace quill {
+
+enum class GrowthStage : int32_t { Baby = 0, Child = 1, Adult = 2 };
+
+// Nothing ticks: every query reads the clock and the stored birth time, so growth goes on while the game is
+// closed. The model is rescaled only at creation and on each return to the foreground.
+class Size : public platform::SingletonComponent<Size> {
+public:
+    static constexpr float intervalSeconds = 576.0f;
+    static constexpr float addSize = 0.001f;
+
+    float scaleCoefficient = 0.0366f;
+    float minSize = 15.0f;
+    float maxSize = 30.0f;
+    float sizeNum = 15.0f;
+
+    float CalcSizeNum();
+    float GetCurrentSizeNum() { return CalcSizeNum(); }
+    float GetScaleNum() { return CalcSizeNum() * scaleCoefficient; }
+    void ReflectScale();
+    GrowthStage GetCurrentGrowthStage();
+
+protected:
+    void OnSingletonCreate() override { ReflectScale(); }
+    void OnForeground() override { ReflectScale(); }
+};
+
+}  // namespace quill

@@ -1,0 +1,192 @@
+// Growth, birth and name through the headless game: size from age, stages, rescaling, the growth notice rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/player_prefs.h"
+#include "foundation/player_prefs_keys.h"
+#include "foundation/scene_changer.h"
+#include "pet/condition/birth.h"
+#include "pet/condition/growth_size_logger.h"
+#include "pet/condition/name.h"
+#include "pet/condition/size.h"
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
+#include "platform/store/settings_store.h"
+#include "test_support.h"
+
+namespace quill {
+namespace {
+
+using quill::testing::GameOptions;
+using quill::testing::MakeGame;
+using quill::testing::TempDir;
+using quill::testing::TestClockStart;
+
+// A game whose rabbit was born `age` seconds before the clock's start.
+std::unique_ptr<platform::FrameDriver> GameBornAgo(const TempDir& dir, int64_t age) {
+    {
+        platform::SettingsStore store(dir.Path(), TestClockStart);
+        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - age);
+        EXPECT_TRUE(store.Save());
+    }
+    auto game = MakeGame(GameOptions(dir.Path()));
+    EXPECT_TRUE(game->Start("Garden"));
+    return game;
+}
+
+TEST(Growth, SizeStageAndAgeFollowTheTimeSinceBirth) {
+    struct Case {
+        int64_t age;
+        float size;
+        GrowthStage stage;
+        int64_t days;
+    } cases[] = {
+        {575, 15.000998f, GrowthStage::Baby, 0},
+        {86'399, 15.15f, GrowthStage::Baby, 0},
+        {86'400, 15.15f, GrowthStage::Baby, 1},
+        {1'151'424, 16.999f, GrowthStage::Baby, 13},
+        {1'152'000, 17.0f, GrowthStage::Child, 13},
+        {5'760'000, 25.0f, GrowthStage::Adult, 66},
+        {8'640'000, 30.0f, GrowthStage::Adult, 100},
+        {200 * 86'400, 30.0f, GrowthStage::Adult, 200},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto game = GameBornAgo(dir, c.age);
+        Size* size = Size::Inst();
+        ASSERT_NE(size, nullptr);
+        EXPECT_NEAR(size->CalcSizeNum(), c.size, 2e-4f) << c.age;
+        EXPECT_EQ(size->GetCurrentGrowthStage(), c.stage) << c.age;
+        EXPECT_EQ(Birth::GetElapsedNumberOfDaysFromBirth(), c.days) << c.age;
+        EXPECT_FLOAT_EQ(size->sizeNum, size->CalcSizeNum());
+        game->Quit();
+    }
+}
+
+TEST(Growth, GrowthIsContinuousInSinglePrecision) {
+    TempDir dir;
+    auto game = GameBornAgo(dir, 575);
+    // 575 s is just short of one step: still counted, not rounded down.
+    EXPECT_EQ(Size::Inst()->CalcSizeNum(), 15.0f + (575.0f / 576.0f) * 0.001f);
+    EXPECT_GT(Size::Inst()->CalcSizeNum(), 15.0f);
+}
+
+TEST(Growth, BeforeTheOpeningEveryAgeReadsZeroAndNothingIsWritten) {
+    auto game = MakeGame(GameOptions());
+    ASSERT_TRUE(game->Start("Garden"));
+    game->StepSeconds(3);
+    EXPECT_EQ(Size::Inst()->CalcSizeNum(), 15.0f);
+    EXPECT_EQ(Size::Inst()->GetCurrentGrowthStage(), GrowthStage::Baby);
+    EXPECT_EQ(Birth::GetElapsedNumberOfDaysFromBirth(), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey(PlayerPrefsKeys::unixTimeOfBirth));
+}
+
+TEST(Growth, MakeBirthStoresNowDurably) {
+    TempDir dir;
+    auto game = MakeGame(GameOptions(dir.Path()));
+    ASSERT_TRUE(game->Start("Garden"));
+    game->Step(3);
+    Birth::MakeBirth();
+    const int64_t now = game->Clock()->NowUnixSeconds();
+    // Read from the file, not the cache: the write is on disk when MakeBirth returns.
+    platform::SettingsStore other(dir.Path(), now);
+    EXPECT_EQ(other.GetInt64(PlayerPrefsKeys::unixTimeOfBirth, -1), now);
+}
+
+TEST(Growth, TheModelIsRescaledAtCreationAndOnReturnOnly) {
+    TempDir dir;
+    auto game = GameBornAgo(dir, 0);
+    platform::Transform& t = Size::Inst()->GetTransform();
+    EXPECT_NEAR(t.LocalScale().x, 15.0f * 0.0366f, 1e-6f);
+    game->StepSeconds(2);
+    game->Clock()->Advance(50.0 * 86400.0);
+    game->Step(1);
+    EXPECT_NEAR(t.LocalScale().x, 15.0f * 0.0366f, 1e-6f) << "not rescaled in the foreground";
+    game->Background(10);
+    EXPECT_NEAR(t.LocalScale().y, Size::Inst()->GetScaleNum(), 1e-5f);
+    EXPECT_NEAR(t.LocalScale().y, 22.5f * 0.0366f, 1e-3f);
+}
+
+TEST(Growth, FullGrownScaleIs1098) {
+    TempDir dir;
+    auto game = GameBornAgo(dir, 200 * 86400);
+    EXPECT_NEAR(Size::Inst()->GetScaleNum(), 1.098f, 1e-6f);
+    EXPECT_NEAR(Size::Inst()->GetTransform().LocalScale().z, 1.098f, 1e-6f);
+}
+
+TEST(Growth, AClockBeforeTheBirthGivesASizeBelowFifteen) {
+    TempDir dir;
+    auto game = GameBornAgo(dir, -5760);
+    EXPECT_NEAR(Size::Inst()->CalcSizeNum(), 14.99f, 1e-4f);
+}
+
+TEST(GrowthNotice, ShowsFromAGrowthOfOneThousandthAndOnlyInTheGarden) {
+    struct Case {
+        int64_t age;        // seconds since birth
+        float lastNotice;   // stored size at the last notice
+        bool show;
+    } cases[] = {
+        {576 * 9 / 10, 15.0f, false},  // grown 0.0009
+        {576, 15.0f, true},            // grown 0.001
+        {576 * 10, 15.0f, true},
+        {576 * 10, 15.01f, false},     // nothing since the last notice
+        {200 * 86400, 15.0f, false},   // full grown: never again
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        {
+            platform::SettingsStore store(dir.Path(), TestClockStart);
+            store.SetFloat(PlayerPrefsKeys::sizeOfLastNotice, c.lastNotice);
+            ASSERT_TRUE(store.Save());
+        }
+        auto game = GameBornAgo(dir, c.age);
+        EXPECT_EQ(GrowthSizeLogger::Inst()->ShouldDisplayGrowthSize(), c.show) << c.age << " " << c.lastNotice;
+        game->Quit();
+    }
+}
+
+TEST(GrowthNotice, EachNoticeReportsTheGrowthSinceThePreviousOne) {
+    TempDir dir;
+    auto game = GameBornAgo(dir, 5760);
+    GrowthSizeLogger* logger = GrowthSizeLogger::Inst();
+    EXPECT_FLOAT_EQ(GrowthSizeLogger::sizeOfLastNotifiedTime(), 15.0f);
+    EXPECT_NEAR(logger->GetGrowthSizeFromLastNotice(), 0.01f, 1e-5f);
+    logger->SaveSizeOnNotifiedTime();
+    EXPECT_FALSE(logger->ShouldDisplayGrowthSize());
+    game->Clock()->Advance(576.0 * 5);
+    EXPECT_NEAR(logger->GetGrowthSizeFromLastNotice(), 0.005f, 1e-5f);
+    EXPECT_TRUE(logger->ShouldDisplayGrowthSize());
+}
+
+TEST(GrowthNotice, NeverShowsOutsideTheGarden) {
+    TempDir dir;
+    auto game = GameBornAgo(dir, 576 * 100);
+    ASSERT_TRUE(GrowthSizeLogger::Inst()->ShouldDisplayGrowthSize());
+    auto& scenes = game->GetWorld().Scenes();
+    scenes.LoadScene("Puzzle");
+    game->Step(1);
+    platform::Object* o = scenes.CreateObject("GrowthProbe");
+    o->AddComponent<Size>();
+    auto* logger = o->AddComponent<GrowthSizeLogger>();
+    game->Step(1);
+    EXPECT_GT(logger->GetGrowthSizeFromLastNotice(), 0.09f);
+    EXPECT_FALSE(logger->ShouldDisplayGrowthSize());
+}
+
+TEST(Name, DefaultsToTheLocalizedRabbitAndPrefersTheStoredName) {
+    for (const char* locale : {"en", "ja"}) {
+        auto options = GameOptions();
+        options.locale = locale;
+        auto game = MakeGame(options);
+        ASSERT_TRUE(game->Start("Garden"));
+        const std::string expected = game->GetWorld().Strings().GetRaw("common", "Rabbit").value_or("?");
+        EXPECT_EQ(Name::GetName(), expected) << locale;
+        PlayerPrefs::SetString(PlayerPrefsKeys::name, "もも");
+        EXPECT_EQ(Name::GetName(), "もも");
+        game->Quit();
+    }
+}
+
+}  // namespace
+}  // namespace quill
