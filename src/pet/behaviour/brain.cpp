@@ -1,0 +1,139 @@
+// The act loop, refills and command pre-emption.
+#include "pet/behaviour/brain.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "pet/behaviour/standard_parts.h"
+#include "platform/log/log.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
+
+namespace quill {
+
+using platform::Routine;
+using platform::Wait;
+
+std::string_view CommandKeyName(CommandKey key) {
+    switch (key) {
+        case CommandKey::Eat: return "Eat";
+        case CommandKey::OpeningWait: return "OpeningWait";
+        case CommandKey::GiftEventWait: return "GiftEventWait";
+        case CommandKey::GameOverWait: return "GameOverWait";
+        case CommandKey::GardenBuildWait: return "GardenBuildWait";
+        case CommandKey::ReviewRequestWait: return "ReviewRequestWait";
+        case CommandKey::Touch: return "Touch";
+        case CommandKey::DummyCommand: return "DummyCommand";
+    }
+    return "Unknown";
+}
+
+void Brain::OnSingletonCreate() {
+    if (addStandardParts_) AddStandardParts(*this);
+}
+
+void Brain::OnFirstRun() { StartRoutine(FirstRun()); }
+
+Routine Brain::FirstRun() {
+    co_await Wait::Seconds(0.5);
+    actExeLoop = StartRoutine(ActExeLoop());
+}
+
+void Brain::OnFrame() {
+    std::string status = StatusText();
+    if (status != lastStatus_) {
+        platform::log::Debug("Brain: {}", status);
+        lastStatus_ = std::move(status);
+    }
+}
+
+std::string Brain::StatusText() const {
+    auto flag = [](bool b) { return b ? "True" : "False"; };
+    std::string text = std::string("isPlayingAction: ") + flag(isPlayingAct) + "\n";
+    text += (mainAct_ ? mainAct_->Description() : "null") + "\n\n";
+    text += std::string("isPlayingEvent: ") + flag(isPlayingCommand) + "\n";
+    text += selectedCommand ? selectedCommand->Description() : "null";
+    return text;
+}
+
+Command* Brain::GetCommand(CommandKey key) const {
+    for (Command* c : commandList) {
+        if (c->GetCommandKey() == key) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Act*> Brain::ShuffleByKeys(std::vector<Act*> acts, platform::Random& random) {
+    const int n = static_cast<int>(acts.size());
+    std::vector<std::pair<int, Act*>> keyed;
+    keyed.reserve(acts.size());
+    for (Act* act : acts) keyed.emplace_back(random.Range(0, n), act);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) acts[i] = keyed[i].second;
+    return acts;
+}
+
+void Brain::AssignExecutableActQueue() {
+    std::vector<Act*> kept;
+    for (Act* act : actList) {
+        if (act->isActivate()) kept.push_back(act);
+    }
+    // A fresh generator for each refill, seeded from the world's so seeded runs repeat.
+    platform::Random fresh(GetWorld().Rng().Engine()());
+    std::vector<Act*> shuffled = ShuffleByKeys(std::move(kept), fresh);
+    executableActQueue.assign(shuffled.begin(), shuffled.end());
+}
+
+Routine Brain::ActExeLoop() {
+    for (;;) {
+        if (!executableActQueue.empty() && !isPlayingAct && !isPlayingCommand) {
+            isPlayingAct = true;
+            mainAct_ = executableActQueue.front();
+            executableActQueue.pop_front();
+            co_await mainAct_->Play();
+            mainAct_ = nullptr;
+            isPlayingAct = false;
+        }
+        if (executableActQueue.empty()) AssignExecutableActQueue();
+        co_await Wait::Frame();
+    }
+}
+
+void Brain::RestartActLoop() {
+    actExeLoop.Stop();
+    actExeLoop = StartRoutine(ActExeLoop());
+}
+
+Routine Brain::StopAct() {
+    if (Act* act = mainAct_) {
+        // Stopping the loop stops the act's Play() where it stands.
+        actExeLoop.Stop();
+        mainAct_ = nullptr;
+        co_await act->Finish();
+    }
+    isPlayingAct = false;
+    RestartActLoop();
+}
+
+Routine Brain::ExecuteCommand(CommandKey key) {
+    if (isPlayingCommand) co_return;
+    isPlayingCommand = true;
+    co_await StopAct();
+    selectedCommand = GetCommand(key);
+    if (selectedCommand) {
+        co_await selectedCommand->Play();
+    } else {
+        platform::log::Error("Brain: no command for {}", CommandKeyName(key));
+    }
+    isPlayingCommand = false;
+    RestartActLoop();
+}
+
+Routine Brain::NotifyCommand(CommandKey key) {
+    Brain* brain = Brain::Inst();
+    if (!brain) co_return;
+    platform::RoutineHandle running = brain->StartRoutine(brain->ExecuteCommand(key));
+    co_await running;
+}
+
+}  // namespace quill

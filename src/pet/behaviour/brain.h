@@ -1,0 +1,71 @@
+// Brain: the pet's behaviour scheduler: plays drawn and shuffled acts one after another, and lets a notified
+// command cut the running act short and play to its end.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "pet/behaviour/act.h"
+#include "pet/behaviour/command.h"
+#include "platform/random/random.h"
+#include "platform/scene/singleton_component.h"
+
+namespace quill {
+
+class Brain : public platform::SingletonComponent<Brain> {
+public:
+    // `addStandardParts` false leaves the act and command lists empty (tests fill them with AddAct/AddCommand).
+    explicit Brain(bool addStandardParts = true) : addStandardParts_(addStandardParts) {}
+
+    // The one entry point for other parts: the caller starts it on its own component and may wait for it.
+    // A notification while a command runs is dropped and the routine ends at once.
+    platform::Routine NotifyCommand(CommandKey key);
+    Command* GetCommand(CommandKey key) const;
+
+    bool IsPlayingCommand() const { return isPlayingCommand; }
+    void IsPlayingCommand(bool value) { isPlayingCommand = value; }
+    bool IsPlayingAct() const { return isPlayingAct; }
+
+    // Refill: the activated acts in list order, shuffled by random keys in [0, n) with a stable sort.
+    void AssignExecutableActQueue();
+    // The stable keyed shuffle on its own, for any generator.
+    static std::vector<Act*> ShuffleByKeys(std::vector<Act*> acts, platform::Random& random);
+
+    void AddAct(Act* act) { actList.push_back(act); }
+    void AddCommand(Command* command) { commandList.push_back(command); }
+    const std::vector<Act*>& Acts() const { return actList; }
+    const std::deque<Act*>& ExecutableActQueue() const { return executableActQueue; }
+    // The act whose Play() runs now, or nullptr.
+    Act* RunningAct() const { return mainAct_; }
+    Command* SelectedCommand() const { return selectedCommand; }
+
+    // The debug read-out of this frame.
+    std::string StatusText() const;
+
+protected:
+    void OnSingletonCreate() override;
+    void OnFirstRun() override;
+    void OnFrame() override;
+
+private:
+    platform::Routine FirstRun();
+    platform::Routine ActExeLoop();
+    platform::Routine ExecuteCommand(CommandKey key);
+    platform::Routine StopAct();
+    void RestartActLoop();
+
+    std::vector<Act*> actList;
+    std::vector<Command*> commandList;
+    std::deque<Act*> executableActQueue;
+    platform::RoutineHandle actExeLoop;
+    bool isPlayingAct = false;
+    // The running act: its Play() runs nested inside the act loop, so stopping the loop stops it where it stands.
+    Act* mainAct_ = nullptr;
+    Command* selectedCommand = nullptr;
+    bool isPlayingCommand = false;
+    bool addStandardParts_;
+    std::string lastStatus_;
+};
+
+}  // namespace quill
