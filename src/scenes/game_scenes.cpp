@@ -16,6 +16,7 @@
 #include "pet/condition/size.h"
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
+#include "progression/item_manager.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/object.h"
@@ -79,7 +80,9 @@ void BuildGarden(SceneManager& scenes) {
     BuildGardenCamera(scenes, loaded.layout);
     BuildPlaceholderPet(scenes, loaded.layout);
     // The app-wide object: survives scene changes once the garden first runs.
-    scenes.CreateObject("NonDestroyedObjects")->AddComponent<NonDestroyedObjects>();
+    Object* app = scenes.CreateObject("NonDestroyedObjects");
+    app->AddComponent<NonDestroyedObjects>();
+    scenes.CreateObject("ItemManager", app)->AddComponent<ItemManager>();
     scenes.CreateObject("ElapsedTime")->AddComponent<ElapsedTime>();
     Object* condition = scenes.CreateObject("Condition");
     scenes.CreateObject("Stomach", condition)->AddComponent<Stomach>();
