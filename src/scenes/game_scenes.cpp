@@ -17,6 +17,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
 #include "progression/item_manager.h"
+#include "progression/love_point.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/object.h"
@@ -90,6 +91,7 @@ void BuildGarden(SceneManager& scenes) {
     scenes.CreateObject("Birth", condition)->AddComponent<Birth>();
     scenes.CreateObject("Name", condition)->AddComponent<Name>();
     scenes.CreateObject("GrowthSizeLogger", condition)->AddComponent<GrowthSizeLogger>();
+    scenes.CreateObject("LovePoint", condition)->AddComponent<LovePoint>();
 }
 
 // Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems.
