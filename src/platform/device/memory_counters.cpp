@@ -10,14 +10,13 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#if __GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33)
+#define QUILL_HAS_MALLINFO2 1
+#endif
 #endif
 
 namespace quill::platform {
 namespace {
-
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-#define QUILL_HAS_MALLINFO2 1
-#endif
 
 std::optional<uint64_t> ResidentBytes() {
     std::ifstream statm("/proc/self/statm");

@@ -17,11 +17,11 @@ using quill::testing::Engine;
 
 constexpr float Eps = 1e-4f;
 
-#define EXPECT_VEC3_NEAR(a, b)                                                                      \
-    do {                                                                                            \
-        glm::vec3 va = (a), vb = (b);                                                               \
-        EXPECT_LT(glm::length(va - vb), Eps) << "(" << va.x << ", " << va.y << ", " << va.z << ")"; \
-    } while (0)
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b) {
+    if (glm::length(a - b) < Eps) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
+}
 
 Object* Place(Engine& e, const std::string& name, glm::vec3 position, Object* parent = nullptr) {
     Object* o = e.Create(name, parent);
@@ -289,8 +289,8 @@ TEST(Physics, EachShapeReportsWhereTheRayEnters) {
         ASSERT_EQ(Physics::Raycast(c.ray, c.maxDistance, LayerMask::Everything, &hit), c.hits);
         if (!c.hits) continue;
         EXPECT_NEAR(hit.distance, c.distance, Eps);
-        EXPECT_VEC3_NEAR(hit.point, c.point);
-        EXPECT_VEC3_NEAR(hit.normal, glm::normalize(c.normal));
+        EXPECT_TRUE(Near(hit.point, c.point));
+        EXPECT_TRUE(Near(hit.normal, glm::normalize(c.normal)));
         ASSERT_NE(hit.collider, nullptr);
         EXPECT_EQ(hit.object, &hit.collider->GetObject());
     }
