@@ -14,7 +14,11 @@
 namespace quill::platform {
 namespace {
 
-int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// NaN counts as silence: it would pass through clamp and make lround's result unspecified.
+int ToMixVolume(float volume) {
+    if (!(volume > 0.0f)) return 0;
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
 
 void QuitSdlIfUnused() {
     // Nothing else in the process holds SDL: free what SDL_Init allocated (hints, error buffers).
@@ -99,7 +103,10 @@ void AudioMixer::Close() {
     owners_.clear();
     frequency_ = 0;
     outputChannels_ = 0;
+    // Without a device the meter reads zero, as documented, not what the last device mixed.
     lastPeak_ = 0.0f;
+    maxPeak_ = 0.0f;
+    blocks_ = 0;
     mode_ = AudioMode::Closed;
     warnedClosed_ = false;
 }
@@ -121,7 +128,8 @@ void AudioMixer::NoteSilent() {
 }
 
 AudioMixer::Voice AudioMixer::Play(const AudioClip& clip, int reservedChannel, bool loop, float volume) {
-    recentPlays_.push_back(PlayRecord{clip.Name(), std::clamp(volume, 0.0f, 1.0f), loop, reservedChannel});
+    const float recorded = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    recentPlays_.push_back(PlayRecord{clip.Name(), recorded, loop, reservedChannel});
     while (recentPlays_.size() > RecentPlayCapacity) recentPlays_.pop_front();
     if (!HasDevice()) {
         NoteSilent();

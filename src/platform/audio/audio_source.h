@@ -12,8 +12,9 @@
 namespace quill::platform {
 
 // Plays through AudioMixer::Get(). With a device, IsPlaying follows the channel; without one (null or
-// unopened mixer) a play lasts the clip's length in unscaled game time, or until Stop when looping,
-// so game logic runs the same headless. Stops when disabled or destroyed.
+// unopened mixer) a play lasts the clip's length in unscaled game time (ending on the frame a real-seconds
+// wait of that length ends), or until Stop when looping, so game logic runs the same headless. Stops when
+// disabled or destroyed.
 class AudioSource : public Component {
 public:
     ~AudioSource() override;

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/device/device_services.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
 #include "platform/routine/routine_scheduler.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
@@ -19,9 +21,11 @@ World::World(WorldOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       store_(options.store ? std::move(options.store) : std::make_unique<SettingsStore>()),
       strings_(std::move(options.strings)),
-      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()) {
+      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()),
+      device_(std::make_unique<DeviceServices>()) {
     if (g_current) log::Warn("A second world was created while one is live; the new one becomes current");
     g_current = this;
+    resources_ = std::make_unique<Resources>(*this);
     routines_ = std::make_unique<RoutineScheduler>(time_);
     scenes_ = std::make_unique<SceneManager>(*this);
 }

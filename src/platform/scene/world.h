@@ -20,7 +20,9 @@
 namespace quill::platform {
 
 class Component;
+class DeviceServices;
 class Object;
+class Resources;
 class RoutineScheduler;
 class SceneManager;
 
@@ -62,6 +64,10 @@ public:
 
     DisplaySettings& Display() { return display_; }
     Input& GetInput() { return input_; }
+    // Haptics, URL opener and reachability of this world (platform/device/device_services.h).
+    DeviceServices& Device() { return *device_; }
+    // Sprites by asset path and templates by name (platform/scene/resources.h).
+    Resources& GetResources() { return *resources_; }
 
     // Asks every registered asset cache to drop what nothing references any longer.
     size_t UnloadUnusedAssets();
@@ -89,6 +95,8 @@ private:
     Input input_;
     Multicast<> assetCaches_;
     size_t purged_ = 0;
+    std::unique_ptr<DeviceServices> device_;
+    std::unique_ptr<Resources> resources_;  // after assetCaches_: it unregisters its purge when destroyed
     bool quitRequested_ = false;
     std::unordered_map<std::type_index, Component*> singletonSlots_;
     Multicast<Object&> objectDestroyed_;

@@ -1,0 +1,78 @@
+// Audio test helpers: the mixer opened on SDL's dummy driver, and what its final mix sounds like.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+
+namespace quill::testing {
+
+// Sets an environment variable for the scope of a test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_.c_str());
+        }
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// The mixer on SDL's dummy driver: it mixes on SDL's audio thread with no sound card.
+class DeviceMixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::AudioMixer::Get().Close();
+        platform::AudioMixer::Get().ClearRecentPlays();
+        ASSERT_TRUE(platform::AudioMixer::Get().Open(Options())) << "the dummy audio driver did not open";
+    }
+    void TearDown() override { platform::AudioMixer::Get().Close(); }
+    virtual platform::AudioMixerOptions Options() const { return {}; }
+
+    // Waits (at most a few seconds, whatever the machine's load) until `blocks` more blocks are mixed.
+    static bool WaitForBlocks(int blocks) {
+        auto& mixer = platform::AudioMixer::Get();
+        const uint64_t target = mixer.MixedBlocks() + static_cast<uint64_t>(blocks);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (mixer.MixedBlocks() < target) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // The loudest sample of the mix once what was just changed has reached it.
+    static float Heard() {
+        auto& mixer = platform::AudioMixer::Get();
+        EXPECT_TRUE(WaitForBlocks(2));  // the block being mixed during the change is done
+        mixer.ResetPeak();
+        EXPECT_TRUE(WaitForBlocks(4));
+        return mixer.PeakSinceReset();
+    }
+
+    // A steady tone whose peak in the mix tells it apart.
+    static std::shared_ptr<platform::AudioClip> Tone(const std::string& name, float amplitude,
+                                                     double seconds = 1.0) {
+        return platform::AudioClip::Sine(name, 441.0, seconds, amplitude);
+    }
+};
+
+inline constexpr float PeakTolerance = 0.03f;
+
+}  // namespace quill::testing
