@@ -10,6 +10,7 @@
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/app/script.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
@@ -79,6 +80,16 @@ int main(int argc, char** argv) {
         }
         presenter->Attach();
     }
+
+    // Headless runs stay silent; a window gets the sound device when there is one.
+    if (presenter) {
+        AudioMixer::Get().Open();
+    } else {
+        AudioMixer::Get().OpenNull();
+    }
+    struct CloseAudio {
+        ~CloseAudio() { AudioMixer::Get().Close(); }
+    } closeAudio;
 
     if (!driver.Start("Garden")) return Fail("the Garden scene could not be loaded");
 
