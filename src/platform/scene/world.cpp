@@ -9,6 +9,7 @@
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
+#include "platform/tween/tween_manager.h"
 
 namespace quill::platform {
 namespace {
@@ -23,6 +24,7 @@ World::World(WorldOptions options)
     if (g_current) log::Warn("A second world was created while one is live; the new one becomes current");
     g_current = this;
     routines_ = std::make_unique<RoutineScheduler>(time_);
+    tweens_ = std::make_unique<TweenManager>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -31,6 +33,7 @@ World::~World() {
     scenes_->DestroyEverything();
     scenes_.reset();
     routines_.reset();
+    tweens_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
