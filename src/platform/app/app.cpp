@@ -7,6 +7,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
+#include "platform/tween/tween_manager.h"
 
 namespace quill::platform {
 
@@ -29,7 +30,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Scenes().RunFirstRuns();
     world_.Scenes().RunFrameHooks();
     world_.Routines().ResumeReady();
-    if (tweenStep_) tweenStep_();
+    world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
     world_.Scenes().EndOfFrame();
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) renderStep_();

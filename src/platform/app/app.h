@@ -13,7 +13,7 @@ class World;
 //   2. first runs of components that became active
 //   3. each-frame hooks
 //   4. routines whose wait is over, in start order
-//   5. tweens
+//   5. tweens (World::Tweens())
 //   6. end-of-frame destruction and scene loads; the store's timed flush
 //   7. render
 class App {
@@ -39,13 +39,11 @@ public:
     bool InBackground() const { return background_; }
 
     void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
-    void SetTweenStep(std::function<void()> step) { tweenStep_ = std::move(step); }
     void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
 
 private:
     World& world_;
     std::function<void()> inputStep_;
-    std::function<void()> tweenStep_;
     std::function<void()> renderStep_;
     bool startupForegroundPending_ = false;
     bool background_ = false;

@@ -282,6 +282,7 @@ void SceneManager::DestroyComponentNow(Component& c) {
     if (wasLive) c.OnDisable();
     if (c.created_) c.OnDestroy();
     world_.Routines().StopAllOwnedBy(&c);  // anything its hooks started
+    world_.ComponentDestroyed().Invoke(c);
     auto& list = c.object_->components_;
     std::erase_if(list, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
@@ -307,7 +308,10 @@ void SceneManager::DestroyNow(Object& object) {
             world_.Routines().StopAllOwnedBy(&c);
         }
     }
-    for (Object* o : subtree) world_.ObjectDestroyed().Invoke(*o);
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) world_.ComponentDestroyed().Invoke(*c);
+        world_.ObjectDestroyed().Invoke(*o);
+    }
     // Drop queued requests that point into the subtree: it is about to be freed.
     auto inSubtree = [&](const Object* o) { return std::find(subtree.begin(), subtree.end(), o) != subtree.end(); };
     std::erase_if(destroyObjects_, inSubtree);

@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
+#include "platform/tween/tween_manager.h"
 
 namespace quill::platform {
 namespace {
@@ -27,6 +28,7 @@ World::World(WorldOptions options)
     g_current = this;
     resources_ = std::make_unique<Resources>(*this);
     routines_ = std::make_unique<RoutineScheduler>(time_);
+    tweens_ = std::make_unique<TweenManager>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -35,6 +37,7 @@ World::~World() {
     scenes_->DestroyEverything();
     scenes_.reset();
     routines_.reset();
+    tweens_.reset();
     if (g_current == this) g_current = nullptr;
 }
 

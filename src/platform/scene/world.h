@@ -1,5 +1,5 @@
 // The world: one live per process, owning the services (clock, store, strings, random), the scenes,
-// the frame time and the routine scheduler.
+// the frame time, the routine scheduler and the tweens.
 #pragma once
 
 #include <functional>
@@ -25,6 +25,7 @@ class Object;
 class Resources;
 class RoutineScheduler;
 class SceneManager;
+class TweenManager;
 
 // Display wishes of the game; the windowed backend applies them, the headless one ignores them.
 struct DisplaySettings {
@@ -61,6 +62,7 @@ public:
     const GameTime& Time() const { return time_; }
     SceneManager& Scenes() { return *scenes_; }
     RoutineScheduler& Routines() { return *routines_; }
+    TweenManager& Tweens() { return *tweens_; }
 
     DisplaySettings& Display() { return display_; }
     Input& GetInput() { return input_; }
@@ -84,6 +86,8 @@ public:
 
     // Invoked for every object just before it is freed (tweens drop their targets, for example).
     Multicast<Object&>& ObjectDestroyed() { return objectDestroyed_; }
+    // Invoked for every component just before it is freed, alone or with its object.
+    Multicast<Component&>& ComponentDestroyed() { return componentDestroyed_; }
 
 private:
     std::unique_ptr<DeviceClock> clock_;
@@ -100,6 +104,8 @@ private:
     bool quitRequested_ = false;
     std::unordered_map<std::type_index, Component*> singletonSlots_;
     Multicast<Object&> objectDestroyed_;
+    Multicast<Component&> componentDestroyed_;
+    std::unique_ptr<TweenManager> tweens_;
     // Declared last: scenes and routines are torn down before the services they use.
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
