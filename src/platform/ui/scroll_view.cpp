@@ -6,6 +6,7 @@
 
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
+#include "platform/ui/horizontal_layout.h"
 #include "platform/ui/ui_node.h"
 
 namespace quill::platform {
@@ -105,7 +106,16 @@ void ScrollView::SetNormalizedPosition(glm::vec2 position) {
     SetVerticalNormalizedPosition(position.y);
 }
 
+void ScrollView::FitContent() {
+    if (content) {
+        if (HorizontalLayout* row = content->GetComponent<HorizontalLayout>();
+            row && row->IsActiveAndEnabled())
+            row->Apply();
+    }
+}
+
 void ScrollView::SetHorizontalNormalizedPosition(float x) {
+    FitContent();
     std::optional<Bounds> b = Measure();
     if (!b) return;
     float spare = b->content.Size().x - b->view.Size().x;
@@ -115,6 +125,7 @@ void ScrollView::SetHorizontalNormalizedPosition(float x) {
 }
 
 void ScrollView::SetVerticalNormalizedPosition(float y) {
+    FitContent();
     std::optional<Bounds> b = Measure();
     if (!b) return;
     float spare = b->content.Size().y - b->view.Size().y;

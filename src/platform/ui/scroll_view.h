@@ -33,7 +33,8 @@ public:
     float decelerationRate = 0.135f;    // the velocity left after one second
     UiEvent<glm::vec2> onValueChanged;  // the normalized position, when it changes
 
-    // 0 shows the content's left (bottom) edge, 1 its right (top) edge.
+    // 0 shows the content's left (bottom) edge, 1 its right (top) edge. Setting it first lays out a
+    // content row built this frame, so a strip can be scrolled right after it is filled.
     glm::vec2 NormalizedPosition() const;
     void SetNormalizedPosition(glm::vec2 position);
     float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
@@ -65,6 +66,7 @@ private:
     // How far the content must move to sit within bounds after moving by `delta`.
     static glm::vec2 Offset(const Bounds& b, glm::vec2 delta);
     RectTransform* ContentRect() const;
+    void FitContent();
     Object* Viewport() const;
     glm::vec2 AxisMask() const { return {horizontal ? 1.0f : 0.0f, vertical ? 1.0f : 0.0f}; }
 

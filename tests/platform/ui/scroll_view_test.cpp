@@ -132,5 +132,12 @@ TEST(ScrollView, NormalizedPositionMapsToTheStripsTravel) {
     EXPECT_NEAR(s.X(), -600.0f, 1e-3f);
 }
 
+TEST(ScrollView, AStripFilledThisFrameCanBeScrolledAtOnce) {
+    StripScene s;
+    s.e.ImageRect("item6", &s.content->GetObject(), {0, 0}, {300, 200});
+    s.view->SetHorizontalNormalizedPosition(1.0f);
+    EXPECT_NEAR(s.X(), -1500.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace quill::platform
