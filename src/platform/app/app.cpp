@@ -8,6 +8,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace quill::platform {
 
@@ -23,6 +24,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     if (quit_) return;
     world_.Time().BeginFrame(unscaledDeltaSeconds);
     if (inputStep_) inputStep_();
+    UiEventSystem::Of(world_).Update();
     if (startupForegroundPending_) {
         startupForegroundPending_ = false;
         world_.Scenes().Broadcast(SceneManager::Notification::Foreground);

@@ -9,7 +9,8 @@ namespace quill::platform {
 class World;
 
 // One frame, in order:
-//   1. platform events and input (the backend's input step; start-up notifications)
+//   1. platform events and input (the backend's input step, then the UI event system; start-up
+//      notifications)
 //   2. first runs of components that became active
 //   3. each-frame hooks
 //   4. routines whose wait is over, in start order

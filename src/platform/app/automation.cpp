@@ -8,8 +8,12 @@
 #include "platform/app/sdl_presenter.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
+#include "platform/ui/ui_locator.h"
 
 namespace quill::platform {
+
+GameScriptTarget::GameScriptTarget(FrameDriver& driver, SdlPresenter* presenter)
+    : driver_(driver), presenter_(presenter), locator_(LocateUiObject), focusInput_(FocusFirstInputField) {}
 
 void GameScriptTarget::RunFrames(int frames) { driver_.Step(frames); }
 void GameScriptTarget::RunBackground(double seconds) { driver_.Background(seconds); }

@@ -26,7 +26,8 @@ public:
     // Focuses the input field that typed text should go to; false when there is none.
     using FocusInput = std::function<bool(World&)>;
 
-    GameScriptTarget(FrameDriver& driver, SdlPresenter* presenter) : driver_(driver), presenter_(presenter) {}
+    // The locator defaults to LocateUiObject, the focus to FocusFirstInputField.
+    GameScriptTarget(FrameDriver& driver, SdlPresenter* presenter);
     void SetLocator(Locator locator) { locator_ = std::move(locator); }
     void SetFocusInput(FocusInput focus) { focusInput_ = std::move(focus); }
 

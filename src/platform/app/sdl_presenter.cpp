@@ -8,6 +8,8 @@
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/scene/world.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace quill::platform {
 
@@ -65,7 +67,11 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     return p;
 }
 
-SdlPresenter::SdlPresenter(World& world, App& app) : world_(world), app_(app) {}
+SdlPresenter::SdlPresenter(World& world, App& app) : world_(world), app_(app) {
+    // The canvases draw themselves and a focused input field turns text input on, unless told otherwise.
+    uiBuilder_ = BuildUiDrawList;
+    textInputQuery_ = [this] { return UiEventSystem::Of(world_).FocusedInputField() != nullptr; };
+}
 
 SdlPresenter::~SdlPresenter() {
     if (textInputOn_) SDL_StopTextInput();

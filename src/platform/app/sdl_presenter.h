@@ -35,8 +35,9 @@ public:
 
     // Hooks the presenter into the app: events in step 1, render in step 7.
     void Attach();
+    // Default: BuildUiDrawList.
     void SetUiBuilder(UiBuilder builder) { uiBuilder_ = std::move(builder); }
-    // Asked each frame: should SDL's text input (IME) be on?
+    // Asked each frame: should SDL's text input (IME) be on? Default: an input field has the focus.
     void SetTextInputQuery(TextInputQuery query) { textInputQuery_ = std::move(query); }
 
     bool QuitRequested() const { return quitRequested_; }

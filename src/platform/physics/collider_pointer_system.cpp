@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace quill::platform {
 
@@ -38,7 +39,7 @@ void ColliderPointerSystem::Update(World& world) {
     const Input& input = world.GetInput();
 
     if (input.GetMouseButtonDown()) {
-        blockedPress_ = blocked_ && blocked_();
+        blockedPress_ = blocked_ ? blocked_() : UiEventSystem::Of(world).TakesPressAt(input.PressPosition());
         if (!blockedPress_) {
             Target target = UnderPointer(world, /*atPressPosition=*/true);
             MoveOver(target);

@@ -38,7 +38,8 @@ public:
 class ColliderPointerSystem {
 public:
     // Asked when a press starts: true means the press is over interactable UI. Such a press reaches no
-    // collider: the pointer counts as over nothing until it is released.
+    // collider: the pointer counts as over nothing until it is released. Without one, the UI event
+    // system's hit test decides (UiEventSystem::TakesPressAt at the press position).
     void SetBlockedPredicate(std::function<bool()> blocked) { blocked_ = std::move(blocked); }
 
     void Update(World& world);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -423,12 +424,20 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     std::vector<float> verts;
-    auto pushQuad = [&](glm::vec2 mn, glm::vec2 mx, glm::vec4 uv) {
-        mn *= pixelScale;
-        mx *= pixelScale;
-        const float q[6][6] = {{mn.x, mn.y, uv.x, uv.y, 0, 0}, {mx.x, mn.y, uv.z, uv.y, 1, 0},
-                               {mx.x, mx.y, uv.z, uv.w, 1, 1}, {mn.x, mn.y, uv.x, uv.y, 0, 0},
-                               {mx.x, mx.y, uv.z, uv.w, 1, 1}, {mn.x, mx.y, uv.x, uv.w, 0, 1}};
+    // A turned item spins its corners about `centre`, counter-clockwise on screen (y grows downward).
+    auto pushQuad = [&](glm::vec2 mn, glm::vec2 mx, glm::vec4 uv, float rotation, glm::vec2 centre) {
+        glm::vec2 p[4] = {mn, {mx.x, mn.y}, mx, {mn.x, mx.y}};
+        if (rotation != 0.0f) {
+            float c = std::cos(rotation), s = std::sin(rotation);
+            for (glm::vec2& v : p) {
+                glm::vec2 d = v - centre;
+                v = centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+            }
+        }
+        for (glm::vec2& v : p) v *= pixelScale;
+        const float q[6][6] = {{p[0].x, p[0].y, uv.x, uv.y, 0, 0}, {p[1].x, p[1].y, uv.z, uv.y, 1, 0},
+                               {p[2].x, p[2].y, uv.z, uv.w, 1, 1}, {p[0].x, p[0].y, uv.x, uv.y, 0, 0},
+                               {p[2].x, p[2].y, uv.z, uv.w, 1, 1}, {p[3].x, p[3].y, uv.x, uv.w, 0, 1}};
         for (const auto& v : q) verts.insert(verts.end(), v, v + 6);
     };
     auto flush = [&]() {
@@ -458,7 +467,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             setClip(im.clip);
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
-            pushQuad(im.min, im.max, im.sprite ? im.sprite->uv : glm::vec4(0, 0, 1, 1));
+            pushQuad(im.min, im.max, im.sprite ? im.sprite->uv : glm::vec4(0, 0, 1, 1), im.rotation,
+                     (im.min + im.max) * 0.5f);
             flush();
         } else if (font_) {
             const UiTextItem& tx = item.text;
@@ -470,7 +480,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             glUniform1i(Loc(uiProgram_, "uFill"), 0);
             setClip(tx.clip);
             Bind(*font_->AtlasTexture());
-            for (const GlyphQuad& q : quads) pushQuad(q.min, q.max, q.uv);
+            for (const GlyphQuad& q : quads) pushQuad(q.min, q.max, q.uv, tx.rotation, (tx.min + tx.max) * 0.5f);
             flush();
         }
     }

@@ -13,6 +13,8 @@
 
 namespace quill::platform {
 
+class World;
+
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 enum class TextAlign { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, MiddleRight, LowerCenter };
 
@@ -26,16 +28,18 @@ struct UiImageItem {
     int fillOrigin = 0;     // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 top
     bool clockwise = true;  // radial fill direction
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y (scroll views)
+    float rotation = 0.0f;  // radians, counter-clockwise on screen, about the centre of min..max
 };
 
 struct UiTextItem {
     glm::vec2 min{0.0f}, max{0.0f};
-    std::string text;  // UTF-8
+    std::string text;        // UTF-8
     float fontSize = 32.0f;  // pixels
     Color color = Color::Black();
     TextAlign align = TextAlign::MiddleCenter;
     bool bold = false;
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+    float rotation = 0.0f;  // radians, counter-clockwise on screen, about the centre of min..max
 };
 
 struct UiDrawItem {
@@ -57,5 +61,11 @@ public:
     virtual ~TextMeasurer() = default;
     virtual glm::vec2 Measure(const std::string& utf8, float fontSize, bool bold) const = 0;
 };
+
+// Appends what the world's canvases show: canvases in sorting order, each tree parent first, inactive
+// objects skipped, alphas multiplied by the panel groups above. Per object: its Image, the image's shine,
+// its TextLabel, an input field's caret. Layouts are applied first. `measurer` may be null (an estimate
+// is used).
+void BuildUiDrawList(World& world, UiDrawList& list, const TextMeasurer* measurer);
 
 }  // namespace quill::platform
