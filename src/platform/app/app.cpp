@@ -25,6 +25,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Time().BeginFrame(unscaledDeltaSeconds);
     if (inputStep_) inputStep_();
     UiEventSystem::Of(world_).Update();
+    colliderPointers_.Update(world_);
     if (startupForegroundPending_) {
         startupForegroundPending_ = false;
         world_.Scenes().Broadcast(SceneManager::Notification::Foreground);

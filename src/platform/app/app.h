@@ -4,13 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/physics/collider_pointer_system.h"
+
 namespace quill::platform {
 
 class World;
 
 // One frame, in order:
-//   1. platform events and input (the backend's input step, then the UI event system; start-up
-//      notifications)
+//   1. platform events and input (the backend's input step, then the UI event system, then pointer events
+//      on colliders; start-up notifications)
 //   2. first runs of components that became active
 //   3. each-frame hooks
 //   4. routines whose wait is over, in start order
@@ -42,8 +44,11 @@ public:
     void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
     void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
 
+    const ColliderPointerSystem& ColliderPointers() const { return colliderPointers_; }
+
 private:
     World& world_;
+    ColliderPointerSystem colliderPointers_;
     std::function<void()> inputStep_;
     std::function<void()> renderStep_;
     bool startupForegroundPending_ = false;
