@@ -44,7 +44,7 @@ public:
     void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
     void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
 
-    const ColliderPointerSystem& ColliderPointers() const { return colliderPointers_; }
+    ColliderPointerSystem& ColliderPointers() { return colliderPointers_; }
 
 private:
     World& world_;

@@ -41,7 +41,6 @@ protected:
         camera->projection = Camera::Projection::Orthographic;
         left = Target("left", {-1.5f, 0, 0});
         right = Target("right", {1.5f, 0, 0});
-        e.app.SetInputStep([this] { system.Update(e.world); });
     }
 
     Object* Target(const std::string& name, glm::vec3 position) {
@@ -68,7 +67,7 @@ protected:
 
     Trace trace;  // outlives the engine: hooks may write to it while it is torn down
     Engine e;
-    ColliderPointerSystem system;
+    ColliderPointerSystem& system = e.app.ColliderPointers();  // the one the frame loop runs
     Camera* camera = nullptr;
     Object* left = nullptr;
     Object* right = nullptr;

@@ -117,14 +117,11 @@ TEST(UiEventSystem, GameCodeStillSeesPressesTheUiTook) {
     EXPECT_FALSE(UiEventSystem::Of(o.e.world).PressOnUi());
 }
 
+// The frame loop's own collider pointer system delivers these.
 class ColliderPresses : public Component, public ColliderPointerHandler {
 public:
-    ColliderPointerSystem system;
     int downs = 0;
     void OnPointerDownOnCollider() override { ++downs; }
-
-protected:
-    void OnFrame() override { system.Update(GetWorld()); }
 };
 
 TEST(UiEventSystem, CollidersBehindTheUiDoNotGetItsPresses) {
