@@ -33,30 +33,46 @@ uint64_t NextSerial() {
     return ++serial;
 }
 
-void Collect(Object& o, NavGeometry& geometry) {
+struct Collection {
+    NavGeometry geometry;
+    std::vector<std::string> walkablesWithoutMesh;
+};
+
+void Collect(Object& o, Collection& into) {
     if (o.IsDestroyed() || !o.ActiveInHierarchy()) return;
     for (const auto& c : o.Components()) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
         if (const auto* walkable = dynamic_cast<const NavWalkable*>(c.get())) {
             const MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
             if (!renderer || !renderer->mesh) {
-                log::Warn("{} is marked walkable but has no mesh", o.Name());
+                into.walkablesWithoutMesh.push_back(o.Name());
                 continue;
             }
             int area = std::clamp(walkable->area, 0, NavWalkable::MaxArea);
-            geometry.AddGround(*renderer->mesh, o.GetTransform().LocalToWorldMatrix(), area);
+            into.geometry.AddGround(*renderer->mesh, o.GetTransform().LocalToWorldMatrix(), area);
         } else if (const auto* obstacle = dynamic_cast<const NavObstacle*>(c.get())) {
             for (NavFootprint& footprint : obstacle->Footprints()) {
-                if (!footprint.outline.empty()) geometry.obstacles.push_back(std::move(footprint));
+                if (!footprint.outline.empty()) into.geometry.obstacles.push_back(std::move(footprint));
             }
         }
     }
 }
 
-void CollectTree(Object& o, NavGeometry& geometry) {
+void CollectTree(Object& o, Collection& into) {
     if (o.IsDestroyed() || !o.ActiveInHierarchy()) return;
-    Collect(o, geometry);
-    for (const auto& child : o.Children()) CollectTree(*child, geometry);
+    Collect(o, into);
+    for (const auto& child : o.Children()) CollectTree(*child, into);
+}
+
+Collection CollectFor(const NavSurface& surface) {
+    Collection into;
+    if (surface.collectObjects == NavSurface::CollectObjects::Children) {
+        CollectTree(surface.GetObject(), into);
+    } else {
+        surface.GetWorld().Scenes().ForEachObject([&](Object& o) { Collect(o, into); },
+                                                  /*includeInactive=*/false);
+    }
+    return into;
 }
 
 }  // namespace
@@ -79,19 +95,17 @@ void NavSurface::OnFirstRun() {
 }
 
 NavGeometry NavSurface::CollectGeometry() const {
-    NavGeometry geometry;
-    if (collectObjects == CollectObjects::Children) {
-        CollectTree(GetObject(), geometry);
-    } else {
-        GetWorld().Scenes().ForEachObject([&](Object& o) { Collect(o, geometry); },
-                                          /*includeInactive=*/false);
-    }
-    return geometry;
+    return CollectFor(*this).geometry;
 }
 
 bool NavSurface::Bake() {
-    NavGeometry geometry = CollectGeometry();
+    Collection collected = CollectFor(*this);
+    NavGeometry& geometry = collected.geometry;
     if (baked_ && geometry == bakedGeometry_ && settings == bakedSettings_) return HasMesh();
+    // Said once per rebuild, not at every bake that finds nothing new.
+    for (const std::string& name : collected.walkablesWithoutMesh) {
+        log::Warn("{} is marked walkable but has no mesh", name);
+    }
     std::string error;
     data_ = NavMeshData::Build(settings, geometry, &error);
     if (!data_) log::Warn("{}: no navigation mesh ({})", GetObject().Name(), error);

@@ -270,6 +270,25 @@ TEST(NavAgent, ReplansWhenTheMeshIsRebakedUnderIt) {
     EXPECT_EQ(g.agent->pathStatus(), NavPathStatus::PathComplete);
 }
 
+TEST(NavAgent, DropsItsPathWhenItsSurfaceGoesAwayAndReturnsWithIt) {
+    AgentGarden g;
+    ASSERT_TRUE(g.agent->SetDestination({2, 0, 0}));
+    g.engine.Step(10);
+    g.surface->SetEnabled(false);
+    g.engine.Step(1);
+    EXPECT_FALSE(g.agent->hasPath());
+    EXPECT_FALSE(g.agent->isOnNavMesh());
+    glm::vec3 stoppedAt = g.PetPosition();
+    g.engine.Step(5);
+    EXPECT_EQ(g.PetPosition(), stoppedAt);
+
+    g.surface->SetEnabled(true);
+    g.engine.Step(1);
+    EXPECT_TRUE(g.agent->isOnNavMesh());
+    ASSERT_TRUE(g.agent->SetDestination({2, 0, 0}));
+    EXPECT_GT(g.StepUntilAt({2, 0, 0}, 300), 0);
+}
+
 TEST(NavAgent, FollowsItsObjectWhenSomethingElseMovesIt) {
     AgentGarden g;
     ASSERT_TRUE(g.agent->SetDestination({2, 0, 0}));

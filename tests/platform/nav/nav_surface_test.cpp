@@ -243,6 +243,37 @@ TEST(NavSurface, MeshHighAboveTheGroundLeavesTheGroundUnderItOpen) {
     EXPECT_TRUE(NavMesh::SamplePosition({0.7f, 0, 0}, 0.05f)) << "under the crown";
 }
 
+// The west half of the garden is area 0, the east half area 1.
+TEST(NavSurface, AreaMasksKeepPathsToTheAreasAllowed) {
+    NavGarden garden(4.0f);
+    garden.ground->GetTransform().SetPosition({-2, 0, 0});
+    Object* east = garden.engine.Create("EastLawn");
+    east->GetTransform().SetPosition({2, 0, 0});
+    east->AddComponent<MeshRenderer>(shapes::Plane(4, 4, 4), nullptr);
+    east->AddComponent<NavWalkable>()->area = 1;
+    ASSERT_TRUE(garden.surface->Bake());
+    struct Case {
+        const char* name;
+        int mask;
+        NavPathStatus status;
+    };
+    const Case cases[] = {
+        {"all areas", NavMesh::AllAreas, NavPathStatus::PathComplete},
+        {"both areas", 0b11, NavPathStatus::PathComplete},
+        {"the west only", 0b01, NavPathStatus::PathPartial},
+        {"the east only", 0b10, NavPathStatus::PathInvalid},  // no east ground near the start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavPath path;
+        NavMesh::CalculatePath({-3, 0, 0}, {2, 0, 0}, path, c.mask);
+        EXPECT_EQ(path.status, c.status);
+        if (c.status == NavPathStatus::PathPartial) {
+            EXPECT_LT(path.corners.back().x, 0.01f) << "it stops where the west ends";
+        }
+    }
+}
+
 TEST(NavSurface, BakesOnItsFirstRunAndAnswersOnlyWhileEnabled) {
     NavGarden garden;
     NavPath path;
