@@ -11,14 +11,15 @@
 
 namespace quill::platform {
 
-class NavSurface;
-
 // Each frame (step 3, with the scaled frame delta) an agent with a path moves its simulated position,
 // nextPosition, along the path's corners at up to `speed`, reaching it with `acceleration` and, with
 // autoBraking, slowing so it stops at the end. With updatePosition its object's transform follows
 // nextPosition; otherwise the transform is left alone and the game moves the object, telling the agent
-// where it went with SetNextPosition. With updateRotation the transform turns toward the motion, at
-// most angularSpeed degrees per second, about the vertical only.
+// where it went with SetNextPosition (the simulation then runs up to a frame's step ahead of the
+// object, so the next corner may come a step early). With updatePosition, a transform moved by something
+// else (a teleport) is taken as the agent's new position, and turning updatePosition back on takes the
+// transform's position too. With updateRotation the transform turns toward the motion, at most
+// angularSpeed degrees per second, about the vertical only.
 //
 // Paths are computed at once: pathPending is always false. The agent keeps a corridor of mesh polygons
 // (Detour's), so the next corner is always measured from where the agent actually is, even when the
