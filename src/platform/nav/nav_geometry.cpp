@@ -1,0 +1,87 @@
+// Ground triangles in world space, oriented by their normals, and convex obstacle outlines.
+#include "platform/nav/nav_geometry.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/render/mesh.h"
+
+namespace quill::platform {
+
+namespace {
+
+float Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+}  // namespace
+
+std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (points.size() < 3) return points;
+    // Andrew's monotone chain: lower hull, then upper hull.
+    std::vector<glm::vec2> hull(points.size() * 2);
+    size_t k = 0;
+    for (const glm::vec2& p : points) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0.0f) --k;
+        hull[k++] = p;
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+NavFootprint NavFootprint::FromPoints(const std::vector<glm::vec3>& points) {
+    NavFootprint footprint;
+    if (points.empty()) return footprint;
+    std::vector<glm::vec2> flat;
+    flat.reserve(points.size());
+    footprint.minY = footprint.maxY = points.front().y;
+    for (const glm::vec3& p : points) {
+        flat.emplace_back(p.x, p.z);
+        footprint.minY = std::min(footprint.minY, p.y);
+        footprint.maxY = std::max(footprint.maxY, p.y);
+    }
+    footprint.outline = ConvexHull(std::move(flat));
+    return footprint;
+}
+
+void NavGeometry::AddGround(const Mesh& mesh, const glm::mat4& localToWorld, int area) {
+    const size_t vertexCount = mesh.vertices.size();
+    if (vertexCount == 0 || mesh.indices.size() < 3) return;
+    const int base = static_cast<int>(vertices.size() / 3);
+    vertices.reserve(vertices.size() + vertexCount * 3);
+    for (const Vertex& v : mesh.vertices) {
+        glm::vec3 p = glm::vec3(localToWorld * glm::vec4(v.position, 1.0f));
+        vertices.insert(vertices.end(), {p.x, p.y, p.z});
+    }
+    // Normals go through the inverse transpose, so a mirroring scale (which flips the winding) still
+    // leaves them pointing out of the walkable side.
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(localToWorld)));
+    const uint8_t areaId = static_cast<uint8_t>(area + 1);
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        const float* pa = &vertices[(base + a) * 3];
+        const float* pb = &vertices[(base + b) * 3];
+        const float* pc = &vertices[(base + c) * 3];
+        glm::vec3 wa(pa[0], pa[1], pa[2]), wb(pb[0], pb[1], pb[2]), wc(pc[0], pc[1], pc[2]);
+        glm::vec3 faceNormal = glm::cross(wb - wa, wc - wa);
+        glm::vec3 vertexNormal =
+            normalMatrix * (mesh.vertices[a].normal + mesh.vertices[b].normal + mesh.vertices[c].normal);
+        if (glm::dot(faceNormal, vertexNormal) < 0.0f) std::swap(b, c);
+        triangles.insert(triangles.end(), {base + static_cast<int>(a), base + static_cast<int>(b),
+                                           base + static_cast<int>(c)});
+        areas.push_back(areaId);
+    }
+}
+
+}  // namespace quill::platform

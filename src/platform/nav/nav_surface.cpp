@@ -1,0 +1,150 @@
+// Geometry collection, change-aware rebuilds and the registry of enabled surfaces.
+#include "platform/nav/nav_surface.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/nav_walkable.h"
+#include "platform/render/renderers.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+
+namespace quill::platform {
+
+namespace {
+
+// Enabled surfaces of every world; each removes itself when disabled or freed.
+std::vector<NavSurface*>& Registry() {
+    static std::vector<NavSurface*> surfaces;
+    return surfaces;
+}
+
+void Unregister(NavSurface* surface) {
+    auto& surfaces = Registry();
+    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), surface), surfaces.end());
+}
+
+uint64_t NextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+struct Collection {
+    NavGeometry geometry;
+    std::vector<std::string> walkablesWithoutMesh;
+};
+
+void Collect(Object& o, Collection& into) {
+    if (o.IsDestroyed() || !o.ActiveInHierarchy()) return;
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        if (const auto* walkable = dynamic_cast<const NavWalkable*>(c.get())) {
+            const MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
+            if (!renderer || !renderer->mesh) {
+                into.walkablesWithoutMesh.push_back(o.Name());
+                continue;
+            }
+            int area = std::clamp(walkable->area, 0, NavWalkable::MaxArea);
+            into.geometry.AddGround(*renderer->mesh, o.GetTransform().LocalToWorldMatrix(), area);
+        } else if (const auto* obstacle = dynamic_cast<const NavObstacle*>(c.get())) {
+            for (NavFootprint& footprint : obstacle->Footprints()) {
+                if (!footprint.outline.empty()) into.geometry.obstacles.push_back(std::move(footprint));
+            }
+        }
+    }
+}
+
+void CollectTree(Object& o, Collection& into) {
+    if (o.IsDestroyed() || !o.ActiveInHierarchy()) return;
+    Collect(o, into);
+    for (const auto& child : o.Children()) CollectTree(*child, into);
+}
+
+Collection CollectFor(const NavSurface& surface) {
+    Collection into;
+    if (surface.collectObjects == NavSurface::CollectObjects::Children) {
+        CollectTree(surface.GetObject(), into);
+    } else {
+        surface.GetWorld().Scenes().ForEachObject([&](Object& o) { Collect(o, into); },
+                                                  /*includeInactive=*/false);
+    }
+    return into;
+}
+
+}  // namespace
+
+NavSurface::~NavSurface() {
+    Unregister(this);
+}
+
+void NavSurface::OnEnable() {
+    Unregister(this);
+    Registry().push_back(this);
+}
+
+void NavSurface::OnDisable() {
+    Unregister(this);
+}
+
+void NavSurface::OnFirstRun() {
+    if (bakeOnFirstRun) Bake();
+}
+
+NavGeometry NavSurface::CollectGeometry() const {
+    return CollectFor(*this).geometry;
+}
+
+bool NavSurface::Bake() {
+    Collection collected = CollectFor(*this);
+    NavGeometry& geometry = collected.geometry;
+    if (baked_ && geometry == bakedGeometry_ && settings == bakedSettings_) return HasMesh();
+    // Said once per rebuild, not at every bake that finds nothing new.
+    for (const std::string& name : collected.walkablesWithoutMesh) {
+        log::Warn("{} is marked walkable but has no mesh", name);
+    }
+    std::string error;
+    data_ = NavMeshData::Build(settings, geometry, &error);
+    if (!data_) log::Warn("{}: no navigation mesh ({})", GetObject().Name(), error);
+    bakedGeometry_ = std::move(geometry);
+    bakedSettings_ = settings;
+    baked_ = true;
+    serial_ = NextSerial();
+    ++buildCount_;
+    return HasMesh();
+}
+
+bool NavSurface::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path,
+                               int areaMask) const {
+    if (!data_) {
+        path.ClearCorners();
+        return false;
+    }
+    return data_->CalculatePath(from, to, areaMask, path);
+}
+
+std::optional<glm::vec3> NavSurface::SamplePosition(const glm::vec3& point, float maxDistance,
+                                                    int areaMask) const {
+    if (!data_) return std::nullopt;
+    return data_->SamplePosition(point, maxDistance, areaMask);
+}
+
+std::vector<NavSurface*> NavSurface::Enabled() {
+    std::vector<NavSurface*> found;
+    World* world = World::Current();
+    if (!world) return found;
+    for (NavSurface* s : Registry()) {
+        if (&s->GetWorld() == world) found.push_back(s);
+    }
+    return found;
+}
+
+bool NavSurface::IsEnabledSurface(const NavSurface* surface) {
+    const auto& surfaces = Registry();
+    return surface && std::find(surfaces.begin(), surfaces.end(), surface) != surfaces.end();
+}
+
+}  // namespace quill::platform
