@@ -613,6 +613,12 @@ std::filesystem::path GeneratedModelPath(std::string_view name) {
     return std::filesystem::path(QUILL_GENERATED_ASSET_DIR) / "models" / (std::string(name) + ".glb");
 }
 
+std::filesystem::path ModelPathFor(std::string_view nameOrFile) {
+    std::filesystem::path p(nameOrFile);
+    if (p.extension() == ".glb" || p.extension() == ".gltf") return p;
+    return GeneratedModelPath(nameOrFile);
+}
+
 Object* InstantiateModel(SceneManager& scenes, const ModelAsset& asset, Object* parent) {
     const bool single = asset.roots.size() == 1;
     Template tmpl;

@@ -69,6 +69,8 @@ size_t PurgeUnusedModels();
 
 // The generated model NAME: QUILL_GENERATED_ASSET_DIR/models/NAME.glb.
 std::filesystem::path GeneratedModelPath(std::string_view name);
+// A model named on the command line: a file when it ends in .glb or .gltf, else a generated model's name.
+std::filesystem::path ModelPathFor(std::string_view nameOrFile);
 
 // Builds the model as objects: one object per node, named as the node, with its local transform and one
 // MeshRenderer per mesh primitive, under `parent` (or as a scene root). With one root node that node's object
