@@ -45,7 +45,8 @@ ModelStage BuildModelStage(SceneManager& scenes, const ModelAsset& asset, float 
     Object* light = scenes.CreateObject("Light");
     auto* lighting = light->AddComponent<SceneLighting>();
     lighting->fog = false;
-    lighting->lightIntensity = 0.85f;
+    lighting->lightIntensity = 0.75f;
+    lighting->ambientColor = Color::Hex(0x6d7784);
     lighting->lightDirection = {-0.35f, -1.0f, 0.45f};
 
     stage.turntable = scenes.CreateObject("Turntable");
@@ -54,15 +55,16 @@ ModelStage BuildModelStage(SceneManager& scenes, const ModelAsset& asset, float 
 
     Bounds b = RendererBounds(*stage.turntable);
     if (b.Empty()) b = {glm::vec3(-0.5f), glm::vec3(0.5f)};
-    // Poses reach beyond the rest pose (a rabbit on its hind legs is taller): frame the turning footprint.
+    // Poses reach beyond the rest pose (a rabbit up on its hind legs is much taller): frame a sphere around
+    // a box with that headroom.
     const glm::vec3 size = b.max - b.min;
-    const float reach = std::max({size.x, size.z, size.y}) * 0.5f;
-    const glm::vec3 center(0.0f, b.min.y + std::max(size.y, reach) * 0.55f, 0.0f);
-    const float radius = std::sqrt(reach * reach * 2.0f + size.y * size.y * 0.25f) * 1.1f;
+    const float height = std::max(size.y * 1.7f, std::max(size.x, size.z));
+    const float radius = 0.5f * glm::length(glm::vec3(size.x, height, size.z));
+    const glm::vec3 center(0.5f * (b.min.x + b.max.x), b.min.y + height * 0.4f, 0.5f * (b.min.z + b.max.z));
 
     Object* ground = scenes.CreateObject("Ground");
     ground->GetTransform().SetPosition({0.0f, b.min.y - 0.001f, 0.0f});
-    ground->AddComponent<MeshRenderer>(shapes::Disc(radius * 1.4f, 48),
+    ground->AddComponent<MeshRenderer>(shapes::Disc(radius * 2.5f, 48),
                                        Material::Colored(Color::Hex(0x8db36b)));
 
     stage.camera = scenes.CreateObject("Main Camera");
@@ -75,7 +77,7 @@ ModelStage BuildModelStage(SceneManager& scenes, const ModelAsset& asset, float 
     const float distance = radius / std::sin(std::min(halfV, halfH));
     camera->nearClip = std::max(0.01f, distance - radius * 3.0f);
     camera->farClip = distance + radius * 4.0f;
-    const glm::vec3 view = glm::normalize(glm::vec3(0.55f, 0.42f, 1.0f));  // front, the model's right, above
+    const glm::vec3 view = glm::normalize(glm::vec3(0.55f, 0.3f, 1.0f));  // front, the model's right, above
     stage.camera->GetTransform().SetPosition(center + view * distance);
     stage.camera->GetTransform().LookAt(center);
     return stage;
