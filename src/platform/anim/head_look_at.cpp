@@ -89,7 +89,13 @@ bool HeadLookAt::ResolveNodes() {
 
 void HeadLookAt::OnFrame() {
     if (!player_) {
-        if (ClipPlayer* player = GetObject().GetComponent<ClipPlayer>()) {
+        // The player may sit on the model root below (or above) this object; its pose must come first either
+        // way.
+        Object& self = GetObject();
+        ClipPlayer* player = self.GetComponent<ClipPlayer>();
+        if (!player) player = self.GetComponentInChildren<ClipPlayer>(true);
+        if (!player) player = self.GetComponentInParent<ClipPlayer>();
+        if (player) {
             player->AddPosePass(this);
             player_ = player;
         }

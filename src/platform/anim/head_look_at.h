@@ -19,9 +19,10 @@ class Object;
 // turn is taken by the neck, the rest by the head. The influence blends in and out over `blendSeconds`; once
 // blended out the nodes keep exactly what the clips (or anything else) gave them.
 //
-// Order: with a ClipPlayer on the same object it runs as that player's pose pass, right after the clip pose
-// is written in the player's OnFrame, so it always sees this frame's pose. Without one it runs in its own
-// OnFrame and takes back its previous turn before the next, so nothing accumulates.
+// Order: with a ClipPlayer on this object (or else below it, or above) it runs as that player's pose pass,
+// right after the clip pose is written in the player's OnFrame, so it sees this frame's pose whatever the
+// order of the two OnFrame hooks. Without one it runs in its own OnFrame and takes back its previous turn
+// before the next, so nothing accumulates.
 class HeadLookAt : public Component, public PosePass {
 public:
     HeadLookAt();

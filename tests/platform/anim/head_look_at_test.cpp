@@ -160,6 +160,28 @@ TEST(HeadLookAt, LooksAtTheMainCameraUnlessToldOtherwise) {
     EXPECT_NEAR(c.HeadAngles().x, -35.0f, 0.5f);
 }
 
+TEST(HeadLookAt, RunsAfterAPlayerOnTheModelBelowIt) {
+    // The look-at on the pet's object, the player on the model under it: the parent's OnFrame comes first.
+    Engine e;
+    Object* pet = e.Create("Pet");
+    Object* model = e.Create("Rabbit", pet);
+    Object* head = e.Create("Head", e.Create("Neck", model));
+    auto clip = std::make_shared<AnimationClip>("Nod_Loop");
+    clip->Channels("Head").rotation = {
+        Interpolation::Linear, {0.0f, 1.0f}, {AxisAngle(20, {1, 0, 0}), AxisAngle(20, {1, 0, 0})}};
+    clip->RecomputeLength();
+    clip->loop = true;
+    auto* look = pet->AddComponent<HeadLookAt>();
+    auto* player = model->AddComponent<ClipPlayer>();
+    player->AddState("Nod_Loop", clip);
+    player->Play("Nod_Loop");
+    look->SetTarget(Toward(head->GetTransform().Position(), 30.0f, 0.0f));
+    look->SetLooking(true);
+    e.Step(10);
+    EXPECT_NEAR(Angles(head->GetTransform().Forward()).x, 30.0f, 0.5f);
+    EXPECT_NEAR(Angles(head->GetTransform().Forward()).y, 0.0f, 0.5f);
+}
+
 TEST(HeadLookAt, LimitsFollowTheRootsFacing) {
     Critter c(false);
     c.root->GetTransform().SetRotation(AxisAngle(90, {0, 1, 0}));  // now facing +X
