@@ -75,7 +75,7 @@ std::filesystem::path ModelPathFor(std::string_view nameOrFile);
 // Builds the model as objects: one object per node, named as the node, with its local transform and one
 // MeshRenderer per mesh primitive, under `parent` (or as a scene root). With one root node that node's object
 // is returned; with several, they hang under a new object named after the asset. Creation hooks run after the
-// whole tree is built.
+// whole tree is built. Any node is then found by name with Object::FindChild (tree order, the root excluded).
 Object* InstantiateModel(SceneManager& scenes, const ModelAsset& asset, Object* parent = nullptr);
 
 // A ClipPlayer on `root` with one state per clip of the asset, named as the clip.
