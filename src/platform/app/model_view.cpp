@@ -55,7 +55,7 @@ ModelStage BuildModelStage(SceneManager& scenes, const ModelAsset& asset, float 
 
     Bounds b = RendererBounds(*stage.turntable);
     if (b.Empty()) b = {glm::vec3(-0.5f), glm::vec3(0.5f)};
-    // Poses reach beyond the rest pose (a rabbit up on its hind legs is much taller): frame a sphere around
+    // Poses reach beyond the rest pose (an animal up on its hind legs is much taller): frame a sphere around
     // a box with that headroom.
     const glm::vec3 size = b.max - b.min;
     const float height = std::max(size.y * 1.7f, std::max(size.x, size.z));
