@@ -1,18 +1,22 @@
 // The quillmere binary: parses the command line, builds the world and runs the game, windowed or headless.
 #include <cstdio>
+#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "build_config.h"
 #include "platform/app/automation.h"
+#include "platform/app/clip_sheet.h"
 #include "platform/app/command_line.h"
 #include "platform/app/frame_driver.h"
-#include "platform/app/sdl_presenter.h"
+#include "platform/app/model_view.h"
 #include "platform/app/script.h"
+#include "platform/app/sdl_presenter.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
+#include "platform/render/gltf_model.h"
 #include "platform/scene/world.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
@@ -50,11 +54,26 @@ int main(int argc, char** argv) {
     }
     if (cli.headless && cli.screenshot) return Fail("--screenshot needs a window; drop --headless");
 
+    if (cli.clipSheet) {
+        std::string error;
+        if (!WriteClipSheet(ModelPathFor(cli.modelView.value_or("rabbit")), *cli.clipSheet, &error)) {
+            std::fprintf(stderr, "quillmere: no clip sheet: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    // Reviewing a model replaces the game's scenes with the viewer's and keeps away from the player's data.
+    std::optional<ModelViewOptions> view;
+    if (cli.modelView) {
+        view = ModelViewOptions{ModelPathFor(*cli.modelView), cli.clip.value_or("")};
+        if (auto problem = CheckModelView(*view)) return Fail(*problem);
+    }
+
     // Scripted and counted runs move a fake clock with the frames, so they run as fast as the machine allows and
     // give the same result every time; a played game follows the real clock.
     const bool automated = cli.script || cli.frames;
     DriverOptions options;
-    options.dataDir = cli.dataDir.value_or(DefaultDataDir());
+    if (!view) options.dataDir = cli.dataDir.value_or(DefaultDataDir());
     options.clockStart = cli.clockStart;
     if (!options.clockStart && automated) options.clockStart = SystemClock().NowUnixSeconds();
     if (options.clockStart) options.utcOffsetSeconds = SystemClock().UtcOffsetAt(*options.clockStart);
@@ -63,7 +82,13 @@ int main(int argc, char** argv) {
     options.stringsDir = std::filesystem::path(QUILL_ASSET_DIR) / "strings";
     options.randomSeed = cli.seed.value_or(0);
 
-    FrameDriver driver(options, [](SceneManager& scenes) { quill::RegisterGameScenes(scenes); });
+    FrameDriver driver(options, [&view](SceneManager& scenes) {
+        if (view) {
+            RegisterModelViewScene(scenes, *view);
+        } else {
+            quill::RegisterGameScenes(scenes);
+        }
+    });
     World& world = driver.GetWorld();
 
     std::unique_ptr<SdlPresenter> presenter;
@@ -79,6 +104,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         presenter->Attach();
+        if (view) presenter->SetUiBuilder(DrawModelViewCaption);
     }
 
     // Headless runs stay silent; a window gets the sound device when there is one.
@@ -91,7 +117,8 @@ int main(int argc, char** argv) {
         ~CloseAudio() { AudioMixer::Get().Close(); }
     } closeAudio;
 
-    if (!driver.Start("Garden")) return Fail("the Garden scene could not be loaded");
+    const char* firstScene = view ? ModelViewSceneName : "Garden";
+    if (!driver.Start(firstScene)) return Fail(fmt::format("the {} scene could not be loaded", firstScene));
 
     GameScriptTarget target(driver, presenter.get());
     ScriptRunResult run = RunScript(script, target);

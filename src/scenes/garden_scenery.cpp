@@ -10,6 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/log/log.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/nav/nav_walkable.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -274,10 +277,14 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
             v.color = Mix(Color::Hex(0x3d7a3b), Color::Hex(0x6fae55), 0.35f + 0.45f * v.normal.y + Noise(a * 9, v.normal.x * 3, seed) * 0.2f);
         }
         shapes::Append(*mesh, *part, glm::scale(glm::translate(glm::mat4(1), at), scale));
+        // The hedge only bounds the walk; nothing needs to hit it with a ray.
         Object* bush = scenes.CreateObject("Bush", o);
-        bush->GetTransform().SetLocalPosition(at);
-        auto* c = bush->AddComponent<platform::SphereCollider>();
-        c->radius = scale.x;
+        bush->GetTransform().SetLocalPosition({at.x, 0, at.z});
+        auto* block = bush->AddComponent<platform::NavObstacle>();
+        block->shape = platform::NavObstacle::Shape::Cylinder;
+        block->center = {0, p.size.y * 0.5f, 0};
+        block->radius = scale.x;
+        block->height = p.size.y;
     }
     MeshObject(scenes, "Mesh", o, mesh, VertexColored("Hedge"));
 }
@@ -320,7 +327,9 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     MeshObject(scenes, "Sky", root, SkyMesh(l), skyMaterial);
 
     std::mt19937 rng(l.seed);
-    MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
+    Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
+    ground->AddComponent<platform::NavWalkable>();
+    ground->AddComponent<platform::NavSurface>();
     if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), VertexColored("Grass"));
     if (l.flowerPatches > 0) MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
 
@@ -330,6 +339,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         o->GetTransform().SetLocalPosition(p.position);
         o->GetTransform().SetLocalEulerAngles({0, p.rotationY, 0});
         ++seed;
+        if (p.kind != "hedge") o->AddComponent<platform::NavObstacle>();  // its collider is its footprint
         if (p.kind == "rock") {
             BuildRock(scenes, o, p, seed);
         } else if (p.kind == "tree") {

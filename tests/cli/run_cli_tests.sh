@@ -75,4 +75,22 @@ fi
 check bad-window-size 2 "$bin" --window 10x10
 contains bad-window-size "--window"
 
+# Model review: a small embedded model with a looping and a one-shot clip.
+cat >"$work/thing.gltf" <<'GLTF'
+{"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"name":"Thing","mesh":0}],"meshes":[{"name":"Thing","primitives":[{"attributes":{"POSITION":0},"indices":1,"material":0}]}],"materials":[{"name":"orange","pbrMetallicRoughness":{"baseColorFactor":[0.9,0.3,0.05,1]}}],"buffers":[{"byteLength":168,"uri":"data:application/octet-stream;base64,AAAAAAAAAADNzMw9zczMPQAAAADNzEy9zczMvQAAAADNzEy9AAAAAM3MTD4AAAAAAAABAAIAAAADAAEAAQADAAIAAgADAAAAAAAAAAAAAD8AAIA/AAAAAAAAAAAAAAAAAACAPwAAAAD0BDU/AAAAAPQENT8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAAAAAAAAAM3MzD0AAAAAAAAAAAAAAAAAAAAA"}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48},{"buffer":0,"byteOffset":48,"byteLength":24},{"buffer":0,"byteOffset":72,"byteLength":12},{"buffer":0,"byteOffset":84,"byteLength":48},{"buffer":0,"byteOffset":132,"byteLength":36}],"accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[-0.1,0,-0.05],"max":[0.1,0.2,0.1]},{"bufferView":1,"componentType":5123,"count":12,"type":"SCALAR"},{"bufferView":2,"componentType":5126,"count":3,"type":"SCALAR","min":[0],"max":[1]},{"bufferView":3,"componentType":5126,"count":3,"type":"VEC4"},{"bufferView":4,"componentType":5126,"count":3,"type":"VEC3"}],"animations":[{"name":"Turn_Loop","samplers":[{"input":2,"output":3}],"channels":[{"sampler":0,"target":{"node":0,"path":"rotation"}}]},{"name":"Hop","samplers":[{"input":2,"output":4}],"channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}]}]}
+GLTF
+png_ok() { [ "$(head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
+check clip-sheet 0 win --clip-sheet "$work/sheet.png" --model-view "$work/thing.gltf"
+png_ok "$work/sheet.png" || { echo "FAIL clip-sheet: no PNG written"; failures=$((failures + 1)); }
+check clip-sheet-missing-model 1 win --clip-sheet "$work/none.png" --model-view "$work/nothing.glb"
+contains clip-sheet-missing-model "nothing.glb"
+check model-view 0 win --model-view "$work/thing.gltf" --clip Hop --frames 10 --window 200x200 \
+  --screenshot "$work/view.png"
+png_ok "$work/view.png" || { echo "FAIL model-view: no PNG written"; failures=$((failures + 1)); }
+check model-view-unknown-clip 2 win --model-view "$work/thing.gltf" --clip Nope
+contains model-view-unknown-clip "Turn_Loop, Hop"
+check clip-without-model 2 "$bin" --clip Hop
+contains clip-without-model "--model-view"
+check clip-sheet-headless 2 "$bin" --headless --clip-sheet "$work/x.png"
+
 exit $((failures > 0))

@@ -91,10 +91,31 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!v) return result;
             if (v->empty()) return bad(*v, "a file"), result;
             o.screenshot = *v;
+        } else if (flag == "--clip-sheet") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a PNG file"), result;
+            o.clipSheet = *v;
+        } else if (flag == "--model-view") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a model name such as rabbit, or a .glb file"), result;
+            o.modelView = *v;
+        } else if (flag == "--clip") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a clip name"), result;
+            o.clip = *v;
         } else {
             result.error = fmt::format("unknown flag '{}'", flag);
             return result;
         }
+    }
+    if (o.clip && !o.modelView) {
+        result.error = "--clip needs --model-view";
+    } else if (o.headless && (o.clipSheet || o.modelView)) {
+        result.error =
+            fmt::format("{} draws with GL; drop --headless", o.clipSheet ? "--clip-sheet" : "--model-view");
     }
     return result;
 }
@@ -115,6 +136,10 @@ std::string UsageText(const std::string& program) {
         "  --window WxH         window size in pixels (default 540x960)\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
+        "  --model-view NAME    show model NAME (e.g. rabbit, or a .glb file) turning, instead of the game\n"
+        "  --clip CLIP          the clip it plays (default: its first)\n"
+        "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"
+        "                       1/3, 2/3 and end, then exit (SDL_VIDEODRIVER=offscreen needs no display)\n"
         "  --help               this text\n",
         program, DefaultDataDir().string());
 }

@@ -23,6 +23,10 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::optional<int> windowWidth, windowHeight;
     std::optional<std::filesystem::path> screenshot;
+    // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
+    std::optional<std::filesystem::path> clipSheet;
+    std::optional<std::string> modelView;  // a generated model's name or a .glb / .gltf file
+    std::optional<std::string> clip;
 };
 
 struct CommandLineResult {

@@ -124,12 +124,12 @@ TEST(Stomach, SubscribersSeeEveryChangeAfterTheSaver) {
 TEST(Stomach, EachPauseAddsTheWholeForegroundTimeSinceTheSceneStarted) {
     auto game = MakeGame(GameOptions());
     ASSERT_TRUE(game->Start("Garden"));
-    game->Step(600 * kFramesPerSecond);
+    game->Step(60 * kFramesPerSecond);
     game->Background(0);
-    EXPECT_EQ(Stomach::Inst()->elapsedSecondsOfStomach(), 600);
-    game->Step(600 * kFramesPerSecond);
+    EXPECT_EQ(Stomach::Inst()->elapsedSecondsOfStomach(), 60);
+    game->Step(60 * kFramesPerSecond);
     game->Background(0);
-    EXPECT_EQ(Stomach::Inst()->elapsedSecondsOfStomach(), 600 + 1200);
+    EXPECT_EQ(Stomach::Inst()->elapsedSecondsOfStomach(), 60 + 120);
 }
 
 TEST(Feeling, FallsFivePerHalfHourAndLogsItsCounter) {
