@@ -25,6 +25,7 @@
 #include "platform/scene/transform.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
+#include "scenes/pet_assembly.h"
 
 namespace quill {
 
@@ -41,45 +42,13 @@ void AddSceneSystems(SceneManager& scenes) {
 
 namespace {
 
-// Placeholder body until the generated rabbit model is loaded here: a few soft shapes where the pet stands.
-void BuildPlaceholderPet(SceneManager& scenes, const GardenLayout& layout) {
-    using platform::Color;
-    using platform::Material;
-    using platform::MeshRenderer;
-    namespace shapes = platform::shapes;
-    Object* petRoot = scenes.CreateObject("Pet");
-    petRoot->GetTransform().SetPosition(layout.startPositions.front());
-    petRoot->AddComponent<Size>();
-    // Model units: scale 1 is a 30 cm rabbit.
-    Object* pet = scenes.CreateObject("Model", petRoot);
-    pet->GetTransform().SetLocalScale(glm::vec3(2.0f));
-    auto fur = Material::Colored(Color::Hex(0xcdb49a), "Fur");
-    auto cream = Material::Colored(Color::Hex(0xf3e7d6), "Belly");
-    auto dark = Material::Colored(Color::Hex(0x2b2220), "Eye");
-    auto part = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 at,
-                    glm::vec3 euler = glm::vec3(0)) {
-        Object* o = scenes.CreateObject(name, pet);
-        o->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
-        o->GetTransform().SetLocalPosition(at);
-        o->GetTransform().SetLocalEulerAngles(euler);
-    };
-    part("Body", shapes::Ellipsoid({0.055f, 0.05f, 0.07f}), fur, {0, 0.05f, 0.0f});
-    part("Head", shapes::Ellipsoid({0.04f, 0.038f, 0.04f}), fur, {0, 0.1f, -0.05f});
-    part("Ear_L", shapes::Ellipsoid({0.012f, 0.045f, 0.006f}), fur, {-0.018f, 0.15f, -0.045f}, {0, 0, 12});
-    part("Ear_R", shapes::Ellipsoid({0.012f, 0.045f, 0.006f}), fur, {0.018f, 0.15f, -0.045f}, {0, 0, -12});
-    part("Muzzle", shapes::Ellipsoid({0.02f, 0.016f, 0.014f}), cream, {0, 0.09f, -0.084f});
-    part("Eye_L", shapes::Sphere(0.007f), dark, {-0.022f, 0.108f, -0.078f});
-    part("Eye_R", shapes::Sphere(0.007f), dark, {0.022f, 0.108f, -0.078f});
-    part("Tail", shapes::Sphere(0.018f), cream, {0, 0.05f, 0.07f});
-}
-
 void BuildGarden(SceneManager& scenes) {
     AddSceneSystems(scenes);
     GardenLayoutResult loaded = LoadGardenLayout(DefaultGardenLayoutPath());
     if (loaded.error) platform::log::Error("Garden layout: {}; using the built-in layout", *loaded.error);
     BuildGardenScenery(scenes, loaded.layout);
     BuildGardenCamera(scenes, loaded.layout);
-    BuildPlaceholderPet(scenes, loaded.layout);
+    BuildPet(scenes, loaded.layout);
     // The app-wide object: survives scene changes once the garden first runs.
     Object* app = scenes.CreateObject("NonDestroyedObjects");
     app->AddComponent<NonDestroyedObjects>();

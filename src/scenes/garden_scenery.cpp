@@ -20,6 +20,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "progression/build_navmesh.h"
 
 namespace quill {
 namespace {
@@ -330,6 +331,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
     ground->AddComponent<platform::NavWalkable>();
     ground->AddComponent<platform::NavSurface>();
+    ground->AddComponent<BuildNavmesh>();
     if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), VertexColored("Grass"));
     if (l.flowerPatches > 0) MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
 

@@ -25,6 +25,9 @@ public:
 
     const int ratio;
     MySimpleAnim* simpleAnim = nullptr;
+
+protected:
+    void OnFirstRun() override;
 };
 
 }  // namespace quill

@@ -1,7 +1,10 @@
-// The fixed order of the pet's commands (and, with them, the order GetCommand searches).
+// The fixed order of the pet's commands (the order GetCommand searches) and acts (the shuffle's tie-break).
 #include "pet/behaviour/standard_parts.h"
 
 #include "pet/behaviour/brain.h"
+#include "pet/behaviour/gaze_acts.h"
+#include "pet/behaviour/move.h"
+#include "pet/behaviour/sequential_acts.h"
 #include "pet/behaviour/wait_commands.h"
 #include "platform/scene/object.h"
 
@@ -10,6 +13,10 @@ namespace {
 template <typename T>
 void AddCommand(Brain& brain) {
     brain.AddCommand(brain.GetObject().AddComponent<T>());
+}
+template <typename T>
+void AddAct(Brain& brain) {
+    brain.AddAct(brain.GetObject().AddComponent<T>());
 }
 }  // namespace
 
@@ -22,6 +29,17 @@ void AddStandardParts(Brain& brain) {
     AddCommand<DummyCommand>(brain);
     AddCommand<GardenBuildWait>(brain);
     AddCommand<ReviewRequestWait>(brain);
+
+    AddAct<StandingGaze>(brain);
+    AddAct<SittingGaze>(brain);
+    AddAct<StandHind>(brain);
+    AddAct<SittingScratching>(brain);
+    AddAct<Sitting>(brain);
+    AddAct<Stand>(brain);
+    AddAct<Lying>(brain);
+    AddAct<StandAlert>(brain);
+    AddAct<LyingCleaning>(brain);
+    AddAct<Move>(brain);
 }
 
 }  // namespace quill

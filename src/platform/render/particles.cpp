@@ -45,6 +45,7 @@ void ParticleSystem::OnFrame() {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (destroyObjectWhenDone && !IsAlive()) Destroy(&GetObject());
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {

@@ -33,6 +33,8 @@ public:
     int maxParticles = 256;
     bool playOnStart = false;
     int burstOnStart = 0;
+    // One-shot effects remove their object once the last particle has faded.
+    bool destroyObjectWhenDone = false;
 
     void Emit(int count);
     void Play() { playing_ = true; }

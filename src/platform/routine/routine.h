@@ -30,6 +30,8 @@ class RoutineScheduler;
 //   run. A routine stopped while it is executing (it stopped itself or its owner) runs on to its next
 //   wait and is destroyed there.
 // - Never write a capturing lambda that is a coroutine, and never take coroutine parameters by reference.
+// - g++ 12 destroys some temporaries of a co_await expression twice: give Wait::Until / Wait::While only
+//   lambdas whose captures are trivially destructible (pointers, references), or name the awaiter first.
 
 namespace detail {
 struct Task;

@@ -1,0 +1,13 @@
+// The heart effect's instances.
+#include "pet/body/effect_holder.h"
+
+#include "platform/scene/object.h"
+
+namespace quill {
+
+void EffectHolder::ShowHeart() {
+    platform::Object* parent = particlePosition ? particlePosition : &GetObject();
+    particle = GetObject().Manager().Instantiate(heartEffectTemplate, parent);
+}
+
+}  // namespace quill

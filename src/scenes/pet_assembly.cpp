@@ -1,0 +1,187 @@
+// Assembling the pet.
+#include "scenes/pet_assembly.h"
+
+#include <string>
+
+#include "pet/behaviour/brain.h"
+#include "pet/body/body.h"
+#include "pet/body/effect_holder.h"
+#include "pet/body/my_simple_anim.h"
+#include "pet/body/player_vibration.h"
+#include "pet/body/wearables.h"
+#include "pet/condition/size.h"
+#include "platform/anim/clip_player.h"
+#include "platform/anim/head_look_at.h"
+#include "platform/log/log.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/render/gltf_model.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderers.h"
+#include "platform/render/texture.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+
+namespace quill {
+namespace {
+
+using platform::Color;
+using platform::Material;
+using platform::MeshRenderer;
+using platform::ModelAsset;
+using platform::Object;
+using platform::SceneManager;
+
+bool UnderEye(Object* o) {
+    for (Object* p = o; p; p = p->Parent()) {
+        if (p->Name() == "Eye_L" || p->Name() == "Eye_R") return true;
+    }
+    return false;
+}
+
+// A stand-in body of soft shapes, so the garden still shows a rabbit when the model is missing.
+Object* BuildStandInModel(SceneManager& scenes, Object* pet) {
+    namespace shapes = platform::shapes;
+    Object* model = scenes.CreateObject("Rabbit", pet);
+    model->GetTransform().SetLocalScale(glm::vec3(2.0f));
+    auto fur = Material::Colored(Color::Hex(0xcdb49a), "Fur");
+    auto cream = Material::Colored(Color::Hex(0xf3e7d6), "Belly");
+    auto dark = Material::Colored(Color::Hex(0x2b2220), "Eye");
+    auto part = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 at,
+                    glm::vec3 euler = glm::vec3(0)) {
+        Object* o = scenes.CreateObject(name, model);
+        o->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+        o->GetTransform().SetLocalPosition(at);
+        o->GetTransform().SetLocalEulerAngles(euler);
+        return o;
+    };
+    part("Body", shapes::Ellipsoid({0.055f, 0.05f, 0.07f}), fur, {0, 0.05f, 0.0f});
+    Object* head = part("Head", shapes::Ellipsoid({0.04f, 0.038f, 0.04f}), fur, {0, 0.1f, 0.05f});
+    part("Ear_L", shapes::Ellipsoid({0.012f, 0.045f, 0.006f}), fur, {-0.018f, 0.15f, 0.045f}, {0, 0, 12});
+    part("Ear_R", shapes::Ellipsoid({0.012f, 0.045f, 0.006f}), fur, {0.018f, 0.15f, 0.045f}, {0, 0, -12});
+    part("Muzzle", shapes::Ellipsoid({0.02f, 0.016f, 0.014f}), cream, {0, 0.09f, 0.084f});
+    part("Eye_L", shapes::Sphere(0.007f), dark, {-0.022f, 0.108f, 0.078f});
+    part("Eye_R", shapes::Sphere(0.007f), dark, {0.022f, 0.108f, 0.078f});
+    part("Tail", shapes::Sphere(0.018f), cream, {0, 0.05f, -0.07f});
+    scenes.CreateObject("CameraLookPoint", model)->GetTransform().SetLocalPosition({0, 0.07f, 0});
+    scenes.CreateObject("FoodPoint", model)->GetTransform().SetLocalPosition({0, 0, 0.12f});
+    (void)head;
+    return model;
+}
+
+// A wearable model under `anchor` with its pattern materials, hidden until worn.
+template <typename Wearable>
+Wearable* BuildWearable(SceneManager& scenes, Object* anchor, const char* file) {
+    if (!anchor) return nullptr;
+    std::string error;
+    auto asset = platform::LoadModel(platform::GeneratedModelPath(file), &error);
+    Object* holder = scenes.CreateObject(file, anchor);
+    if (asset) {
+        platform::InstantiateModel(scenes, *asset, holder);
+    } else {
+        platform::log::Error("The {} model is missing ({})", file, error);
+    }
+    auto* w = holder->AddComponent<Wearable>();
+    auto find = [&](const char* name) {
+        auto m = asset ? asset->FindMaterial(name) : nullptr;
+        return m ? std::const_pointer_cast<Material>(m) : Material::Colored(Color::Hex(0xd23c3c), name);
+    };
+    if constexpr (std::is_same_v<Wearable, PetBowTie>) {
+        w->bowTieRed = find("bowTieRed");
+        w->bowTieBlue = find("bowTieBlue");
+        w->bowTieBlack = find("bowTieBlack");
+        w->bowTiePinkDot = find("bowTiePinkDot");
+        w->bowTieYellowDot = find("bowTieYellowDot");
+        w->bowTiePurpleDot = find("bowTiePurpleDot");
+        w->bowTieCamouflage = find("bowTieCamouflage");
+        w->bowTieRainbow = find("bowTieRainbow");
+        w->bowTieGold = find("bowTieGold");
+    } else {
+        w->ringPink = find("ringPink");
+        w->ringYellow = find("ringYellow");
+        w->ringBlue = find("ringBlue");
+        w->ringPurple = find("ringPurple");
+        w->ringGreen = find("ringGreen");
+        w->ringRainbow = find("ringRainbow");
+    }
+    return w;
+}
+
+// Hearts rising from the rabbit when it is happy; the effect removes itself when played.
+platform::Template HeartEffect() {
+    auto sprite = platform::Sprite::FromTexture(platform::Texture::LoadFile(
+        (platform::GeneratedModelPath("heart").parent_path() / "heart.png").string()));
+    return {"HeartEffect", [sprite](Object& root) {
+                auto* p = root.AddComponent<platform::ParticleSystem>();
+                p->sprite = sprite && sprite->texture ? sprite : nullptr;
+                p->burstOnStart = 6;
+                p->lifetime = 1.4f;
+                p->speedMin = 0.12f;
+                p->speedMax = 0.25f;
+                p->spreadDegrees = 35.0f;
+                p->gravity = {0, 0.05f, 0};
+                p->startSize = 0.05f;
+                p->endSize = 0.03f;
+                p->startColor = Color::Hex(0xff7aa8);
+                p->endColor = Color::Hex(0xff7aa8, 0.0f);
+                p->destroyObjectWhenDone = true;
+            }};
+}
+
+}  // namespace
+
+Object* BuildPet(SceneManager& scenes, const GardenLayout& layout) {
+    Object* pet = scenes.CreateObject("Pet");
+    pet->GetTransform().SetPosition(layout.startPositions.front());
+
+    std::string error;
+    std::shared_ptr<const ModelAsset> asset = platform::LoadModel(platform::GeneratedModelPath("rabbit"), &error);
+    Object* model = nullptr;
+    if (asset) {
+        model = platform::InstantiateModel(scenes, *asset, pet);
+    } else {
+        platform::log::Error("The rabbit model is missing ({}); showing a stand-in", error);
+        model = BuildStandInModel(scenes, pet);
+    }
+
+    pet->AddComponent<Size>();
+    auto* agent = pet->AddComponent<platform::NavAgent>();
+    auto* look = pet->AddComponent<platform::HeadLookAt>();
+    auto* player = pet->AddComponent<platform::ClipPlayer>();
+    auto* anim = pet->AddComponent<MySimpleAnim>();
+    if (asset) {
+        for (const auto& clip : asset->clips) anim->_animationClipList.push_back(clip);
+    }
+    anim->_simpleAnimation = player;
+    for (const auto& clip : anim->_animationClipList) player->AddState(clip->name, clip);
+
+    Object* starts = scenes.CreateObject("RabbitStartPositions");
+    std::vector<Object*> startPositions;
+    for (size_t i = 0; i < layout.startPositions.size(); ++i) {
+        Object* s = scenes.CreateObject("RabbitStartPosition_" + std::to_string(i + 1), starts);
+        s->GetTransform().SetPosition(layout.startPositions[i]);
+        startPositions.push_back(s);
+    }
+
+    auto* body = pet->AddComponent<Body>();
+    body->agent = agent;
+    body->lookAnimator = look;
+    body->RabbitStartPositions = startPositions;
+    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
+        (UnderEye(&r->GetObject()) ? body->eyeMeshRenderer : body->skinnedMeshRenderer).push_back(r);
+    }
+    body->foodPosition = model->FindChild("FoodPoint");
+    body->cameraLookPosition = model->FindChild("CameraLookPoint");
+    body->wearingBowTie = BuildWearable<PetBowTie>(scenes, model->FindChild("BowTieAnchor"), "bow_tie");
+    body->wearingRing = BuildWearable<PetRing>(scenes, model->FindChild("RingAnchor"), "ring");
+
+    auto* effects = pet->AddComponent<EffectHolder>();
+    effects->heartEffectTemplate = HeartEffect();
+    effects->particlePosition = body->cameraLookPosition ? body->cameraLookPosition : pet;
+    pet->AddComponent<PlayerVibration>();
+    pet->AddComponent<Brain>();
+    return pet;
+}
+
+}  // namespace quill

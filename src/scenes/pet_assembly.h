@@ -1,0 +1,17 @@
+// The rabbit's scene object: its model, clip player, look-at, navigation agent, brain, body and wearables.
+#pragma once
+
+#include "scenes/garden_layout.h"
+
+namespace quill::platform {
+class Object;
+class SceneManager;
+}  // namespace quill::platform
+
+namespace quill {
+
+// Builds "Pet" at the layout's first start position, with start-position markers for a returning rabbit.
+// Without the generated rabbit model, a plain stand-in body is built and the error logged.
+platform::Object* BuildPet(platform::SceneManager& scenes, const GardenLayout& layout);
+
+}  // namespace quill
