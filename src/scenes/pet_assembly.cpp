@@ -131,9 +131,11 @@ platform::Template HeartEffect() {
 
 }  // namespace
 
-Object* BuildPet(SceneManager& scenes, const GardenLayout& layout) {
+Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrain) {
     Object* pet = scenes.CreateObject("Pet");
     pet->GetTransform().SetPosition(layout.startPositions.front());
+    // Facing the camera side (-z), so a new player first meets the rabbit's face.
+    pet->GetTransform().SetEulerAngles({0, 180, 0});
 
     std::string error;
     std::shared_ptr<const ModelAsset> asset = platform::LoadModel(platform::GeneratedModelPath("rabbit"), &error);
@@ -180,7 +182,7 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout) {
     effects->heartEffectTemplate = HeartEffect();
     effects->particlePosition = body->cameraLookPosition ? body->cameraLookPosition : pet;
     pet->AddComponent<PlayerVibration>();
-    pet->AddComponent<Brain>();
+    if (withBrain) pet->AddComponent<Brain>();
     return pet;
 }
 

@@ -12,6 +12,7 @@ namespace quill {
 
 // Builds "Pet" at the layout's first start position, with start-position markers for a returning rabbit.
 // Without the generated rabbit model, a plain stand-in body is built and the error logged.
-platform::Object* BuildPet(platform::SceneManager& scenes, const GardenLayout& layout);
+// `withBrain` false leaves the Brain out (tests put their own in, with the acts they need).
+platform::Object* BuildPet(platform::SceneManager& scenes, const GardenLayout& layout, bool withBrain = true);
 
 }  // namespace quill

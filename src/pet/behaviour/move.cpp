@@ -65,6 +65,10 @@ Routine Move::Play() {
     const float distance = rng.Range(1.5f, 4.0f);
     glm::vec3 direction = glm::rotateY(t.Forward(), glm::radians(turn));
     destination = t.Position() + glm::normalize(direction) * distance;
+    if (destinationOverride) {
+        destination = *destinationOverride;
+        destinationOverride.reset();
+    }
 
     if (agent) {
         agent->updatePosition = false;

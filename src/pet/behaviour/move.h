@@ -1,6 +1,8 @@
 // Move: the pet walks to a random spot 1.5 to 4 m away along the navigation mesh, steering itself.
 #pragma once
 
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "pet/behaviour/act.h"
@@ -26,6 +28,8 @@ public:
     glm::vec3 currentPos{0.0f};
     bool isMoving = false;
     glm::vec3 destination{0.0f};  // the last walk's goal (tests, the debug read-out)
+    // Set: the next walk goes here instead of a random spot (tests, the debug panel), then it is cleared.
+    std::optional<glm::vec3> destinationOverride;
 
     platform::Routine Play() override;
     platform::Routine Finish() override;
