@@ -25,6 +25,7 @@
 #include "platform/scene/transform.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
+#include "scenes/garden_screen.h"
 #include "scenes/pet_assembly.h"
 
 namespace quill {
@@ -49,6 +50,7 @@ void BuildGarden(SceneManager& scenes) {
     BuildGardenScenery(scenes, loaded.layout);
     BuildGardenCamera(scenes, loaded.layout);
     BuildPet(scenes, loaded.layout);
+    BuildGardenScreen(scenes);
     // The app-wide object: survives scene changes once the garden first runs.
     Object* app = scenes.CreateObject("NonDestroyedObjects");
     app->AddComponent<NonDestroyedObjects>();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pet/behaviour/command.h"
+#include "platform/scene/scene.h"
 
 namespace quill {
 
@@ -62,6 +63,7 @@ public:
 class Eat : public TimedWaitCommand {
 public:
     Eat() : TimedWaitCommand(CommandKey::Eat, 5.0, "Eat") {}
+    platform::Template foodTemplate;  // set by the feed button just before it notifies
 };
 
 // Placeholder: waits 5 s until stroking is built on the stroke button, the camera and the back button.

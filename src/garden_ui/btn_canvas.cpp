@@ -1,0 +1,128 @@
+// The button bar, its gauges and the taps that notify the pet.
+#include "garden_ui/btn_canvas.h"
+
+#include "pet/behaviour/brain.h"
+#include "pet/behaviour/wait_commands.h"
+#include "pet/condition/feeling.h"
+#include "pet/condition/stomach.h"
+#include "platform/log/log.h"
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/ui_tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/ui_shine.h"
+
+namespace quill {
+
+using platform::Ease;
+
+void BtnCanvas::OnSingletonCreate() {
+    canvasGroup = GetObject().GetComponent<platform::PanelGroup>();
+    if (feedBtn) defaultBtnScale = feedBtn->GetTransform().LocalScale();
+}
+
+void BtnCanvas::Show() {
+    if (canvasGroup) canvasGroup->SetAlpha(1.0f);
+    ActivateTap();
+}
+
+void BtnCanvas::Hide() {
+    if (canvasGroup) canvasGroup->SetAlpha(0.0f);
+    InactivateTap();
+}
+
+void BtnCanvas::ActivateTap() {
+    if (canvasGroup) canvasGroup->interactable = true;
+}
+
+void BtnCanvas::InactivateTap() {
+    if (canvasGroup) canvasGroup->interactable = false;
+}
+
+void BtnCanvas::ExecuteSelectBtnEffect(ButtonType type) {
+    InactivateTap();
+    if (!feedBtn || !touchBtn) return;
+    float feed = 0, touch = 0;
+    if (type == ButtonType::Feed) {
+        feed = 1.25f, touch = 0.65f;
+    } else if (type == ButtonType::Touch) {
+        feed = 0.65f, touch = 1.25f;
+    } else {
+        return;
+    }
+    platform::DoScale(feedBtn->GetTransform(), feed, 0.5f).SetEase(Ease::OutElastic);
+    platform::DoScale(touchBtn->GetTransform(), touch, 0.5f).SetEase(Ease::OutElastic);
+}
+
+void BtnCanvas::CancelSelectBtnEffect() {
+    if (feedBtn) platform::DoScale(feedBtn->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutElastic);
+    if (touchBtn) platform::DoScale(touchBtn->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutElastic);
+    ActivateTap();
+}
+
+void TweenGauge(platform::Image* fillImage, int value) {
+    if (fillImage) platform::DoFillAmount(*fillImage, static_cast<float>(value) / 100.0f, 1.0f);
+}
+
+void SetShine(platform::UiShine* shiny, bool on) {
+    if (shiny) shiny->SetEnabled(on);
+}
+
+platform::UiShine* ShineOf(platform::Image* image) {
+    return image ? image->GetObject().GetComponent<platform::UiShine>() : nullptr;
+}
+
+platform::Button* ButtonOf(const platform::Component& component) {
+    return component.GetObject().GetComponent<platform::Button>();
+}
+
+void RemoveListeners(platform::Button* button) {
+    if (button) button->onClick.RemoveAllListeners();
+}
+
+void FeedBtn::OnFirstRun() {
+    if (platform::Button* b = Btn()) b->onClick.AddListener([this] { TapFeedBtn(); });
+    if (Stomach* stomach = Stomach::Inst()) {
+        if (fillImage) fillImage->SetFillAmount(static_cast<float>(stomach->GetStomachNum()) / 100.0f);
+        stomach->SubscribeAction([this](int v) { UpdateGage(v); });
+    }
+    TakeShine();
+}
+
+void FeedBtn::TapFeedBtn() {
+    Brain* brain = Brain::Inst();
+    if (!brain) return;
+    if (auto* eat = brain->GetObject().GetComponent<Eat>()) eat->foodTemplate = foodTemplate;
+    StartRoutine(brain->NotifyCommand(CommandKey::Eat));
+}
+
+void TouchBtn::OnFirstRun() {
+    TakeShine();
+    if (platform::Button* b = Btn()) b->onClick.AddListener([this] { Tap(); });
+    if (Feeling* feeling = Feeling::Inst()) {
+        if (fillImage) fillImage->SetFillAmount(static_cast<float>(feeling->GetFeelingNum()) / 100.0f);
+        feeling->SubscribeAction([this](int v) { UpdateGage(v); });
+    }
+}
+
+void TouchBtn::Tap() {
+    if (Brain* brain = Brain::Inst()) StartRoutine(brain->NotifyCommand(CommandKey::Touch));
+}
+
+void CleanBtn::OnFirstRun() {
+    if (auto* b = GetObject().GetComponent<platform::Button>()) b->onClick.AddListener([this] { Tap(); });
+}
+
+void CleanBtn::Tap() {
+    // The cleaning event arrives with the dust; until then the button has nothing to open.
+    platform::log::Info("CleanBtn: no cleaning event in this garden");
+}
+
+void CleanBtn::OnSingletonDestroy() {
+    if (auto* b = GetObject().GetComponent<platform::Button>()) b->onClick.RemoveAllListeners();
+}
+
+}  // namespace quill

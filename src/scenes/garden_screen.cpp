@@ -1,0 +1,189 @@
+// Laying out the garden's screen in the 1080 x 1920 reference canvas.
+#include "scenes/garden_screen.h"
+
+#include <string>
+
+#include "garden_ui/btn_canvas.h"
+#include "garden_ui/command_canvas.h"
+#include "garden_ui/header_canvas.h"
+#include "garden_ui/localized_text.h"
+#include "garden_ui/notice_ui.h"
+#include "garden_ui/size_ui.h"
+#include "garden_ui/tap_effect.h"
+#include "garden_ui/ui_style.h"
+#include "platform/render/camera.h"
+#include "platform/render/particles.h"
+#include "platform/scene/object.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_shine.h"
+
+namespace quill {
+namespace {
+
+using platform::Color;
+using platform::Image;
+using platform::Object;
+using platform::RectTransform;
+using platform::SceneManager;
+using platform::TextLabel;
+
+struct Ui {
+    SceneManager& scenes;
+
+    Object* Node(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        Object* o = scenes.CreateObject(name, parent);
+        auto* r = o->AddComponent<RectTransform>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->anchoredPosition = position;
+        r->sizeDelta = size;
+        return o;
+    }
+    Object* CanvasRoot(const std::string& name, int order) {
+        Object* o = scenes.CreateObject(name);
+        o->AddComponent<platform::Canvas>()->sortingOrder = order;
+        o->AddComponent<RectTransform>()->Stretch();
+        return o;
+    }
+    // An image from the generated pictures, or a plain rounded shape in its colour when the picture is missing.
+    Image* Picture(Object* o, const char* sprite, Color color, float cornerRadius) {
+        auto* image = o->AddComponent<Image>();
+        image->sprite = sprite ? scenes.GetWorld().GetResources().LoadSprite(std::string("Images/") + sprite) : nullptr;
+        image->color = image->sprite ? Color::White() : color;
+        image->cornerRadius = image->sprite ? 0.0f : cornerRadius;
+        return image;
+    }
+    TextLabel* Label(Object* o, float size, Color color, platform::TextAlign align, bool bold = false) {
+        auto* label = o->AddComponent<TextLabel>();
+        label->fontSize = size;
+        label->color = color;
+        label->alignment = align;
+        label->bold = bold;
+        return label;
+    }
+};
+
+template <typename T>
+T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const char* icon, Color accent) {
+    const float d = ui_style::RoundButtonSize;
+    Object* o = ui.Node(name, parent, {0.5f, 0.0f}, {x, 200.0f}, {d, d});
+    // Drawn in order: the gauge ring behind, the face, then the icon.
+    Object* ring = ui.Node("fillImage", o, {0.5f, 0.5f}, {0, 0}, {d + 40, d + 40});
+    Image* fill = ui.Picture(ring, "RoundButtonRing", accent, (d + 40) * 0.5f);
+    fill->color = accent;
+    fill->fillMethod = platform::FillMethod::Radial360;
+    fill->raycastTarget = false;
+    ring->AddComponent<platform::UiShine>();
+    Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
+    Image* face = ui.Picture(faceObject, "RoundButton", ui_style::Cream, d * 0.5f);
+    auto* button = o->AddComponent<platform::Button>();
+    button->targetGraphic = face;
+    Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, 6}, {d * 0.62f, d * 0.62f});
+    ui.Picture(iconObject, icon, accent, d * 0.2f)->raycastTarget = false;
+    auto* gauge = o->AddComponent<T>();
+    gauge->fillImage = fill;
+    return gauge;
+}
+
+}  // namespace
+
+void BuildGardenScreen(SceneManager& scenes) {
+    Ui ui{scenes};
+    using platform::TextAlign;
+
+    // Header: name and level, growth stage and size, days together.
+    Object* header = ui.CanvasRoot("HeaderCanvas", 10);
+    header->AddComponent<platform::PanelGroup>();
+    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -150}, {1000, 230});
+    ui.Picture(bar, "PanelHeader", ui_style::Cream.WithAlpha(0.94f), 56)->raycastTarget = false;
+    Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -62}, {900, 80});
+    ui.Label(level, 56, ui_style::TextBrown, TextAlign::MiddleCenter, true);
+    Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 60}, {460, 60});
+    auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
+    sizeUi->sizeText = ui.Label(sizeLabel, 38, ui_style::TextSoft, TextAlign::MiddleCenter);
+    Object* age = ui.Node("BirthUI", bar, {0.5f, 0.0f}, {230, 60}, {440, 60});
+    age->AddComponent<BirthUI>();
+    ui.Label(age, 38, ui_style::TextSoft, TextAlign::MiddleCenter);
+    age->AddComponent<LocalizedText>()->key = "Age";
+    header->AddComponent<HeaderCanvas>();
+
+    // Buttons: feed and stroke, each with its gauge ring; the clean button waits for the dust.
+    Object* buttons = ui.CanvasRoot("BtnCanvas", 20);
+    buttons->AddComponent<platform::PanelGroup>();
+    auto* feed = RoundGaugeButton<FeedBtn>(ui, "FeedBtn", buttons, -190, "IconCarrot", ui_style::Carrot);
+    auto* touch = RoundGaugeButton<TouchBtn>(ui, "TouchBtn", buttons, 190, "IconHandHeart", ui_style::Coral);
+    Object* clean = ui.Node("CleanBtn", buttons, {1.0f, 0.0f}, {-120, 200}, {150, 150});
+    ui.Picture(clean, "IconBroom", ui_style::Leaf, 75);
+    clean->AddComponent<platform::Button>();
+    clean->AddComponent<CleanBtn>();
+    clean->SetActive(false);
+    auto* btnCanvas = buttons->AddComponent<BtnCanvas>();
+    btnCanvas->feedBtn = feed;
+    btnCanvas->touchBtn = touch;
+
+    // The command layer: the back button and the finger guide of stroking.
+    Object* command = ui.CanvasRoot("CommandCanvas", 30);
+    Object* back = ui.Node("backBtn", command, {0.0f, 1.0f}, {120, -130}, {150, 150});
+    ui.Picture(back, "IconBack", ui_style::Coral, 75);
+    auto* backButton = back->AddComponent<platform::Button>();
+    Object* guide = ui.Node("TouchGuide", command, {0.5f, 0.5f}, {0, -80}, {260, 260});
+    Object* finger = ui.Node("pointer", guide, {0.5f, 0.5f}, {-17, 0}, {200, 200});
+    ui.Picture(finger, "IconFinger", ui_style::Cream, 100)->raycastTarget = false;
+    auto* touchGuide = guide->AddComponent<TouchGuide>();
+    touchGuide->pointerRect = finger->GetComponent<RectTransform>();
+    Object* pointStart = ui.Node("pointAnimStartPosition", command, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* commandCanvas = command->AddComponent<CommandCanvas>();
+    commandCanvas->backBtn = backButton;
+    commandCanvas->touchGuide = touchGuide;
+    commandCanvas->pointAnimStartPosition = pointStart;
+
+    // The growth notice, off screen to the left until the rabbit has grown.
+    Object* noticeCanvas = ui.CanvasRoot("NoticeCanvas", 15);
+    // The panel is as wide as its hidden offset, so at x = -500 none of it shows.
+    Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -340}, {0, 110});
+    Object* notice = ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 110});
+    notice->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+    ui.Picture(notice, "Panel", ui_style::Cream, 40)->raycastTarget = false;
+    Object* noticeLabel = ui.Node("noticeText", notice, {0.5f, 0.5f}, {20, 0}, {440, 90});
+    ui.Label(noticeLabel, 36, ui_style::TextBrown, TextAlign::MiddleCenter);
+    auto* noticeText = noticeLabel->AddComponent<LocalizedText>();
+    noticeText->key = "GrowthNotice";
+    noticeText->variables["growthSize"] = platform::SmartVariable(0.0);
+    auto* noticeUi = noticeCanvas->AddComponent<NoticeUI>();
+    noticeUi->noticeComponent = notice;
+    noticeUi->rectTransform = notice->GetComponent<RectTransform>();
+    noticeUi->noticeText = noticeText;
+
+    // Dialogs open under the page layer, above everything else.
+    Object* page = ui.CanvasRoot("PageCanvas", 50);
+    page->AddComponent<PageCanvas>();
+
+    // The tap sparkle lives in the world, 10 units in front of the camera under the finger.
+    Object* tap = scenes.CreateObject("TapEffect");
+    auto sparkle = scenes.GetWorld().GetResources().LoadSprite("Images/Sparkle");
+    const Color tints[] = {ui_style::Cream, Color::Hex(0xffe9a8), Color::Hex(0xffc2d4)};
+    for (int i = 0; i < 3; ++i) {
+        auto* p = scenes.CreateObject("Sparkle_" + std::to_string(i + 1), tap)->AddComponent<platform::ParticleSystem>();
+        p->sprite = sparkle;
+        p->lifetime = 0.5f + 0.1f * i;
+        p->speedMin = 0.4f;
+        p->speedMax = 1.2f;
+        p->spreadDegrees = 180.0f;
+        p->gravity = {0, -0.6f, 0};
+        p->startSize = 0.18f - 0.03f * i;
+        p->endSize = 0.0f;
+        p->startColor = tints[i];
+        p->endColor = tints[i].WithAlpha(0.0f);
+    }
+    auto* tapEffect = tap->AddComponent<TapEffect>();
+    if (Object* camera = scenes.FindObject("MainCamera")) tapEffect->_camera = camera->GetComponent<platform::Camera>();
+}
+
+}  // namespace quill
