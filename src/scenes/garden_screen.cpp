@@ -7,6 +7,9 @@
 #include "garden_ui/command_canvas.h"
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/localized_text.h"
+#include "garden_ui/message_dialog.h"
+#include "garden_ui/name_input.h"
+#include "garden_ui/opening.h"
 #include "garden_ui/notice_ui.h"
 #include "garden_ui/size_ui.h"
 #include "garden_ui/tap_effect.h"
@@ -20,10 +23,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_shine.h"
+#include "progression/level_ui.h"
 
 namespace quill {
 namespace {
@@ -92,6 +97,55 @@ T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const cha
     return gauge;
 }
 
+// The typewriter dialog: a soft panel low on the screen, its text and the blinking click icon.
+platform::Template MessageDialogTemplate(SceneManager& scenes) {
+    return {"MessageDialog", [&scenes](Object& root) {
+                Ui ui{scenes};
+                root.AddComponent<RectTransform>()->Stretch();
+                auto* dialog = root.AddComponent<MessageDialog>();
+                Object* panel = ui.Node("Panel", &root, {0.5f, 0.0f}, {0, 580}, {980, 480});
+                ui.Picture(panel, "Panel", ui_style::Cream.WithAlpha(0.97f), 56);
+                Object* text = ui.Node("_messageText", panel, {0.5f, 0.5f}, {0, 10}, {860, 380});
+                dialog->_messageText = ui.Label(text, 46, ui_style::TextBrown, platform::TextAlign::UpperLeft);
+                Object* icon = ui.Node("_clickIcon", panel, {1.0f, 0.0f}, {-80, 70}, {64, 64});
+                dialog->_clickIcon = ui.Picture(icon, "ClickIcon", ui_style::Coral, 16);
+                dialog->_clickIcon->raycastTarget = false;
+                panel->SetActive(false);
+            }};
+}
+
+// The naming dialog: a dimmed screen, a panel with the title, the field and the register button.
+platform::Template NameInputTemplate(SceneManager& scenes) {
+    return {"NameInput", [&scenes](Object& root) {
+                Ui ui{scenes};
+                root.AddComponent<RectTransform>()->Stretch();
+                ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
+                auto* dialog = root.AddComponent<NameInput>();
+                Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 120}, {900, 620});
+                ui.Picture(panel, "Panel", ui_style::Cream, 56);
+                Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -110}, {800, 100});
+                ui.Label(title, 52, ui_style::TextBrown, platform::TextAlign::MiddleCenter, true);
+                title->AddComponent<LocalizedText>()->key = "NameInputTitle";
+                Object* fieldObject = ui.Node("inputField", panel, {0.5f, 0.5f}, {0, 10}, {760, 130});
+                ui.Picture(fieldObject, "InputField", Color::White(), 30);
+                auto* field = fieldObject->AddComponent<platform::InputField>();
+                Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
+                field->textComponent = ui.Label(fieldText, 52, ui_style::TextBrown, platform::TextAlign::MiddleCenter);
+                Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
+                ui.Label(hint, 44, ui_style::TextSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
+                hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
+                field->placeholder = hint;
+                Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
+                ui.Picture(button, "Button", ui_style::Coral, 65);
+                auto* register_ = button->AddComponent<platform::Button>();
+                Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, 0}, {400, 110});
+                ui.Label(label, 50, Color::White(), platform::TextAlign::MiddleCenter, true);
+                label->AddComponent<LocalizedText>()->key = "Register";
+                dialog->registerBtn = register_;
+                dialog->inputField = field;
+            }};
+}
+
 }  // namespace
 
 void BuildGardenScreen(SceneManager& scenes) {
@@ -104,7 +158,8 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -150}, {1000, 230});
     ui.Picture(bar, "PanelHeader", ui_style::Cream.WithAlpha(0.94f), 56)->raycastTarget = false;
     Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -62}, {900, 80});
-    ui.Label(level, 56, ui_style::TextBrown, TextAlign::MiddleCenter, true);
+    auto* levelUi = header->AddComponent<LevelUI>();
+    levelUi->levelText = ui.Label(level, 56, ui_style::TextBrown, TextAlign::MiddleCenter, true);
     Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 60}, {460, 60});
     auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
     sizeUi->sizeText = ui.Label(sizeLabel, 38, ui_style::TextSoft, TextAlign::MiddleCenter);
@@ -164,6 +219,13 @@ void BuildGardenScreen(SceneManager& scenes) {
     // Dialogs open under the page layer, above everything else.
     Object* page = ui.CanvasRoot("PageCanvas", 50);
     page->AddComponent<PageCanvas>();
+
+    // The first-run story and its two dialogs.
+    Object* openingObject = scenes.CreateObject("Opening");
+    auto* opening = openingObject->AddComponent<Opening>();
+    opening->messageDialogTemplate = MessageDialogTemplate(scenes);
+    opening->nameInputTemplate = NameInputTemplate(scenes);
+    opening->rabbitDefaultPosition = scenes.FindObject("RabbitStartPosition_1");
 
     // The tap sparkle lives in the world, 10 units in front of the camera under the finger.
     Object* tap = scenes.CreateObject("TapEffect");

@@ -27,6 +27,7 @@ TEST_P(FourDaysAway, EmptiesTheStomachResetsItsCounterAndStarvesTheRabbit) {
         store.SetInt(PlayerPrefsKeys::stomach, 100);
         store.SetInt(PlayerPrefsKeys::elapsedSecondsOfStomach, 0);
         store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart - 96 * 3600);
+        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
         ASSERT_TRUE(store.Save());
     }
     auto game = MakeGame(GameOptions(dir.Path(), GetParam()));

@@ -1,8 +1,43 @@
 // Fixed-time waits.
 #include "pet/behaviour/wait_commands.h"
 
+#include "garden_ui/opening.h"
+#include "pet/body/my_simple_anim.h"
+#include "platform/scene/world.h"
+
 namespace quill {
 
 platform::Routine TimedWaitCommand::Play() { co_await platform::Wait::Seconds(seconds_); }
+
+platform::Routine OpeningWait::Play() {
+    if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
+    auto playing = [] {
+        Opening* opening = Opening::TryInst();
+        return opening && opening->IsPlayingOpening;
+    };
+    while (playing()) {
+        if (!animRoutine.IsRunning()) animRoutine = StartRoutine(IdleClip());
+        co_await platform::Wait::Frame();
+    }
+    animRoutine.Stop();
+    isPlayingAnim = false;
+}
+
+// One idle clip: each of four draws in turn has a one-in-five chance; none, and the next frame draws again.
+platform::Routine OpeningWait::IdleClip() {
+    static constexpr AnimKey kClips[] = {AnimKey::Sitting_00_Loop, AnimKey::Sitting_02, AnimKey::Sitting_03_Chewing,
+                                         AnimKey::Sitting_04_Sniffing};
+    platform::Random& rng = GetWorld().Rng();
+    for (AnimKey clip : kClips) {
+        if (rng.Range(0, 100) >= 20) continue;
+        if (!simpleAnim) co_return;
+        isPlayingAnim = true;
+        simpleAnim->CrossFade(clip);
+        MySimpleAnim* anim = simpleAnim;
+        co_await platform::Wait::Until([anim] { return anim->IsFinished(); });
+        isPlayingAnim = false;
+        co_return;
+    }
+}
 
 }  // namespace quill

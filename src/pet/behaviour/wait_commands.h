@@ -35,10 +35,19 @@ public:
     GardenBuildWait() : TimedWaitCommand(CommandKey::GardenBuildWait, 4.0, "GardenBuildWait") {}
 };
 
-// Placeholder: waits 3 s until the opening exists to say when it is over.
-class OpeningWait : public TimedWaitCommand {
+// Holds the pet while the opening plays, with idle clips drawn one after another.
+class OpeningWait : public Command {
 public:
-    OpeningWait() : TimedWaitCommand(CommandKey::OpeningWait, 3.0, "OpeningWait") {}
+    OpeningWait() : Command(CommandKey::OpeningWait) {}
+    MySimpleAnim* simpleAnim = nullptr;
+    platform::RoutineHandle animRoutine;
+    bool isPlayingAnim = false;
+
+    platform::Routine Play() override;
+    std::string Description() const override { return "OpeningWait"; }
+
+private:
+    platform::Routine IdleClip();
 };
 
 // Placeholder: waits 3 s until the gift event exists to say when its dialog is closed.

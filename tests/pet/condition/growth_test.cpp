@@ -28,6 +28,7 @@ std::unique_ptr<platform::FrameDriver> GameBornAgo(const TempDir& dir, int64_t a
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - age);
+        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);  // a returning player: no opening wipes the store
         EXPECT_TRUE(store.Save());
     }
     auto game = MakeGame(GameOptions(dir.Path()));
