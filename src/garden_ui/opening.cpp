@@ -19,6 +19,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 #include "progression/level_ui.h"
+#include "services/event_log.h"
 
 namespace quill {
 
@@ -85,7 +86,7 @@ Routine Opening::Play() {
     if (BirthUI* birth = BirthUI::TryInst()) birth->DisplayBirth();
     IsPlayingOpening = false;
     Save();
-    platform::log::Info("analytics: opening_completed");
+    EventLog::Analytics("opening_completed");
     if (dialog) platform::Destroy(dialog);
     messageDialog = nullptr;
 }

@@ -1,0 +1,39 @@
+// The sound and event log.
+#include "services/event_log.h"
+
+#include "platform/log/log.h"
+
+namespace quill {
+namespace {
+std::vector<EventLog::Entry>& Entries() {
+    static std::vector<EventLog::Entry> entries;
+    return entries;
+}
+void Add(EventLog::Entry::Kind kind, std::string_view name) {
+    auto& e = Entries();
+    if (e.size() >= 256) e.erase(e.begin());
+    e.push_back({kind, std::string(name)});
+}
+}  // namespace
+
+void EventLog::SoundEffect(std::string_view name) {
+    platform::log::Info("sound effect: {}", name);
+    Add(Entry::Kind::SoundEffect, name);
+}
+
+void EventLog::Analytics(std::string_view name) {
+    platform::log::Info("analytics: {}", name);
+    Add(Entry::Kind::Analytics, name);
+}
+
+const std::vector<EventLog::Entry>& EventLog::Recent() { return Entries(); }
+
+int EventLog::Count(Entry::Kind kind, std::string_view name) {
+    int n = 0;
+    for (const auto& e : Entries()) n += e.kind == kind && e.name == name;
+    return n;
+}
+
+void EventLog::Clear() { Entries().clear(); }
+
+}  // namespace quill
