@@ -385,11 +385,12 @@ Asset BuildDustHeap() {
     const int node = AddRoot(asset, "DustHeap");
     auto lump = [&](const glm::vec3& center, const glm::vec3& radii, int seed, float lightness) {
         Mesh m = Superellipsoid(glm::vec3(0.0f), radii, 0.85f, 1.0f, 20, 12);
+        // Soft, billowing lumps rather than rock: low-frequency swell with a little fine fluff on top.
         Deform(m, [&](const glm::vec3& p) {
-            const glm::vec3 q = p * 60.0f;
-            const float n = ValueNoise(q.x, q.y, q.z, seed) * 0.6f +
-                            ValueNoise(q.x * 2.3f, q.y * 2.3f, q.z * 2.3f, seed + 1) * 0.4f;
-            return p * (0.9f + 0.18f * n);
+            const glm::vec3 q = p * 28.0f;
+            const float n = ValueNoise(q.x, q.y, q.z, seed) * 0.75f +
+                            ValueNoise(q.x * 3.1f, q.y * 3.1f, q.z * 3.1f, seed + 1) * 0.25f;
+            return p * (0.9f + 0.16f * n);
         });
         TransformMesh(m, Translate(center));
         Deform(m, [](const glm::vec3& p) { return glm::vec3(p.x, std::max(p.y, 0.0f), p.z); });
@@ -402,17 +403,17 @@ Asset BuildDustHeap() {
         });
         return m;
     };
-    Mesh heap = lump({0.0f, 0.0f, 0.0f}, {0.085f, 0.04f, 0.07f}, 1, 0.0f);
-    heap.Append(lump({0.07f, 0.0f, 0.035f}, {0.035f, 0.022f, 0.032f}, 5, 0.1f));
-    heap.Append(lump({-0.065f, 0.0f, -0.03f}, {0.04f, 0.026f, 0.035f}, 9, 0.05f));
-    heap.Append(lump({-0.03f, 0.0f, 0.06f}, {0.028f, 0.018f, 0.026f}, 13, 0.15f));
-    // Fluff balls on top and around.
-    const glm::vec4 fluff[] = {{0.02f, 0.036f, -0.01f, 0.014f},  {-0.025f, 0.03f, 0.02f, 0.011f},
-                               {0.05f, 0.012f, -0.045f, 0.012f}, {-0.075f, 0.008f, 0.035f, 0.01f},
-                               {0.095f, 0.004f, -0.01f, 0.009f}, {0.0f, 0.016f, 0.06f, 0.012f}};
-    for (int i = 0; i < 6; ++i) {
-        heap.Append(lump(glm::vec3(fluff[i]), glm::vec3(fluff[i].w), 23 + i, 0.35f));
+    // A pile of overlapping soft puffs, like a drift of fluff swept together, the top ones paler.
+    Mesh heap = lump({0.0f, 0.0f, 0.0f}, {0.06f, 0.04f, 0.05f}, 1, 0.05f);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = 2.0f * kPi * (float(i) / 8.0f + 0.05f * ValueNoise(float(i), 0.5f, 0.5f, 41));
+        const float reach = 0.045f + 0.02f * ValueNoise(float(i), 1.5f, 0.5f, 43);
+        const float radius = 0.026f + 0.014f * ValueNoise(float(i), 2.5f, 0.5f, 47);
+        heap.Append(lump({std::cos(angle) * reach, 0.0f, std::sin(angle) * reach * 0.8f},
+                         {radius, radius * 0.75f, radius}, 51 + i, 0.0f));
     }
+    heap.Append(lump({0.012f, 0.03f, -0.006f}, {0.026f, 0.02f, 0.024f}, 71, 0.25f));
+    heap.Append(lump({-0.018f, 0.026f, 0.014f}, {0.02f, 0.016f, 0.02f}, 73, 0.25f));
     AddPrimitive(asset, node, std::move(heap), dust);
     return asset;
 }

@@ -89,7 +89,7 @@ Mesh ChestMesh() {
 }
 
 Mesh NeckMesh() {
-    Mesh m = Ellipsoid({0.0f, 0.148f, 0.046f}, {0.037f, 0.033f, 0.037f}, 14, 10);
+    Mesh m = Ellipsoid({0.0f, 0.14f, 0.054f}, {0.035f, 0.031f, 0.035f}, 14, 10);
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
         return Opaque(Mix(kFur, kCream, Smooth(0.45f, 0.85f, n.z) * Smooth(0.3f, -0.2f, n.y)));
     });
