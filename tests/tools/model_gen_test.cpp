@@ -493,6 +493,68 @@ TEST(ModelGenTest, ClipsStartAndEndExactlyInTheirPoses) {
     }
 }
 
+// Linear interpolation of a track at a time (rotations normalised afterwards by the caller's matrix build).
+std::vector<float> Sample(const Track& track, float time) {
+    if (time <= track.times.front()) return track.values.front();
+    if (time >= track.times.back()) return track.values.back();
+    size_t i = 0;
+    while (track.times[i + 1] < time) ++i;
+    const float s = (time - track.times[i]) / (track.times[i + 1] - track.times[i]);
+    std::vector<float> v(track.values[i].size());
+    for (size_t k = 0; k < v.size(); ++k)
+        v[k] = track.values[i][k] + (track.values[i + 1][k] - track.values[i][k]) * s;
+    return v;
+}
+
+TEST(ModelGenTest, NoClipPushesTheRabbitThroughTheGround) {
+    const tinygltf::Model& m = Rabbit();
+    const std::vector<int> parent = Parents(m);
+    // A few hundred vertices of every mesh are enough to see a paw or the belly sink.
+    std::vector<std::pair<int, std::vector<glm::vec3>>> meshes;
+    for (size_t n = 0; n < m.nodes.size(); ++n) {
+        if (m.nodes[n].mesh < 0) continue;
+        std::vector<glm::vec3> points;
+        for (const auto& prim : m.meshes[size_t(m.nodes[n].mesh)].primitives) {
+            const std::vector<float> p = ReadFloats(m, prim.attributes.at("POSITION"));
+            for (size_t i = 0; i + 2 < p.size(); i += 9) points.emplace_back(p[i], p[i + 1], p[i + 2]);
+        }
+        meshes.emplace_back(int(n), std::move(points));
+    }
+    for (const auto& clip : m.animations) {
+        const auto tracks = Tracks(m, clip);
+        const float length = tracks.begin()->second.times.back();
+        for (float time = 0.0f; time <= length + 1e-4f; time += 1.0f / 15.0f) {
+            std::vector<tinygltf::Node> nodes = m.nodes;
+            for (const auto& [key, track] : tracks) {
+                const std::vector<float> v = Sample(track, std::min(time, length));
+                tinygltf::Node& node = nodes[size_t(NodeIndex(m, key.first))];
+                std::vector<double>& target = key.second == "rotation"      ? node.rotation
+                                              : key.second == "translation" ? node.translation
+                                                                            : node.scale;
+                target.assign(v.begin(), v.end());
+                if (key.second == "rotation") {
+                    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+                    for (double& q : target) q /= len;
+                }
+            }
+            std::vector<glm::mat4> world(nodes.size());
+            for (size_t n = 0; n < nodes.size(); ++n) {
+                glm::mat4 w(1.0f);
+                for (int k = int(n); k >= 0; k = parent[size_t(k)]) w = LocalMatrix(nodes[size_t(k)]) * w;
+                world[n] = w;
+            }
+            for (const auto& [node, points] : meshes) {
+                const glm::mat4& w = world[size_t(node)];
+                float lowest = 1e9f;
+                for (const auto& p : points)
+                    lowest = std::min(lowest, w[0][1] * p.x + w[1][1] * p.y + w[2][1] * p.z + w[3][1]);
+                EXPECT_GT(lowest, -0.006f)
+                    << clip.name << " at " << time << " s: " << m.nodes[size_t(node)].name;
+            }
+        }
+    }
+}
+
 TEST(ModelGenTest, WearablesCarryEveryPatternMaterial) {
     const struct {
         const char* file;

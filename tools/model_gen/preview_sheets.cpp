@@ -201,7 +201,15 @@ void WritePreviews(const std::filesystem::path& dir) {
 
 void WriteClipPreview(const std::filesystem::path& dir, const std::string& clip) {
     std::filesystem::create_directories(dir);
-    const Asset rabbit = BuildRabbit();
+    Asset rabbit = BuildRabbit();
+    // The meal: the big carrot where the game puts it.
+    if (clip == "Sitting_Eating_01") {
+        Asset carrot = BuildCarrots();
+        for (auto& node : carrot.nodes) {
+            if (node.name != "Carrot_Big") node.primitives.clear();
+        }
+        rabbit = Attach(std::move(rabbit), carrot, "FoodPoint", -1);
+    }
     const int a = [&] {
         for (size_t i = 0; i < rabbit.animations.size(); ++i) {
             if (rabbit.animations[i].name == clip) return int(i);
@@ -217,7 +225,7 @@ void WriteClipPreview(const std::filesystem::path& dir, const std::string& clip)
     for (float yaw : {0.0f, 50.0f, 90.0f}) {
         for (int k = 0; k < 8; ++k) {
             frames.push_back(RenderPreview(rabbit, NodeWorldMatrices(rabbit, a, length * float(k) / 7.0f),
-                                           Orbit(yaw, 10.0f, 0.8f, glm::vec3(0.0f, 0.11f, 0.02f)), options));
+                                           Orbit(yaw, 10.0f, 0.9f, glm::vec3(0.0f, 0.1f, 0.05f)), options));
         }
     }
     Save(dir / (clip + "_views.png"), ContactSheet(frames, 8));

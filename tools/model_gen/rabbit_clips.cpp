@@ -199,8 +199,8 @@ Pose SittingPose() {
 // Lying as a loaf: belly down, front paws stretched forward, ears laid back along the neck.
 Pose LyingPose() {
     Pose p;
-    p.Move(J::Hips) = {0.0f, -0.021f, 0.012f};
-    p[J::Hips] = {12.0f, 0.0f, 0.0f};
+    p.Move(J::Hips) = {0.0f, -0.006f, 0.012f};
+    p[J::Hips] = {9.0f, 0.0f, 0.0f};
     p[J::Chest] = {10.0f, 0.0f, 0.0f};
     p.Move(J::Chest) = {0.0f, -0.008f, 0.004f};
     Look(p, 0.0f, -18.0f);
@@ -215,9 +215,10 @@ Pose LyingPose() {
 // On all fours with the rump lifted, head up and ears pricked.
 Pose StandPose() {
     Pose p;
-    p.Move(J::Hips) = {0.0f, 0.013f, 0.006f};
+    p.Move(J::Hips) = {0.0f, 0.015f, 0.006f};
     p[J::Hips] = {14.0f, 0.0f, 0.0f};
     p[J::Chest] = {-4.0f, 0.0f, 0.0f};
+    p.Move(J::Chest) = {0.0f, 0.008f, 0.004f};
     Look(p, 0.0f, -10.0f);
     Ears(p, 6.0f, -4.0f, -3.0f);
     return p;
@@ -237,6 +238,7 @@ Pose StandHindPose() {
     p.Plant(Limb::FrontR) = 0.0f;
     Ears(p, 8.0f, -6.0f, -4.0f);
     p[J::Tail] = {-20.0f, 0.0f, 0.0f};
+    p.Move(J::Tail) = {0.0f, 0.012f, 0.011f};  // pressed to the ground behind, not through it
     return p;
 }
 
@@ -255,6 +257,7 @@ Pose StandAlertedPose() {
     Ears(p, 14.0f, -16.0f, -9.0f);
     EyesOpen(p, 1.08f);
     p[J::Tail] = {-30.0f, 0.0f, 0.0f};
+    p.Move(J::Tail) = {0.0f, 0.009f, 0.014f};
     return p;
 }
 
@@ -396,12 +399,15 @@ KeyedClip SittingDigging(bool left) {
 // Eating the carrot in front of it: three bites (about 1.4 s, 2.9 s and 4.4 s), chewing between them.
 KeyedClip SittingEating() {
     const Pose s = SittingPose();
+    // The carrot lies a quarter of a body length in front: the rabbit stretches out over its front paws.
     const Pose reach = With(s, [](Pose& p) {
-        p[J::Hips].x = 14.0f;
-        p.Move(J::Hips) = {0.0f, 0.002f, 0.012f};
+        p[J::Hips].x = 22.0f;
+        p.Move(J::Hips) = {0.0f, 0.008f, 0.046f};
         p[J::Chest].x = 10.0f;
-        Look(p, 0.0f, 30.0f);
-        p.Move(J::Head).z = 0.004f;
+        p.Move(J::Chest).z = 0.008f;
+        Look(p, 0.0f, 22.0f);
+        p.Move(J::Head).z = 0.012f;
+        p.Pair(J::FrontLeg_L, {-30.0f, 0.0f, 0.0f});
         Ears(p, -6.0f, 4.0f, 2.0f);
     });
     const Pose bite = With(reach, [](Pose& p) {
@@ -579,11 +585,11 @@ KeyedClip StandHind01() {
 KeyedClip Lying01() {
     const Pose l = LyingPose();
     const Pose stretch = With(l, [](Pose& p) {
-        p[J::Hips] += glm::vec3(0.0f, 4.0f, -8.0f);
-        p.Move(J::Hips).y -= 0.003f;
+        p[J::Hips] += glm::vec3(0.0f, 4.0f, -5.0f);
+        p.Move(J::Hips).y += 0.002f;
         p.Plant(Limb::HindR) = 0.0f;
-        p[J::HindLeg_R] = {62.0f, -8.0f, 10.0f};
-        p[J::HindFoot_R] = {40.0f, 0.0f, 0.0f};
+        p[J::HindLeg_R] = {44.0f, -8.0f, 8.0f};
+        p[J::HindFoot_R] = {12.0f, 0.0f, 0.0f};
         Look(p, 10.0f, 4.0f, -8.0f);
         EyesOpen(p, 0.2f);
         EarTips(p, -10.0f);

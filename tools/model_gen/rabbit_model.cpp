@@ -511,7 +511,7 @@ Asset BuildRabbitGeometry() {
     anchor("BowTieAnchor", Joint::Neck, {0.0f, 0.132f, 0.093f});
     anchor("RingAnchor", Joint::FrontPaw_L, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, 0.009f, -0.001f));
     asset.AddNode("CameraLookPoint", root, {0.0f, 0.1f, 0.02f});
-    asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.2f});
+    asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.25f});
     return asset;
 }
 

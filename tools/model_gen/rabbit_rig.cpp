@@ -1,6 +1,7 @@
 // Joint table of the rabbit, pose conversion and the ground-contact solver for its paws and feet.
 #include "model_gen/rabbit_rig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,15 +14,19 @@ namespace {
 
 constexpr Joint kRoot = Joint::Count;
 
+// A leg, its paw or foot, and the points of the sole (in the paw's frame, from its pivot) that touch the
+// ground when it lies flat: heel or wrist and toes.
 struct LimbChain {
     Joint leg;
     Joint paw;
+    glm::vec3 heel;
+    glm::vec3 toes;
 };
 constexpr std::array<LimbChain, kLimbCount> kLimbs{{
-    {Joint::FrontLeg_L, Joint::FrontPaw_L},
-    {Joint::FrontLeg_R, Joint::FrontPaw_R},
-    {Joint::HindLeg_L, Joint::HindFoot_L},
-    {Joint::HindLeg_R, Joint::HindFoot_R},
+    {Joint::FrontLeg_L, Joint::FrontPaw_L, {0.0f, -0.011f, -0.004f}, {0.0f, -0.011f, 0.024f}},
+    {Joint::FrontLeg_R, Joint::FrontPaw_R, {0.0f, -0.011f, -0.004f}, {0.0f, -0.011f, 0.024f}},
+    {Joint::HindLeg_L, Joint::HindFoot_L, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.084f}},
+    {Joint::HindLeg_R, Joint::HindFoot_R, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.084f}},
 }};
 
 glm::mat4 LocalMatrix(const Pose& pose, Joint j) {
@@ -225,8 +230,8 @@ std::array<glm::mat4, kJointCount> JointWorld(const Pose& pose) {
 void PlantLimbs(Pose& pose) {
     for (int l = 0; l < kLimbCount; ++l) {
         const float weight = pose.plant[size_t(l)];
-        if (weight <= 0.0f) continue;
-        const auto [leg, paw] = kLimbs[size_t(l)];
+        const LimbChain& limb = kLimbs[size_t(l)];
+        const Joint leg = limb.leg, paw = limb.paw;
         const float groundHeight = Info(paw).pivot.y;
         const LocalTransform legLocal = JointLocal(pose, leg);
         const glm::mat4 legParent =
@@ -234,26 +239,40 @@ void PlantLimbs(Pose& pose) {
         const glm::mat4 legScale = glm::scale(glm::mat4(1.0f), legLocal.scale);
         const glm::vec4 pawLocal(Info(paw).pivot - Info(leg).pivot + pose.move[size_t(paw)], 1.0f);
 
-        // Swing the leg about its pitch until the paw's pivot is at the ground.
+        // Swing the leg about its pitch until the paw's pivot is at the ground: fully when planted, and
+        // always far enough that a lifted paw never sinks below it.
         const glm::vec3 legAngles = pose[leg];
         auto legAt = [&](float pitch) {
             return legParent * glm::mat4_cast(EulerToQuat({pitch, legAngles.y, legAngles.z})) * legScale;
         };
-        const float solvedLeg =
-            SolveNear(legAngles.x, [&](float pitch) { return (legAt(pitch) * pawLocal).y - groundHeight; });
-        pose[leg].x = legAngles.x + (solvedLeg - legAngles.x) * weight;
+        auto pawHeight = [&](float pitch) { return (legAt(pitch) * pawLocal).y - groundHeight; };
+        // A leg reaching the ground has two ways to (paw ahead of or behind the shoulder); searching from a
+        // little ahead of the authored angle keeps front paws ahead, so nearby frames pick the same one.
+        const float ahead = l <= int(Limb::FrontR) ? -10.0f : 0.0f;
+        if (weight > 0.0f) {
+            const float solved = SolveNear(legAngles.x + ahead, pawHeight);
+            pose[leg].x = legAngles.x + (solved - legAngles.x) * weight;
+        }
+        if (pawHeight(pose[leg].x) < 0.0f) pose[leg].x = SolveNear(pose[leg].x + ahead, pawHeight);
 
-        // Then lay the paw flat: its forward axis horizontal.
+        // Then lay the paw flat (its forward axis level) by its weight, and keep heel and toes above ground.
         const LocalTransform pawTransform = JointLocal(pose, paw);
         const glm::mat4 pawParent =
             legAt(pose[leg].x) * glm::translate(glm::mat4(1.0f), pawTransform.translation);
         const glm::vec3 pawAngles = pose[paw];
-        const float solvedPaw = SolveNear(pawAngles.x, [&](float pitch) {
-            return (pawParent * glm::mat4_cast(EulerToQuat({pitch, pawAngles.y, pawAngles.z})) *
-                    glm::vec4(0, 0, 1, 0))
-                .y;
-        });
-        pose[paw].x = pawAngles.x + (solvedPaw - pawAngles.x) * weight;
+        auto pawAt = [&](float pitch) {
+            return pawParent * glm::mat4_cast(EulerToQuat({pitch, pawAngles.y, pawAngles.z}));
+        };
+        if (weight > 0.0f) {
+            const float solved =
+                SolveNear(pawAngles.x, [&](float pitch) { return (pawAt(pitch) * glm::vec4(0, 0, 1, 0)).y; });
+            pose[paw].x = pawAngles.x + (solved - pawAngles.x) * weight;
+        }
+        auto lowestPoint = [&](float pitch) {
+            const glm::mat4 m = pawAt(pitch);
+            return std::min((m * glm::vec4(limb.heel, 1.0f)).y, (m * glm::vec4(limb.toes, 1.0f)).y) + 0.0005f;
+        };
+        if (lowestPoint(pose[paw].x) < 0.0f) pose[paw].x = SolveNear(pose[paw].x, lowestPoint);
     }
 }
 

@@ -113,7 +113,8 @@ LocalTransform JointLocal(const Pose& pose, Joint j);
 // Model-space matrices of all joints (the root sits at the origin).
 std::array<glm::mat4, kJointCount> JointWorld(const Pose& pose);
 
-// Swings legs and paws so that planted limbs touch the ground, by each limb's plant weight.
+// Swings legs and paws so that planted limbs touch the ground, by each limb's plant weight, and lifts any
+// paw or foot that would sink below the ground.
 void PlantLimbs(Pose& pose);
 
 }  // namespace quill::model_gen
