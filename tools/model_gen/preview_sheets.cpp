@@ -188,7 +188,8 @@ void WritePreviews(const std::filesystem::path& dir) {
         for (int k = 0; k < 6; ++k) {
             const float t = clip.Length() * float(k) / 5.0f;
             frames.push_back(RenderPreview(rabbit, NodeWorldMatrices(rabbit, int(a), t),
-                                           Orbit(55.0f, 14.0f, 1.05f, target), small));
+                                           Orbit(55.0f, 14.0f, 1.1f, target + glm::vec3(0.0f, 0.02f, 0.0f)),
+                                           small));
         }
         std::filesystem::create_directories(dir / "clips");
         const Image strip = ContactSheet(frames, 6);
@@ -225,7 +226,7 @@ void WriteClipPreview(const std::filesystem::path& dir, const std::string& clip)
     for (float yaw : {0.0f, 50.0f, 90.0f}) {
         for (int k = 0; k < 8; ++k) {
             frames.push_back(RenderPreview(rabbit, NodeWorldMatrices(rabbit, a, length * float(k) / 7.0f),
-                                           Orbit(yaw, 10.0f, 0.9f, glm::vec3(0.0f, 0.1f, 0.05f)), options));
+                                           Orbit(yaw, 10.0f, 1.0f, glm::vec3(0.0f, 0.13f, 0.05f)), options));
         }
     }
     Save(dir / (clip + "_views.png"), ContactSheet(frames, 8));
