@@ -1,0 +1,524 @@
+// The rabbit's parts, built in model space around the sitting pose and hung on their joints.
+#include "model_gen/rabbit_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "model_gen/rabbit_clips.h"
+#include "model_gen/rabbit_rig.h"
+
+namespace quill::model_gen {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// Fur: a warm light brown-grey coat, a darker saddle, cream belly, muzzle and paws.
+constexpr glm::vec3 kFur{0.74f, 0.62f, 0.52f};
+constexpr glm::vec3 kFurDark{0.60f, 0.49f, 0.41f};
+constexpr glm::vec3 kCream{0.98f, 0.94f, 0.87f};
+constexpr glm::vec3 kInnerEar{0.96f, 0.72f, 0.73f};
+constexpr glm::vec3 kNosePink{0.93f, 0.56f, 0.62f};
+
+float Smooth(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+glm::vec4 Opaque(const glm::vec3& c) {
+    return glm::vec4(c, 1.0f);
+}
+
+glm::mat4 Translate(const glm::vec3& t) {
+    return glm::translate(glm::mat4(1.0f), t);
+}
+glm::mat4 Rotate(const glm::vec3& poseDegrees) {
+    return glm::mat4_cast(EulerToQuat(poseDegrees));
+}
+
+void Place(Mesh& mesh, const glm::vec3& at, const glm::vec3& poseDegrees = glm::vec3(0.0f)) {
+    TransformMesh(mesh, Translate(at) * Rotate(poseDegrees));
+}
+
+void PaintSolid(Mesh& mesh, const glm::vec3& color) {
+    Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });
+}
+
+// ---- torso -------------------------------------------------------------------------------------
+
+// The torso as one egg from the rump up to the shoulders, so the back reads as one curve in every pose.
+Mesh BodyMesh() {
+    constexpr float kLength = 0.2f;
+    const glm::vec3 start(0.0f, 0.052f, -0.128f);
+    Mesh m = Loft(24, 16, [&](float t) {
+        const float round = 2.0f * std::sqrt(std::max(0.0f, t * (1.0f - t)));
+        return Section{glm::vec3(0.0f, kLength * t, 0.0f), round * (0.080f + (0.056f - 0.080f) * t),
+                       round * (0.086f + (0.060f - 0.086f) * t)};
+    });
+    // Lay the egg forward and 20 degrees up toward the shoulders; flatten where it sits.
+    TransformMesh(m, Translate(start) * Rotate({70.0f, 0.0f, 0.0f}));
+    Deform(m, [](const glm::vec3& p) { return glm::vec3(p.x, std::max(p.y, 0.003f), p.z); });
+    SmoothNormals(m);
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        const float belly = Smooth(-0.3f, -0.75f, n.y);
+        const float front = Smooth(0.5f, 0.9f, n.z) * Smooth(0.3f, -0.2f, n.y);
+        const float saddle = Smooth(0.5f, 0.95f, n.y) * Smooth(0.4f, -0.3f, n.z);
+        return Opaque(Mix(Mix(kFur, kFurDark, saddle * 0.7f), kCream, std::max(belly, front)));
+    });
+    return m;
+}
+
+Mesh ChestMesh() {
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.051f, 0.06f, 0.05f}, 18, 12);
+    Place(m, {0.0f, 0.098f, 0.033f}, {-30.0f, 0.0f, 0.0f});
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        const float front =
+            Smooth(0.4f, 0.85f, n.z) * Smooth(0.45f, 0.0f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
+        const float under = Smooth(-0.2f, -0.7f, n.y);
+        return Opaque(Mix(kFur, kCream, std::max(front, under)));
+    });
+    return m;
+}
+
+Mesh NeckMesh() {
+    Mesh m = Ellipsoid({0.0f, 0.14f, 0.054f}, {0.035f, 0.031f, 0.035f}, 14, 10);
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        return Opaque(Mix(kFur, kCream, Smooth(0.45f, 0.85f, n.z) * Smooth(0.3f, -0.2f, n.y)));
+    });
+    return m;
+}
+
+Mesh TailMesh() {
+    const glm::vec3 center = Info(Joint::Tail).pivot + glm::vec3(0.0f, 0.004f, -0.011f);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), glm::vec3(0.025f, 0.024f, 0.021f), 14, 10);
+    // Tufts: a gentle ripple over the ball keeps it from looking like a bead.
+    Deform(m, [](const glm::vec3& p) {
+        const glm::vec3 d = glm::normalize(p);
+        const float ripple =
+            1.0f + 0.07f * std::sin(9.0f * d.x + 3.0f * d.y) * std::sin(7.0f * d.y + 5.0f * d.z);
+        return p * ripple;
+    });
+    Place(m, center, {20.0f, 0.0f, 0.0f});
+    SmoothNormals(m);
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        return Opaque(Mix(glm::vec3(1.0f, 0.98f, 0.95f), kFur * 1.1f, Smooth(0.5f, 1.0f, n.y) * 0.45f));
+    });
+    return m;
+}
+
+// ---- head --------------------------------------------------------------------------------------
+
+Mesh HeadMesh() {
+    const glm::vec3 r = kHeadRadii;
+    Mesh m = Ellipsoid(glm::vec3(0.0f), r, 26, 18);
+    Deform(m, [&](const glm::vec3& p) {
+        const glm::vec3 u = p / r;
+        // A fuller lower face and a slightly flatter crown: a baby's round head, widest at the cheeks.
+        const float lower = Smooth(0.3f, -0.6f, u.y);
+        const float front = Smooth(-0.2f, 0.8f, u.z);
+        glm::vec3 q = p;
+        q.x *= 1.0f + 0.08f * lower;
+        q.z += 0.008f * lower * front;
+        q.y *= 1.0f - 0.06f * Smooth(0.3f, 1.0f, u.y);
+        return q;
+    });
+    Place(m, kHeadCenter);
+    SmoothNormals(m);
+    const glm::vec3 eyeL = Info(Joint::Eye_L).pivot;
+    const glm::vec3 eyeR = Info(Joint::Eye_R).pivot;
+    Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
+        const glm::vec3 u = (p - kHeadCenter) / r;
+        const float muzzle = Smooth(0.3f, 0.75f, n.z) * Smooth(0.2f, -0.3f, u.y);
+        const float chin = Smooth(-0.3f, -0.75f, n.y);
+        const float eyeRing = std::max(Smooth(0.024f, 0.016f, glm::distance(p, eyeL)),
+                                       Smooth(0.024f, 0.016f, glm::distance(p, eyeR)));
+        const float crown = Smooth(0.4f, 0.95f, n.y) * Smooth(0.5f, -0.2f, n.z);
+        glm::vec3 c = Mix(kFur, kFurDark, crown * 0.55f);
+        c = Mix(c, kCream, std::max(std::max(muzzle, chin), eyeRing * 0.55f));
+        return Opaque(c);
+    });
+    return m;
+}
+
+struct EyeMeshes {
+    Mesh eye;
+    Mesh shine;
+};
+
+EyeMeshes EyeParts(bool left) {
+    const glm::vec3 d = EyeDirection();
+    const glm::vec3 angles{-kEyePitch, kEyeYaw, 0.0f};
+    const glm::vec3 center = Info(Joint::Eye_L).pivot;
+    const glm::vec3 eyeRadii = kEyeRadii;
+    EyeMeshes parts;
+    parts.eye = Ellipsoid(glm::vec3(0.0f), eyeRadii, 14, 10);
+    // Dark, with a warm glow low in the eye where light would pass through.
+    Paint(parts.eye, [](const glm::vec3& p, const glm::vec3& n) {
+        const float glow = Smooth(-0.002f, -0.011f, p.y) * Smooth(0.2f, 0.9f, n.z);
+        return Opaque(Mix(glm::vec3(0.05f, 0.035f, 0.04f), glm::vec3(0.34f, 0.2f, 0.13f), glow));
+    });
+    Place(parts.eye, center, angles);
+
+    // Two catch-lights: a large one high toward the front and a small one below it.
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const glm::vec3 forward(0.0f, 0.0f, 1.0f);
+    const glm::mat4 toEye = glm::inverse(Rotate(angles));
+    auto shine = [&](const glm::vec3& toward, float radius) {
+        const glm::vec3 dir = glm::normalize(d + toward);
+        // Distance to the eye's surface along dir, in the eye's own frame.
+        const glm::vec3 l = glm::vec3(toEye * glm::vec4(dir, 0.0f)) / eyeRadii;
+        const float surface = 1.0f / glm::length(l);
+        Mesh s = Ellipsoid(glm::vec3(0.0f), {radius, radius * 1.15f, radius * 0.45f}, 8, 6);
+        Place(s, center + dir * (surface - radius * 0.2f), angles);
+        PaintSolid(s, glm::vec3(1.0f));
+        return s;
+    };
+    parts.shine = shine(up * 0.75f + forward * 0.55f, 0.0036f);
+    parts.shine.Append(shine(-up * 0.55f + forward * 0.75f, 0.0016f));
+    if (!left) {
+        parts.eye = MirroredX(parts.eye);
+        parts.shine = MirroredX(parts.shine);
+    }
+    return parts;
+}
+
+Mesh CheekMesh() {
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0195f, 0.0165f, 0.018f}, 14, 10);
+    Place(m, Info(Joint::Cheek_L).pivot, {0.0f, 22.0f, 0.0f});
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        return Opaque(Mix(kCream, glm::vec3(0.99f, 0.88f, 0.84f), Smooth(0.2f, 0.9f, n.x) * 0.5f));
+    });
+    return m;
+}
+
+Mesh NoseMesh() {
+    const glm::vec3 r(0.0098f, 0.0066f, 0.006f);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), r, 10, 8);
+    // A soft downward-pointing triangle.
+    Deform(m, [&](const glm::vec3& p) {
+        const float t = (p.y + r.y) / (2.0f * r.y);
+        return glm::vec3(p.x * (0.45f + 0.55f * t), p.y, p.z);
+    });
+    Place(m, Info(Joint::Nose).pivot, {25.0f, 0.0f, 0.0f});
+    SmoothNormals(m);
+    PaintSolid(m, glm::vec3(1.0f));
+    return m;
+}
+
+struct MouthMeshes {
+    Mesh chin;
+    Mesh line;
+};
+
+MouthMeshes MouthParts() {
+    MouthMeshes parts;
+    parts.chin = Ellipsoid(glm::vec3(0.0f), {0.0145f, 0.0095f, 0.0135f}, 10, 8);
+    Place(parts.chin, Info(Joint::Mouth).pivot + glm::vec3(0.0f, -0.001f, -0.002f), {-10.0f, 0.0f, 0.0f});
+    PaintSolid(parts.chin, kCream);
+    // The little line from the nose down between the cheeks.
+    const glm::vec3 top = Info(Joint::Nose).pivot + glm::vec3(0.0f, -0.004f, 0.0f);
+    parts.line = Loft(6, 6, [&](float t) {
+        const float w = 0.0012f * RoundEnds(t, 0.4f);
+        return Section{glm::vec3(0.0f, -0.013f * (1.0f - t), -0.003f * (1.0f - t)), w, w};
+    });
+    Place(parts.line, top, {0.0f, 0.0f, 0.0f});
+    PaintSolid(parts.line, glm::vec3(1.0f));
+    return parts;
+}
+
+// ---- ears --------------------------------------------------------------------------------------
+
+float EarHalfWidth(float s) {
+    constexpr float kWidest = 0.55f;
+    constexpr float kW = 0.0205f;
+    if (s <= 0.0f) return kW * 0.55f;
+    if (s < kWidest) return kW * (0.55f + 0.45f * std::sin(0.5f * kPi * s / kWidest));
+    const float k = (s - kWidest) / (1.0f - kWidest);
+    return kW * std::sqrt(std::max(0.0f, 1.0f - k * k));
+}
+
+struct EarMeshes {
+    Mesh base;
+    Mesh tip;
+};
+
+// The left ear: one smooth surface built upright from its base, cupped, bent back and turned into place,
+// then cut at the fold so the base and the tip can move apart. The tip carries a smaller hidden sleeve
+// below the cut that fills the crease when it folds.
+EarMeshes EarParts() {
+    const float length = kEarLength;
+    auto section = [&](float y, float scale) {
+        const float s = std::clamp(y / length, 0.0f, 1.0f);
+        const float w = EarHalfWidth(s) * scale;
+        const float d = 0.0062f * (1.0f - 0.45f * s) * scale * std::min(1.0f, w / 0.006f);
+        return Section{glm::vec3(0.0f, y, 0.0f), w, d};
+    };
+    auto cup = [&](Mesh& mesh) {
+        // Cup the front into a spoon, deepest along the middle of the ear.
+        Deform(mesh, [&](const glm::vec3& p) {
+            const float s = std::clamp(p.y / length, 0.0f, 1.0f);
+            const float w = std::max(EarHalfWidth(s), 1e-4f);
+            const float across = std::clamp(p.x / w, -1.0f, 1.0f);
+            const float depth = 0.0085f * RoundEnds(std::clamp(s * 1.1f, 0.0f, 1.0f), 0.6f);
+            const float front = Smooth(-0.002f, 0.004f, p.z);
+            return glm::vec3(p.x, p.y, p.z - depth * (1.0f - across * across) * front);
+        });
+    };
+    auto paint = [&](Mesh& mesh) {
+        Paint(mesh, [&](const glm::vec3& p, const glm::vec3& n) {
+            const float s = p.y / length;
+            const float w = std::max(EarHalfWidth(s), 1e-4f);
+            const float inner = Smooth(-0.1f, 0.45f, n.z) * Smooth(0.82f, 0.55f, std::fabs(p.x) / w) *
+                                Smooth(0.05f, 0.16f, s) * Smooth(0.96f, 0.84f, s);
+            const glm::vec3 outer = Mix(kFur, kFurDark, Smooth(0.72f, 0.95f, s) * 0.9f);
+            const glm::vec3 innerColor = Mix(kCream, kInnerEar, Smooth(0.5f, 0.2f, std::fabs(p.x) / w));
+            return Opaque(Mix(outer, innerColor, inner));
+        });
+    };
+    auto place = [&](Mesh& mesh) {
+        Deform(mesh, [](const glm::vec3& p) { return EarBent(p); });
+        TransformMesh(mesh, EarRest(true));
+    };
+
+    constexpr float kBottom = -0.004f;
+    Mesh ear = Loft(12, 24, [&](float t) {
+        const float y = kBottom + (length - kBottom) * t;
+        const float end = t < 0.5f ? RoundEnds(t, 0.3f) : 1.0f;  // the top closes by the outline
+        return section(y, end);
+    });
+    cup(ear);
+    SmoothNormals(ear);
+    paint(ear);
+    const Mesh upright = ear;
+    place(ear);
+    SmoothNormals(ear);
+
+    // Cut by the upright height of each triangle; vertices keep the whole ear's normals, so no seam shows.
+    EarMeshes parts;
+    std::vector<bool> inTip;
+    for (size_t t = 0; t + 2 < upright.indices.size(); t += 3) {
+        const float y =
+            (upright.positions[upright.indices[t]].y + upright.positions[upright.indices[t + 1]].y +
+             upright.positions[upright.indices[t + 2]].y) /
+            3.0f;
+        inTip.push_back(y >= kEarFold);
+    }
+    size_t k = 0;
+    parts.base =
+        KeepTriangles(ear, [&](const glm::vec3&, const glm::vec3&, const glm::vec3&) { return !inTip[k++]; });
+    k = 0;
+    parts.tip =
+        KeepTriangles(ear, [&](const glm::vec3&, const glm::vec3&, const glm::vec3&) { return inTip[k++]; });
+
+    // The sleeve follows the middle of the cupped ear's crescent and stays thinner than it.
+    Mesh sleeve = Loft(10, 8, [&](float t) {
+        const float y = kEarFold - 0.012f + 0.02f * t;
+        Section sec = section(y, RoundEnds(t, 0.3f));
+        sec.halfWidth *= 0.93f;
+        return sec;
+    });
+    Deform(sleeve, [&](const glm::vec3& p) {
+        const float s = std::clamp(p.y / length, 0.0f, 1.0f);
+        const Section full = section(p.y, 1.0f);
+        const float w = std::max(full.halfWidth, 1e-4f);
+        const float a = std::clamp(p.x / w, -1.0f, 1.0f);
+        const float depth = 0.0085f * RoundEnds(std::clamp(s * 1.1f, 0.0f, 1.0f), 0.6f) * (1.0f - a * a);
+        const float half = std::max(0.0003f, full.halfDepth * std::sqrt(1.0f - a * a) - 0.5f * depth);
+        const float side = full.halfDepth > 0.0f ? std::clamp(p.z / full.halfDepth, -1.0f, 1.0f) : 0.0f;
+        return glm::vec3(p.x, p.y, -0.5f * depth + side * 0.7f * half);
+    });
+    SmoothNormals(sleeve);
+    paint(sleeve);
+    place(sleeve);
+    SmoothNormals(sleeve);
+    parts.tip.Append(sleeve);
+    return parts;
+}
+
+// ---- legs --------------------------------------------------------------------------------------
+
+Mesh FrontLegMesh() {
+    const glm::vec3 wrist = Info(Joint::FrontPaw_L).pivot;
+    const glm::vec3 shoulder = Info(Joint::FrontLeg_L).pivot + glm::vec3(0.0f, 0.01f, -0.004f);
+    Mesh m = Loft(12, 9, [&](float t) {
+        const float w = (0.0135f + 0.004f * t) * RoundEnds(t, 0.18f);
+        return Section{glm::vec3(0.0f, (shoulder.y - wrist.y) * t, (shoulder.z - wrist.z) * t), w, w * 1.08f};
+    });
+    Place(m, wrist);
+    SmoothNormals(m);
+    Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
+        const float low = Smooth(0.055f, 0.03f, p.y);
+        const float front = Smooth(0.1f, 0.8f, n.z);
+        return Opaque(Mix(kFur, kCream, std::max(low, front * 0.8f)));
+    });
+    return m;
+}
+
+Mesh FrontPawMesh() {
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0122f, 0.0092f, 0.0172f}, 12, 8);
+    Deform(m, [](const glm::vec3& p) {
+        // Rounder toes in front, flat underneath.
+        const float toe = Smooth(-0.004f, 0.015f, p.z);
+        return glm::vec3(p.x * (1.0f + 0.12f * toe), std::max(p.y, -0.0078f), p.z);
+    });
+    Place(m, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, -0.0035f, 0.008f));
+    SmoothNormals(m);
+    PaintSolid(m, kCream);
+    return m;
+}
+
+Mesh HindLegMesh() {
+    Mesh haunch = Ellipsoid(glm::vec3(0.0f), {0.0275f, 0.043f, 0.055f}, 16, 12);
+    Place(haunch, {0.051f, 0.05f, -0.043f}, {-18.0f, 4.0f, -6.0f});
+    // The hock from inside the haunch down to the heel.
+    const glm::vec3 heel = Info(Joint::HindFoot_L).pivot;
+    const glm::vec3 knee(0.049f, 0.035f, -0.03f);
+    Mesh shank = Loft(10, 6, [&](float t) {
+        const float w = (0.0105f + 0.003f * t) * RoundEnds(t, 0.2f);
+        return Section{(knee - heel) * t, w, w};
+    });
+    Place(shank, heel + glm::vec3(0.0f, 0.0f, -0.004f));
+    haunch.Append(shank);
+    SmoothNormals(haunch);
+    Paint(haunch, [](const glm::vec3& p, const glm::vec3& n) {
+        const float low = Smooth(0.03f, 0.012f, p.y);
+        const float inside = Smooth(-0.2f, -0.8f, n.x);
+        const float top = Smooth(0.5f, 0.95f, n.y);
+        return Opaque(Mix(Mix(kFur, kFurDark, top * 0.45f), kCream, std::max(low, inside * 0.7f)));
+    });
+    return haunch;
+}
+
+Mesh HindFootMesh() {
+    const glm::vec3 heel = Info(Joint::HindFoot_L).pivot;
+    constexpr float kLength = 0.1f;
+    Mesh m = Loft(12, 10, [&](float t) {
+        const float end = RoundEnds(t, 0.3f);
+        const float w = (0.0105f + 0.0045f * Smooth(0.0f, 0.8f, t)) * end;
+        const float h = (0.0105f - 0.003f * t) * end;
+        return Section{glm::vec3(0.0f, kLength * t, 0.0f), w, h};
+    });
+    // Lay it along +z from just behind the heel, flat on the ground.
+    TransformMesh(m, Translate(heel + glm::vec3(0.0f, -0.0015f, -0.012f)) * Rotate({90.0f, 0.0f, 0.0f}));
+    Deform(m, [](const glm::vec3& p) { return glm::vec3(p.x, std::max(p.y, 0.0008f), p.z); });
+    SmoothNormals(m);
+    Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
+        const float toes = Smooth(heel.z + 0.04f, heel.z + 0.075f, p.z);
+        const float sole = Smooth(0.2f, -0.5f, n.y);
+        return Opaque(Mix(Mix(kFur, kCream, 0.35f), kCream, std::max(toes, sole)));
+    });
+    return m;
+}
+
+// ---- assembly ----------------------------------------------------------------------------------
+
+struct RabbitMaterials {
+    int fur, eye, shine, nose, mouth;
+};
+
+RabbitMaterials AddRabbitMaterials(Asset& asset) {
+    RabbitMaterials m{};
+    m.fur = asset.AddMaterial({"Fur", glm::vec4(1.0f), 0.0f, 0.9f, -1, false});
+    m.eye = asset.AddMaterial({"Eye", glm::vec4(1.0f), 0.0f, 0.08f, -1, false});
+    m.shine = asset.AddMaterial({"EyeShine", glm::vec4(1.0f), 0.0f, 0.05f, -1, false});
+    m.nose = asset.AddMaterial({"Nose", glm::vec4(kNosePink, 1.0f), 0.0f, 0.5f, -1, false});
+    m.mouth = asset.AddMaterial({"Mouth", glm::vec4(0.42f, 0.26f, 0.26f, 1.0f), 0.0f, 0.7f, -1, false});
+    return m;
+}
+
+}  // namespace
+
+Asset BuildRabbitGeometry() {
+    Asset asset;
+    const RabbitMaterials mat = AddRabbitMaterials(asset);
+    const int root = asset.AddNode("Rabbit", -1);
+
+    // Joint nodes in table order (parents first), posed at rest.
+    const Pose rest = RestPose();
+    std::array<int, kJointCount> nodeOf{};
+    for (int i = 0; i < kJointCount; ++i) {
+        const JointInfo& info = Joints()[size_t(i)];
+        const int parent = info.parent == Joint::Count ? root : nodeOf[size_t(info.parent)];
+        const int node = asset.AddNode(std::string(info.name), parent);
+        const LocalTransform local = JointLocal(rest, Joint(i));
+        asset.nodes[size_t(node)].translation = local.translation;
+        asset.nodes[size_t(node)].rotation = local.rotation;
+        asset.nodes[size_t(node)].scale = local.scale;
+        nodeOf[size_t(i)] = node;
+    }
+    // Meshes are authored in model space at rest; each node holds its part relative to its own pivot.
+    auto attach = [&](Joint j, Mesh mesh, int material) {
+        TransformMesh(mesh, Translate(-Info(j).pivot));
+        asset.nodes[size_t(nodeOf[size_t(j)])].primitives.push_back({std::move(mesh), material});
+    };
+    attach(Joint::Body, BodyMesh(), mat.fur);
+    attach(Joint::Chest, ChestMesh(), mat.fur);
+    attach(Joint::Neck, NeckMesh(), mat.fur);
+    attach(Joint::Tail, TailMesh(), mat.fur);
+    attach(Joint::Head, HeadMesh(), mat.fur);
+    attach(Joint::Nose, NoseMesh(), mat.nose);
+    {
+        MouthMeshes mouth = MouthParts();
+        attach(Joint::Mouth, std::move(mouth.chin), mat.fur);
+        attach(Joint::Mouth, std::move(mouth.line), mat.mouth);
+    }
+    const Mesh cheek = CheekMesh();
+    attach(Joint::Cheek_L, cheek, mat.fur);
+    attach(Joint::Cheek_R, MirroredX(cheek), mat.fur);
+
+    for (bool left : {true, false}) {
+        EyeMeshes eye = EyeParts(left);
+        const Joint eyeJoint = left ? Joint::Eye_L : Joint::Eye_R;
+        attach(eyeJoint, std::move(eye.eye), mat.eye);
+        // The catch-lights hang under the eye node so everything of the eye hides with it.
+        const int shine =
+            asset.AddNode(std::string(Info(eyeJoint).name) + "_Shine", nodeOf[size_t(eyeJoint)]);
+        TransformMesh(eye.shine, Translate(-Info(eyeJoint).pivot));
+        asset.nodes[size_t(shine)].primitives.push_back({std::move(eye.shine), mat.shine});
+    }
+
+    const EarMeshes ear = EarParts();
+    attach(Joint::Ear_L, ear.base, mat.fur);
+    attach(Joint::Ear_L_Tip, ear.tip, mat.fur);
+    attach(Joint::Ear_R, MirroredX(ear.base), mat.fur);
+    attach(Joint::Ear_R_Tip, MirroredX(ear.tip), mat.fur);
+
+    const Mesh frontLeg = FrontLegMesh();
+    const Mesh frontPaw = FrontPawMesh();
+    const Mesh hindLeg = HindLegMesh();
+    const Mesh hindFoot = HindFootMesh();
+    attach(Joint::FrontLeg_L, frontLeg, mat.fur);
+    attach(Joint::FrontLeg_R, MirroredX(frontLeg), mat.fur);
+    attach(Joint::FrontPaw_L, frontPaw, mat.fur);
+    attach(Joint::FrontPaw_R, MirroredX(frontPaw), mat.fur);
+    attach(Joint::HindLeg_L, hindLeg, mat.fur);
+    attach(Joint::HindLeg_R, MirroredX(hindLeg), mat.fur);
+    attach(Joint::HindFoot_L, hindFoot, mat.fur);
+    attach(Joint::HindFoot_R, MirroredX(hindFoot), mat.fur);
+
+    // Attachment points.
+    auto anchor = [&](const char* name, Joint parent, const glm::vec3& at) {
+        asset.AddNode(name, nodeOf[size_t(parent)], at - Info(parent).pivot);
+    };
+    anchor("BowTieAnchor", Joint::Neck, {0.0f, 0.132f, 0.093f});
+    anchor("RingAnchor", Joint::FrontPaw_L, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, 0.009f, -0.001f));
+    asset.AddNode("CameraLookPoint", root, {0.0f, 0.1f, 0.02f});
+    asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.25f});
+    return asset;
+}
+
+Asset BuildRabbit() {
+    Asset asset = BuildRabbitGeometry();
+    AddRabbitClips(asset);
+    return asset;
+}
+
+}  // namespace quill::model_gen
