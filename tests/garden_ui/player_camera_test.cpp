@@ -183,6 +183,24 @@ TEST(PlayerCamera, PinchAndWheelDollyWithinTheBounds) {
     }
 }
 
+TEST(PlayerCamera, HeldDollyButtonsMoveATenthOfAMetreAFrame) {
+    CameraScene s;
+    s.Cam().SetPosition({0.0f, 0.7f, -0.9f});
+    s.Step();
+    const float before = s.DistanceToLookPoint();
+    s.camera->dollyInButtonPushDown = true;
+    s.camera->DollyWithButtons();
+    EXPECT_NEAR(s.DistanceToLookPoint(), before - 0.1f, 1e-4f);
+    s.camera->dollyInButtonPushDown = false;
+    s.camera->dollyOutButtonPushDown = true;
+    s.camera->DollyWithButtons();
+    s.camera->DollyWithButtons();
+    EXPECT_NEAR(s.DistanceToLookPoint(), before + 0.1f, 1e-4f);
+    s.camera->dollyOutButtonPushDown = false;
+    s.camera->DollyWithButtons();
+    EXPECT_FALSE(s.camera->dollyActive);
+}
+
 TEST(PlayerCamera, LiftingOneFingerOfAPinchDoesNotOrbitUntilEveryFingerIsUp) {
     CameraScene s;
     const glm::vec2 centre = s.ScreenCentre();
