@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/body/body.h"
 #include "pet/body/effect_holder.h"
@@ -14,6 +15,7 @@
 #include "platform/anim/head_look_at.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/collider.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particles.h"
@@ -146,6 +148,13 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
         platform::log::Error("The rabbit model is missing ({}); showing a stand-in", error);
         model = BuildStandInModel(scenes, pet);
     }
+
+    // What the camera's double taps and strokes hit: the rabbit's whole body, on its own layer.
+    Object* touchArea = scenes.CreateObject("TouchCollider", pet);
+    touchArea->SetLayer(PlayerCamera::RabbitLayerIndex);
+    auto* touchBox = touchArea->AddComponent<platform::BoxCollider>();
+    touchBox->center = {0, 0.13f, 0.02f};
+    touchBox->size = {0.22f, 0.26f, 0.34f};
 
     pet->AddComponent<Size>();
     auto* agent = pet->AddComponent<platform::NavAgent>();

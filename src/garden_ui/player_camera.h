@@ -1,0 +1,118 @@
+// PlayerCamera and CameraMode: the garden camera that follows the rabbit, orbits and dollies under the
+// player's fingers, takes taps on field items and double taps on the rabbit, and runs scripted moves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/layer_mask.h"
+#include "platform/scene/singleton_component.h"
+#include "platform/tween/tween.h"
+
+namespace quill::platform {
+class Camera;
+class Joystick;
+class Object;
+class SphereCollider;
+}  // namespace quill::platform
+
+namespace quill {
+
+enum class CameraMode : int32_t {
+    normal = 0,           // player control
+    touch = 1,            // stroking: a finger on the rabbit is detected
+    disableControll = 2,  // no player control
+};
+
+// Each frame, in order: follow the rabbit (never farther than the far dolly bound from its position), keep
+// above the height floor, look at the rabbit's look point; then, by mode, detect a finger on the rabbit
+// (touch) or read the player's taps and gestures (normal, when no scripted move runs).
+//
+// Gestures count touches; with no touch screen the held mouse button counts as one touch, so a desktop
+// orbits with the mouse, and the mouse wheel (Input::PinchDelta outside a two-finger pinch) dollies.
+// The orbit reads `joystick`, which the scene lays over the whole garden behind the buttons.
+class PlayerCamera : public platform::SingletonComponent<PlayerCamera> {
+public:
+    // Object layers the camera's rays look for: the rabbit's touch collider, the field items' colliders.
+    static constexpr int RabbitLayerIndex = 8;
+    static constexpr int MashroomLayerIndex = 9;
+    static constexpr const char* ItemMashroomTag = "ItemMashroom";
+    static constexpr float MinHeight = 0.32f;
+    static constexpr float DoubleTapSeconds = 0.2f;
+
+    CameraMode cameraMode = CameraMode::normal;
+    float dollySpeed = 0.0025f;                    // metres per pixel of pinch change
+    std::array<float, 2> dollyBounds{1.0f, 2.0f};  // near, far; chosen by the rabbit's size at first run
+    bool cameraIsControlledByOutside = false;
+    platform::Camera* myCamera = nullptr;
+    bool IsTouching = false;
+    platform::Joystick* joystick = nullptr;
+    uint32_t rabbitLayer = platform::LayerMask::Bit(RabbitLayerIndex);
+    uint32_t mashroomLayer = platform::LayerMask::Bit(MashroomLayerIndex);
+    bool dollyActive = false;
+    platform::Tween tween;
+    std::array<glm::vec2, 2> lastDollyPositions{};
+    float rotationSensitivity = 100.0f;  // degrees per second at full deflection
+    bool dollyInButtonPushDown = false;
+    bool dollyOutButtonPushDown = false;
+    bool isDoubleTapStart = false;
+    float doubleTapTime = 0.0f;
+    platform::Object* defaultCameraPosition = nullptr;
+    platform::Object* touchCameraPosition = nullptr;  // kept for the scene; nothing moves there
+    std::vector<platform::Object*> randomCameraPositions;
+
+    // Receives a tapped field item (tag "ItemMashroom"); the field items' controller sets it.
+    std::function<void(platform::Object&)> touchedItemHook;
+
+    void SwitchCameraMode(CameraMode mode) { cameraMode = mode; }
+    // Scripted moves: `speed` is the duration in seconds (0 or less: at once). Each kills the running move
+    // without completing it; cameraIsControlledByOutside holds until the new move completes.
+    void MoveToDefaultPosition(float speed);
+    void MoveToClosePosition(float speed);
+    // The close-up point in front of the rabbit, scaled by its size.
+    glm::vec3 GetClosePosition() const;
+
+    void ActivateCollider();
+    void InactivateCollider();
+    void ActivateCamera();
+    void InactivateCamera();
+    void Activate() { ActivateCamera(); }
+    void Inactivate() { InactivateCamera(); }
+
+    glm::vec3 GetGroundPosition() const;
+    float GetDistanceFromPet() const;
+
+    // Dollies toward (positive offset) or away from the look point by offset x speed metres, while a pinch
+    // is active, within dollyBounds.
+    void Dolly(float offset, float speed);
+    // For scene dolly buttons (desktop testing): held in / out dollies by 0.5 x 0.2 m a frame; neither
+    // held ends the pinch. Not called by the camera itself.
+    void DollyWithButtons();
+
+protected:
+    void OnSingletonCreate() override;
+    void OnFirstRun() override;
+    void OnFrame() override;
+
+private:
+    platform::SphereCollider* OwnCollider() const;
+    void MoveTo(const glm::vec3& target, float duration);
+    // The camera along its forward line, kept within dollyBounds of the look point.
+    void DollyBy(float offset, float speed, const glm::vec3& lookPoint);
+    void KeepAboveFloor();
+    int GestureTouchCount() const;
+    bool PressedOnScene() const;
+    bool PointerRayHits(uint32_t layerMask, float maxDistance, platform::Object** hitObject) const;
+    void DetectFingerOnRabbit();
+    void TapFieldItem();
+    void Gesture(const glm::vec3& lookPoint);
+    void Orbit(const glm::vec3& lookPoint);
+    void DoubleTap();
+};
+
+}  // namespace quill
