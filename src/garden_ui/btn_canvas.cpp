@@ -2,7 +2,7 @@
 #include "garden_ui/btn_canvas.h"
 
 #include "pet/behaviour/brain.h"
-#include "pet/behaviour/wait_commands.h"
+#include "pet/behaviour/care_commands.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"

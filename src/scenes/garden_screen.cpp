@@ -29,6 +29,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_shine.h"
 #include "progression/level_ui.h"
+#include "scenes/pet_assembly.h"
 
 namespace quill {
 namespace {
@@ -179,6 +180,7 @@ void BuildGardenScreen(SceneManager& scenes) {
     clean->AddComponent<platform::Button>();
     clean->AddComponent<CleanBtn>();
     clean->SetActive(false);
+    feed->foodTemplate = CarrotFoodTemplate(scenes);
     auto* btnCanvas = buttons->AddComponent<BtnCanvas>();
     btnCanvas->feedBtn = feed;
     btnCanvas->touchBtn = touch;

@@ -10,6 +10,7 @@
 #include "pet/body/my_simple_anim.h"
 #include "pet/body/player_vibration.h"
 #include "pet/body/wearables.h"
+#include "pet/condition/food.h"
 #include "pet/condition/size.h"
 #include "platform/anim/clip_player.h"
 #include "platform/anim/head_look_at.h"
@@ -131,7 +132,38 @@ platform::Template HeartEffect() {
             }};
 }
 
+// One volume of the carrot: the whole model with only the named root shown.
+platform::Template CarrotVolume(SceneManager& scenes, std::shared_ptr<const ModelAsset> asset, std::string volume) {
+    return {volume, [&scenes, asset, volume](Object& root) {
+                root.SetName(volume);
+                if (!asset) {
+                    auto m = Material::Colored(Color::Hex(0xf08a2c), "Carrot");
+                    float length = volume == "Carrot_Big" ? 0.09f : volume == "Carrot_Middle" ? 0.06f : 0.035f;
+                    Object* o = scenes.CreateObject("Stand-in", &root);
+                    o->AddComponent<MeshRenderer>(platform::shapes::Cone(0.012f, length, 12), m);
+                    o->GetTransform().SetLocalEulerAngles({90, 0, 0});
+                    return;
+                }
+                Object* all = platform::InstantiateModel(scenes, *asset, &root);
+                for (const auto& child : all->Children()) child->SetActive(child->Name() == volume);
+            }};
+}
+
 }  // namespace
+
+platform::Template CarrotFoodTemplate(SceneManager& scenes) {
+    std::string error;
+    std::shared_ptr<const ModelAsset> asset = platform::LoadModel(platform::GeneratedModelPath("carrot"), &error);
+    if (!asset) platform::log::Error("The carrot model is missing ({}); feeding shows a stand-in", error);
+    return {"Food", [&scenes, asset](Object& root) {
+                Size* size = Size::TryInst();
+                root.GetTransform().SetLocalScale(glm::vec3(size ? size->GetScaleNum() : 0.549f));
+                auto* food = root.AddComponent<Food>();
+                food->carrotBigTemplate = CarrotVolume(scenes, asset, "Carrot_Big");
+                food->carrotMiddleTemplate = CarrotVolume(scenes, asset, "Carrot_Middle");
+                food->carrotSmallTemplate = CarrotVolume(scenes, asset, "Carrot_Small");
+            }};
+}
 
 Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrain) {
     Object* pet = scenes.CreateObject("Pet");

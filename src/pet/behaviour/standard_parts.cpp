@@ -2,6 +2,7 @@
 #include "pet/behaviour/standard_parts.h"
 
 #include "pet/behaviour/brain.h"
+#include "pet/behaviour/care_commands.h"
 #include "pet/behaviour/gaze_acts.h"
 #include "pet/behaviour/move.h"
 #include "pet/behaviour/sequential_acts.h"

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "pet/behaviour/command.h"
-#include "platform/scene/scene.h"
 
 namespace quill {
 
@@ -66,19 +65,6 @@ public:
 class ReviewRequestWait : public TimedWaitCommand {
 public:
     ReviewRequestWait() : TimedWaitCommand(CommandKey::ReviewRequestWait, 3.0, "ReviewRequestWait") {}
-};
-
-// Placeholder: waits 5 s until feeding is built on the feed button, the food and the camera.
-class Eat : public TimedWaitCommand {
-public:
-    Eat() : TimedWaitCommand(CommandKey::Eat, 5.0, "Eat") {}
-    platform::Template foodTemplate;  // set by the feed button just before it notifies
-};
-
-// Placeholder: waits 5 s until stroking is built on the stroke button, the camera and the back button.
-class Touch : public TimedWaitCommand {
-public:
-    Touch() : TimedWaitCommand(CommandKey::Touch, 5.0, "Touch") {}
 };
 
 }  // namespace quill
