@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/player_prefs_keys.h"
+#include "platform/store/settings_store.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "garden_ui/camera_scene.h"
@@ -388,7 +391,13 @@ TEST(PlayerCamera, TwoQuickTapsOnTheRabbitStartStroking) {
     };
     for (const DoubleTapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto game = testing::MakeGame(testing::GameOptions());
+        testing::TempDir dir;
+        {
+            platform::SettingsStore store(dir.Path(), testing::TestClockStart);
+            store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);  // no opening holding the rabbit
+            ASSERT_TRUE(store.Save());
+        }
+        auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
         ASSERT_TRUE(game->Start("Garden"));
         game->Step(3);
         PlayerCamera* camera = PlayerCamera::Inst();

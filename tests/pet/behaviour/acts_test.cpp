@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/gaze_acts.h"
 #include "pet/behaviour/move.h"
@@ -141,6 +142,8 @@ GazeRun RunGaze(glm::vec3 cameraAt) {
     PetRig rig = PetRig::With<StandingGaze>();
     rig.brain->IsPlayingCommand(true);
     rig.Step(2);
+    // The garden camera would follow the rabbit; here the camera stands still where the test puts it.
+    if (auto* player = PlayerCamera::Inst()) player->SetEnabled(false);
     platform::Camera::Main()->GetTransform().SetPosition(cameraAt);
     const glm::vec3 forwardBefore = rig.Pet().Forward();
     RoutineHandle h = rig.runner->Run(rig.Act<StandingGaze>()->Play());
