@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "build_config.h"
+#include "garden_ui/ui_style.h"
 #include "platform/render/texture.h"
+#include "ui_gen/palette.h"
 #include "ui_gen/picture.h"
 
 namespace quill::ui_gen {
@@ -105,6 +107,37 @@ TEST(UiGen, GaugeRingIsPureWhiteAroundAnEmptyMiddle) {
         ASSERT_EQ(t->rgba[i + 2], 255);
     }
     EXPECT_GT(visible, 0);
+}
+
+TEST(UiGen, ScreensUseThePicturesPalette) {
+    struct Pair {
+        uint32_t drawn;
+        platform::Color screen;
+    };
+    const Pair pairs[] = {
+        {Palette::Cream, UiStyle::Cream},
+        {Palette::CreamLight, UiStyle::CreamLight},
+        {Palette::CreamShade, UiStyle::CreamShade},
+        {Palette::Sand, UiStyle::Sand},
+        {Palette::Coral, UiStyle::Coral},
+        {Palette::CoralLight, UiStyle::CoralLight},
+        {Palette::CoralDeep, UiStyle::CoralDeep},
+        {Palette::Peach, UiStyle::Peach},
+        {Palette::PeachDeep, UiStyle::PeachDeep},
+        {Palette::Leaf, UiStyle::Leaf},
+        {Palette::LeafLight, UiStyle::LeafLight},
+        {Palette::LeafDeep, UiStyle::LeafDeep},
+        {Palette::Butter, UiStyle::Butter},
+        {Palette::ButterDeep, UiStyle::ButterDeep},
+        {Palette::Rose, UiStyle::Rose},
+        {Palette::RoseDeep, UiStyle::RoseDeep},
+        {Palette::Sky, UiStyle::Sky},
+        {Palette::SkyDeep, UiStyle::SkyDeep},
+        {Palette::Cocoa, UiStyle::Cocoa},
+        {Palette::CocoaSoft, UiStyle::CocoaSoft},
+    };
+    for (const Pair& p : pairs) EXPECT_EQ(platform::Color::Hex(p.drawn), p.screen) << std::hex << p.drawn;
+    EXPECT_EQ(platform::Color::Hex(Palette::Cocoa, Palette::ShadowAlpha), UiStyle::Shadow);
 }
 
 }  // namespace
