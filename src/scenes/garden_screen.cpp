@@ -78,7 +78,7 @@ struct Ui {
 
 template <typename T>
 T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const char* icon, Color accent) {
-    const float d = ui_style::RoundButtonSize;
+    const float d = UiStyle::RoundButtonSize;
     Object* o = ui.Node(name, parent, {0.5f, 0.0f}, {x, 200.0f}, {d, d});
     // Drawn in order: the gauge ring behind, the face, then the icon.
     Object* ring = ui.Node("fillImage", o, {0.5f, 0.5f}, {0, 0}, {d + 40, d + 40});
@@ -88,7 +88,7 @@ T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const cha
     fill->raycastTarget = false;
     ring->AddComponent<platform::UiShine>();
     Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
-    Image* face = ui.Picture(faceObject, "RoundButton", ui_style::Cream, d * 0.5f);
+    Image* face = ui.Picture(faceObject, "RoundButton", UiStyle::Cream, d * 0.5f);
     auto* button = o->AddComponent<platform::Button>();
     button->targetGraphic = face;
     Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, 6}, {d * 0.62f, d * 0.62f});
@@ -105,11 +105,11 @@ platform::Template MessageDialogTemplate(SceneManager& scenes) {
                 root.AddComponent<RectTransform>()->Stretch();
                 auto* dialog = root.AddComponent<MessageDialog>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.0f}, {0, 580}, {980, 480});
-                ui.Picture(panel, "Panel", ui_style::Cream.WithAlpha(0.97f), 56);
+                ui.Picture(panel, nullptr, UiStyle::Cream.WithAlpha(0.97f), 56);
                 Object* text = ui.Node("_messageText", panel, {0.5f, 0.5f}, {0, 10}, {860, 380});
-                dialog->_messageText = ui.Label(text, 46, ui_style::TextBrown, platform::TextAlign::UpperLeft);
+                dialog->_messageText = ui.Label(text, 46, UiStyle::Cocoa, platform::TextAlign::UpperLeft);
                 Object* icon = ui.Node("_clickIcon", panel, {1.0f, 0.0f}, {-80, 70}, {64, 64});
-                dialog->_clickIcon = ui.Picture(icon, "ClickIcon", ui_style::Coral, 16);
+                dialog->_clickIcon = ui.Picture(icon, "ClickIcon", UiStyle::Coral, 16);
                 dialog->_clickIcon->raycastTarget = false;
                 panel->SetActive(false);
             }};
@@ -123,21 +123,21 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
                 ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
                 auto* dialog = root.AddComponent<NameInput>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 120}, {900, 620});
-                ui.Picture(panel, "Panel", ui_style::Cream, 56);
+                ui.Picture(panel, nullptr, UiStyle::Cream, 56);
                 Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -110}, {800, 100});
-                ui.Label(title, 52, ui_style::TextBrown, platform::TextAlign::MiddleCenter, true);
+                ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
                 title->AddComponent<LocalizedText>()->key = "NameInputTitle";
                 Object* fieldObject = ui.Node("inputField", panel, {0.5f, 0.5f}, {0, 10}, {760, 130});
                 ui.Picture(fieldObject, "InputField", Color::White(), 30);
                 auto* field = fieldObject->AddComponent<platform::InputField>();
                 Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-                field->textComponent = ui.Label(fieldText, 52, ui_style::TextBrown, platform::TextAlign::MiddleCenter);
+                field->textComponent = ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
                 Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-                ui.Label(hint, 44, ui_style::TextSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
+                ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
                 hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
                 field->placeholder = hint;
                 Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
-                ui.Picture(button, "Button", ui_style::Coral, 65);
+                ui.Picture(button, "Button", UiStyle::Coral, 65);
                 auto* register_ = button->AddComponent<platform::Button>();
                 Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, 0}, {400, 110});
                 ui.Label(label, 50, Color::White(), platform::TextAlign::MiddleCenter, true);
@@ -157,26 +157,26 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* header = ui.CanvasRoot("HeaderCanvas", 10);
     header->AddComponent<platform::PanelGroup>();
     Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -150}, {1000, 230});
-    ui.Picture(bar, "PanelHeader", ui_style::Cream.WithAlpha(0.94f), 56)->raycastTarget = false;
+    ui.Picture(bar, nullptr, UiStyle::Cream.WithAlpha(0.94f), 56)->raycastTarget = false;
     Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -62}, {900, 80});
     auto* levelUi = header->AddComponent<LevelUI>();
-    levelUi->levelText = ui.Label(level, 56, ui_style::TextBrown, TextAlign::MiddleCenter, true);
+    levelUi->levelText = ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
     Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 60}, {460, 60});
     auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
-    sizeUi->sizeText = ui.Label(sizeLabel, 38, ui_style::TextSoft, TextAlign::MiddleCenter);
+    sizeUi->sizeText = ui.Label(sizeLabel, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);
     Object* age = ui.Node("BirthUI", bar, {0.5f, 0.0f}, {230, 60}, {440, 60});
     age->AddComponent<BirthUI>();
-    ui.Label(age, 38, ui_style::TextSoft, TextAlign::MiddleCenter);
+    ui.Label(age, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);
     age->AddComponent<LocalizedText>()->key = "Age";
     header->AddComponent<HeaderCanvas>();
 
     // Buttons: feed and stroke, each with its gauge ring; the clean button waits for the dust.
     Object* buttons = ui.CanvasRoot("BtnCanvas", 20);
     buttons->AddComponent<platform::PanelGroup>();
-    auto* feed = RoundGaugeButton<FeedBtn>(ui, "FeedBtn", buttons, -190, "IconCarrot", ui_style::Carrot);
-    auto* touch = RoundGaugeButton<TouchBtn>(ui, "TouchBtn", buttons, 190, "IconHandHeart", ui_style::Coral);
+    auto* feed = RoundGaugeButton<FeedBtn>(ui, "FeedBtn", buttons, -190, "IconCarrot", UiStyle::PeachDeep);
+    auto* touch = RoundGaugeButton<TouchBtn>(ui, "TouchBtn", buttons, 190, "IconHandHeart", UiStyle::Coral);
     Object* clean = ui.Node("CleanBtn", buttons, {1.0f, 0.0f}, {-120, 200}, {150, 150});
-    ui.Picture(clean, "IconBroom", ui_style::Leaf, 75);
+    ui.Picture(clean, "IconBroom", UiStyle::Leaf, 75);
     clean->AddComponent<platform::Button>();
     clean->AddComponent<CleanBtn>();
     clean->SetActive(false);
@@ -188,11 +188,11 @@ void BuildGardenScreen(SceneManager& scenes) {
     // The command layer: the back button and the finger guide of stroking.
     Object* command = ui.CanvasRoot("CommandCanvas", 30);
     Object* back = ui.Node("backBtn", command, {0.0f, 1.0f}, {120, -130}, {150, 150});
-    ui.Picture(back, "IconBack", ui_style::Coral, 75);
+    ui.Picture(back, "IconBack", UiStyle::Coral, 75);
     auto* backButton = back->AddComponent<platform::Button>();
     Object* guide = ui.Node("TouchGuide", command, {0.5f, 0.5f}, {0, -80}, {260, 260});
     Object* finger = ui.Node("pointer", guide, {0.5f, 0.5f}, {-17, 0}, {200, 200});
-    ui.Picture(finger, "IconFinger", ui_style::Cream, 100)->raycastTarget = false;
+    ui.Picture(finger, "IconFinger", UiStyle::Cream, 100)->raycastTarget = false;
     auto* touchGuide = guide->AddComponent<TouchGuide>();
     touchGuide->pointerRect = finger->GetComponent<RectTransform>();
     Object* pointStart = ui.Node("pointAnimStartPosition", command, {0.5f, 0.5f}, {0, 0}, {10, 10});
@@ -207,9 +207,9 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -340}, {0, 110});
     Object* notice = ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 110});
     notice->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
-    ui.Picture(notice, "Panel", ui_style::Cream, 40)->raycastTarget = false;
+    ui.Picture(notice, nullptr, UiStyle::Cream, 40)->raycastTarget = false;
     Object* noticeLabel = ui.Node("noticeText", notice, {0.5f, 0.5f}, {20, 0}, {440, 90});
-    ui.Label(noticeLabel, 36, ui_style::TextBrown, TextAlign::MiddleCenter);
+    ui.Label(noticeLabel, 36, UiStyle::Cocoa, TextAlign::MiddleCenter);
     auto* noticeText = noticeLabel->AddComponent<LocalizedText>();
     noticeText->key = "GrowthNotice";
     noticeText->variables["growthSize"] = platform::SmartVariable(0.0);
@@ -232,7 +232,7 @@ void BuildGardenScreen(SceneManager& scenes) {
     // The tap sparkle lives in the world, 10 units in front of the camera under the finger.
     Object* tap = scenes.CreateObject("TapEffect");
     auto sparkle = scenes.GetWorld().GetResources().LoadSprite("Images/Sparkle");
-    const Color tints[] = {ui_style::Cream, Color::Hex(0xffe9a8), Color::Hex(0xffc2d4)};
+    const Color tints[] = {UiStyle::Cream, Color::Hex(0xffe9a8), Color::Hex(0xffc2d4)};
     for (int i = 0; i < 3; ++i) {
         auto* p = scenes.CreateObject("Sparkle_" + std::to_string(i + 1), tap)->AddComponent<platform::ParticleSystem>();
         p->sprite = sparkle;

@@ -1,0 +1,144 @@
+// The UI picture generator: stable bytes, the full catalogue on disk, documented sizes, clean edges.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "garden_ui/ui_style.h"
+#include "platform/render/texture.h"
+#include "ui_gen/palette.h"
+#include "ui_gen/picture.h"
+
+namespace quill::ui_gen {
+namespace {
+
+std::filesystem::path ImagePath(const std::string& name) {
+    return std::filesystem::path(QUILL_GENERATED_ASSET_DIR) / "Images" / (name + ".png");
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Documented {
+    const char* name;
+    int width;
+    int height;
+};
+
+// The sizes assets/ui/STYLE.md gives.
+const std::vector<Documented> DocumentedPictures = {
+    {"RoundButton", 256, 256},     {"RoundButtonRing", 256, 256}, {"IconCarrot", 192, 192},
+    {"IconHandHeart", 192, 192},   {"IconBroom", 192, 192},       {"IconBack", 192, 192},
+    {"IconFinger", 192, 192},      {"ClickIcon", 64, 64},         {"Panel", 192, 192},
+    {"PanelHeader", 512, 128},     {"HeartIcon", 128, 128},       {"StarIcon", 128, 128},
+    {"NoteIcon", 128, 128},        {"Sparkle", 128, 128},         {"Button", 384, 128},
+    {"ButtonGreen", 384, 128},     {"InputField", 512, 128},      {"GaugeBar", 512, 64},
+    {"GaugeBarFill", 512, 64},     {"PieceGift", 256, 256},       {"HeartGift", 256, 256},
+    {"ThreePiecesGift", 256, 256},
+};
+
+uint8_t AlphaAt(const platform::Texture& t, int x, int y) {
+    return t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3];
+}
+
+TEST(UiGen, RenderingAgainGivesTheBytesTheBuildWrote) {
+    for (const PictureSpec& spec : PictureSpecs()) {
+        SCOPED_TRACE(spec.name);
+        const std::vector<uint8_t> onDisk = ReadBytes(ImagePath(spec.name));
+        ASSERT_FALSE(onDisk.empty());
+        EXPECT_EQ(EncodePng(Render(spec)), onDisk);
+    }
+}
+
+TEST(UiGen, EveryPictureIsWrittenAtItsDocumentedSize) {
+    std::set<std::string> catalogue;
+    for (const PictureSpec& spec : PictureSpecs()) catalogue.insert(spec.name);
+    std::set<std::string> documented;
+    for (const Documented& d : DocumentedPictures) {
+        SCOPED_TRACE(d.name);
+        documented.insert(d.name);
+        const auto texture = platform::Texture::LoadFile(ImagePath(d.name).string());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width, d.width);
+        EXPECT_EQ(texture->height, d.height);
+    }
+    EXPECT_EQ(catalogue, documented);
+}
+
+TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
+    for (const Documented& d : DocumentedPictures) {
+        SCOPED_TRACE(d.name);
+        const auto t = platform::Texture::LoadFile(ImagePath(d.name).string());
+        ASSERT_NE(t, nullptr);
+        const int w = t->width - 1, h = t->height - 1;
+        EXPECT_EQ(AlphaAt(*t, 0, 0), 0);
+        EXPECT_EQ(AlphaAt(*t, w, 0), 0);
+        EXPECT_EQ(AlphaAt(*t, 0, h), 0);
+        EXPECT_EQ(AlphaAt(*t, w, h), 0);
+    }
+    // Nine-slice centres are stretched, so they must be solid.
+    for (const char* name : {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar"}) {
+        SCOPED_TRACE(name);
+        const auto t = platform::Texture::LoadFile(ImagePath(name).string());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(AlphaAt(*t, t->width / 2, t->height / 2), 255);
+    }
+}
+
+TEST(UiGen, GaugeRingIsPureWhiteAroundAnEmptyMiddle) {
+    const auto t = platform::Texture::LoadFile(ImagePath("RoundButtonRing").string());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(AlphaAt(*t, t->width / 2, t->height / 2), 0);
+    EXPECT_EQ(AlphaAt(*t, t->width / 2, 16), 255);  // on the ring at the top
+    int visible = 0;
+    for (size_t i = 0; i < t->rgba.size(); i += 4) {
+        if (t->rgba[i + 3] == 0) continue;
+        ++visible;
+        ASSERT_EQ(t->rgba[i], 255);
+        ASSERT_EQ(t->rgba[i + 1], 255);
+        ASSERT_EQ(t->rgba[i + 2], 255);
+    }
+    EXPECT_GT(visible, 0);
+}
+
+TEST(UiGen, ScreensUseThePicturesPalette) {
+    struct Pair {
+        uint32_t drawn;
+        platform::Color screen;
+    };
+    const Pair pairs[] = {
+        {Palette::Cream, UiStyle::Cream},
+        {Palette::CreamLight, UiStyle::CreamLight},
+        {Palette::CreamShade, UiStyle::CreamShade},
+        {Palette::Sand, UiStyle::Sand},
+        {Palette::Coral, UiStyle::Coral},
+        {Palette::CoralLight, UiStyle::CoralLight},
+        {Palette::CoralDeep, UiStyle::CoralDeep},
+        {Palette::Peach, UiStyle::Peach},
+        {Palette::PeachDeep, UiStyle::PeachDeep},
+        {Palette::Leaf, UiStyle::Leaf},
+        {Palette::LeafLight, UiStyle::LeafLight},
+        {Palette::LeafDeep, UiStyle::LeafDeep},
+        {Palette::Butter, UiStyle::Butter},
+        {Palette::ButterDeep, UiStyle::ButterDeep},
+        {Palette::Rose, UiStyle::Rose},
+        {Palette::RoseDeep, UiStyle::RoseDeep},
+        {Palette::Sky, UiStyle::Sky},
+        {Palette::SkyDeep, UiStyle::SkyDeep},
+        {Palette::Cocoa, UiStyle::Cocoa},
+        {Palette::CocoaSoft, UiStyle::CocoaSoft},
+    };
+    for (const Pair& p : pairs) EXPECT_EQ(platform::Color::Hex(p.drawn), p.screen) << std::hex << p.drawn;
+    EXPECT_EQ(platform::Color::Hex(Palette::Cocoa, Palette::ShadowAlpha), UiStyle::Shadow);
+}
+
+}  // namespace
+}  // namespace quill::ui_gen

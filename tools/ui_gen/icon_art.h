@@ -1,0 +1,21 @@
+// Icon art: action icons, small symbol icons, the tap sparkle and the gift badges.
+#pragma once
+
+#include "raster.h"
+
+namespace quill::ui_gen {
+
+void DrawIconCarrot(Raster& r);
+void DrawIconHandHeart(Raster& r);
+void DrawIconBroom(Raster& r);
+void DrawIconBack(Raster& r);
+void DrawIconFinger(Raster& r);
+void DrawHeartIcon(Raster& r);
+void DrawStarIcon(Raster& r);
+void DrawNoteIcon(Raster& r);
+void DrawSparkle(Raster& r);
+void DrawPieceGift(Raster& r);
+void DrawHeartGift(Raster& r);
+void DrawThreePiecesGift(Raster& r);
+
+}  // namespace quill::ui_gen

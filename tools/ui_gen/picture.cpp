@@ -1,0 +1,111 @@
+// The picture catalogue, rendering, PNG encoding and the review sheet.
+#include "picture.h"
+
+#include <algorithm>
+
+#include <stb_image_write.h>
+
+#include "art_kit.h"
+#include "icon_art.h"
+#include "widget_art.h"
+
+namespace quill::ui_gen {
+
+const std::vector<PictureSpec>& PictureSpecs() {
+    static const std::vector<PictureSpec> specs = {
+        {"RoundButton", 256, 256, DrawRoundButton},
+        {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
+        {"IconCarrot", 192, 192, DrawIconCarrot},
+        {"IconHandHeart", 192, 192, DrawIconHandHeart},
+        {"IconBroom", 192, 192, DrawIconBroom},
+        {"IconBack", 192, 192, DrawIconBack},
+        {"IconFinger", 192, 192, DrawIconFinger},
+        {"ClickIcon", 64, 64, DrawClickIcon},
+        {"Panel", 192, 192, DrawPanel},
+        {"PanelHeader", 512, 128, DrawPanelHeader},
+        {"HeartIcon", 128, 128, DrawHeartIcon},
+        {"StarIcon", 128, 128, DrawStarIcon},
+        {"NoteIcon", 128, 128, DrawNoteIcon},
+        {"Sparkle", 128, 128, DrawSparkle},
+        {"Button", 384, 128, DrawButton},
+        {"ButtonGreen", 384, 128, DrawButtonGreen},
+        {"InputField", 512, 128, DrawInputField},
+        {"GaugeBar", 512, 64, DrawGaugeBar},
+        {"GaugeBarFill", 512, 64, DrawGaugeBarFill},
+        {"PieceGift", 256, 256, DrawPieceGift},
+        {"HeartGift", 256, 256, DrawHeartGift},
+        {"ThreePiecesGift", 256, 256, DrawThreePiecesGift},
+    };
+    return specs;
+}
+
+Picture Render(const PictureSpec& spec) {
+    Raster raster(spec.width, spec.height, ArtKit::Unit);
+    spec.draw(raster);
+    return {spec.name, spec.width, spec.height, raster.ToRgba8()};
+}
+
+std::vector<Picture> RenderAll() {
+    std::vector<Picture> pictures;
+    for (const PictureSpec& spec : PictureSpecs()) pictures.push_back(Render(spec));
+    return pictures;
+}
+
+std::vector<uint8_t> EncodePng(const Picture& picture) {
+    std::vector<uint8_t> bytes;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* begin = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), begin, begin + size);
+    };
+    stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 4, picture.rgba.data(),
+                           picture.width * 4);
+    return bytes;
+}
+
+Picture ContactSheet(const std::vector<Picture>& pictures, uint32_t background) {
+    constexpr int Gap = 32;
+    constexpr int MaxWidth = 1400;
+    struct Placed {
+        const Picture* picture;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x = Gap, y = Gap, rowHeight = 0, width = 0;
+    for (const Picture& p : pictures) {
+        if (x + p.width + Gap > MaxWidth && x > Gap) {
+            x = Gap;
+            y += rowHeight + Gap;
+            rowHeight = 0;
+        }
+        placed.push_back({&p, x, y});
+        x += p.width + Gap;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, p.height);
+    }
+    const int height = y + rowHeight + Gap;
+    Picture sheet{"ContactSheet", width, height,
+                  std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    const Rgba bg = Hex(background);
+    for (size_t i = 0; i < sheet.rgba.size(); i += 4) {
+        sheet.rgba[i] = static_cast<uint8_t>(bg.r * 255.0f + 0.5f);
+        sheet.rgba[i + 1] = static_cast<uint8_t>(bg.g * 255.0f + 0.5f);
+        sheet.rgba[i + 2] = static_cast<uint8_t>(bg.b * 255.0f + 0.5f);
+        sheet.rgba[i + 3] = 255;
+    }
+    for (const Placed& at : placed) {
+        const Picture& p = *at.picture;
+        for (int py = 0; py < p.height; ++py) {
+            for (int px = 0; px < p.width; ++px) {
+                const uint8_t* s = &p.rgba[(static_cast<size_t>(py) * p.width + px) * 4];
+                uint8_t* d = &sheet.rgba[(static_cast<size_t>(at.y + py) * width + at.x + px) * 4];
+                const int a = s[3];
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<uint8_t>((s[c] * a + d[c] * (255 - a) + 127) / 255);
+            }
+        }
+    }
+    return sheet;
+}
+
+}  // namespace quill::ui_gen
