@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     options.locale = StringTables::DetectLocale(cli.locale);
     options.stringsDir = std::filesystem::path(QUILL_ASSET_DIR) / "strings";
     options.randomSeed = cli.seed.value_or(0);
+    options.realtime = cli.realtime;
 
     FrameDriver driver(options, [&view](SceneManager& scenes) {
         if (view) {

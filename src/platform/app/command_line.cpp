@@ -38,6 +38,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--realtime") {
+            o.realtime = true;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v) return result;
@@ -124,6 +126,7 @@ std::string UsageText(const std::string& program) {
     return fmt::format(
         "Usage: {} [options]\n"
         "  --headless           run without a window (no sound, no rendering)\n"
+        "  --realtime           pace scripted and counted runs in real time (for real input)\n"
         "  --data-dir DIR       where the settings are kept (default {})\n"
         "  --frames N           run N frames, then quit as a player would\n"
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
@@ -131,7 +134,8 @@ std::string UsageText(const std::string& program) {
         "  --locale LOCALE      en or ja (default: from the environment)\n"
         "  --script FILE        run scripted input, one command a line:\n"
         "                         frames N | seconds S | background S | quit | tap X Y | tap-object NAME\n"
-        "                         drag X1 Y1 X2 Y2 S | pinch D | type TEXT | screenshot FILE\n"
+        "                         drag X1 Y1 X2 Y2 S | pinch D | type TEXT | screenshot FILE |\n"
+        "                         expect-color X Y R G B TOL | expect-not-color X Y R G B TOL\n"
         "                       (coordinates on a 1080 x 1920 screen)\n"
         "  --window WxH         window size in pixels (default 540x960)\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"

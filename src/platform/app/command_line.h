@@ -14,6 +14,7 @@ namespace quill::platform {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool realtime = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;

@@ -40,6 +40,7 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
         worldOptions.strings = std::make_unique<StringTables>(options.stringsDir, options.locale);
     }
     worldOptions.randomSeed = options.randomSeed;
+    realtime_ = options.realtime;
     world_ = std::make_unique<World>(std::move(worldOptions));
     app_ = std::make_unique<App>(*world_);
     if (registerScenes) registerScenes(world_->Scenes());
@@ -57,7 +58,7 @@ bool FrameDriver::Start(const std::string& firstScene) {
 }
 
 void FrameDriver::Pace() {
-    if (fakeClock_) return;
+    if (fakeClock_ && !realtime_) return;
     nextFrameAt_ += FrameSeconds;
     double wait = nextFrameAt_ - MonotonicSeconds();
     if (wait > 0) {

@@ -31,6 +31,8 @@ struct DriverOptions {
     // Empty: no string tables.
     std::filesystem::path stringsDir;
     uint64_t randomSeed = 1;
+    // With a fake clock: still pace frames in real time (scripts that real input has to keep up with).
+    bool realtime = false;
 };
 
 class FrameDriver {
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<App> app_;
     int64_t framesRun_ = 0;
+    bool realtime_ = false;
     double nextFrameAt_ = 0.0;
 };
 

@@ -37,6 +37,8 @@ constexpr Spec kSpecs[] = {
     {"pinch", ScriptCommand::Kind::Pinch, 1, false, true},
     {"type", ScriptCommand::Kind::Type, -1, false, false},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false},
+    {"expect-color", ScriptCommand::Kind::ExpectColor, 6, false, false},
+    {"expect-not-color", ScriptCommand::Kind::ExpectNotColor, 6, false, false},
 };
 
 }  // namespace
@@ -144,6 +146,11 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::Screenshot:
                 ok = target.Screenshot(c.text);
+                break;
+            case ScriptCommand::Kind::ExpectColor:
+            case ScriptCommand::Kind::ExpectNotColor:
+                ok = target.ExpectColor(n[0], n[1], {n[2], n[3], n[4]}, n[5],
+                                        c.kind == ScriptCommand::Kind::ExpectColor);
                 break;
         }
         if (!ok) {

@@ -1,9 +1,12 @@
 // Automation scripts: one command a line, '#' starts a comment line.
 //   frames N | seconds S | background S | quit
 //   tap X Y | tap-object NAME | drag X1 Y1 X2 Y2 SECONDS | pinch DELTA | type TEXT | screenshot FILE
+//   expect-color X Y R G B TOLERANCE | expect-not-color X Y R G B TOLERANCE  (what the screen shows at X Y,
+//   0..255 per channel, each channel within / not all within TOLERANCE; windowed runs only)
 // Coordinates are in the 1080 x 1920 reference resolution.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +15,20 @@
 namespace quill::platform {
 
 struct ScriptCommand {
-    enum class Kind { Frames, Seconds, Background, Quit, Tap, TapObject, Drag, Pinch, Type, Screenshot };
+    enum class Kind {
+        Frames,
+        Seconds,
+        Background,
+        Quit,
+        Tap,
+        TapObject,
+        Drag,
+        Pinch,
+        Type,
+        Screenshot,
+        ExpectColor,
+        ExpectNotColor,
+    };
     Kind kind;
     std::vector<double> numbers;
     std::string text;
@@ -41,6 +57,9 @@ public:
     virtual bool Pinch(double delta) = 0;
     virtual bool Type(const std::string& text) = 0;
     virtual bool Screenshot(const std::string& path) = 0;
+    // Compares the pixel at reference point x, y with `rgb`: true when every channel is within `tolerance`
+    // (`expectMatch`) or when at least one is not (!expectMatch). Logs what it saw when the check fails.
+    virtual bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance, bool expectMatch) = 0;
 };
 
 struct ScriptRunResult {

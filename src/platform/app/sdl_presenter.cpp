@@ -173,13 +173,18 @@ void SdlPresenter::Render() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
-bool SdlPresenter::Screenshot(const std::string& path) {
+std::vector<uint8_t> SdlPresenter::CapturePixels() {
     const DisplaySettings& d = world_.Display();
     // Draw the current state again so the picture does not depend on the swap chain's contents.
     ui_.Clear();
     if (uiBuilder_) uiBuilder_(world_, ui_, font_.get());
     renderer_->RenderFrame(world_, ui_, d.windowWidth, d.windowHeight, d.resolutionScale);
-    auto pixels = renderer_->ReadPixels(d.windowWidth, d.windowHeight);
+    return renderer_->ReadPixels(d.windowWidth, d.windowHeight);
+}
+
+bool SdlPresenter::Screenshot(const std::string& path) {
+    const DisplaySettings& d = world_.Display();
+    auto pixels = CapturePixels();
     bool ok = GlRenderer::WritePng(path, pixels, d.windowWidth, d.windowHeight);
     if (ok) log::Info("Screenshot written to {}", path);
     return ok;

@@ -43,6 +43,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     // Saves what the last frame showed.
     bool Screenshot(const std::string& path);
+    // Draws the current state and returns its RGBA rows, top to bottom.
+    std::vector<uint8_t> CapturePixels();
     GlRenderer& Renderer() { return *renderer_; }
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
     const UiDrawList& LastUi() const { return ui_; }

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The real window: SDL's offscreen driver on Mesa's software GL (pixels checked after a tap), and a real X
+# server (Xvfb) where xdotool clicks the feed button, to prove that real input reaches the game.
+set -u
+bin=${QUILL_BIN:?QUILL_BIN must name the quillmere binary}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+# The GL drivers keep a few allocations until exit; leak checks are off for the windowed runs.
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
+
+# A returning player: the opening played through once, headless.
+bash "$here/opening.script.sh" >"$work/opening.script"
+if ! "$bin" --headless --seed 1 --script "$work/opening.script" --data-dir "$work/data" >"$work/out" 2>&1 ||
+   ! grep -q "opening_completed" "$work/out"; then
+  echo "FAIL opening: the scripted opening did not complete"; cat "$work/out"; exit 1
+fi
+echo "ok   opening played through"
+
+# Sky at the top, the cream face of the feed button, the cream header; after a tap on the feed button the
+# rabbit is fed: the header hides and the world shows where it was.
+cat >"$work/smoke.script" <<'SCRIPT'
+frames 40
+expect-color 10 10 170 212 241 40
+expect-color 350 1650 255 250 245 24
+expect-color 150 150 249 245 228 24
+screenshot SHOT_BEFORE
+tap-object FeedBtn
+seconds 1
+expect-not-color 150 150 249 245 228 24
+screenshot SHOT_AFTER
+quit
+SCRIPT
+sed -i "s|SHOT_BEFORE|$work/before.png|; s|SHOT_AFTER|$work/after.png|" "$work/smoke.script"
+cp -r "$work/data" "$work/data-offscreen"
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --script "$work/smoke.script" --data-dir "$work/data-offscreen" \
+     >"$work/out" 2>&1 && [ -s "$work/after.png" ]; then
+  echo "ok   offscreen: pixels before and after the tap"
+else
+  echo "FAIL offscreen smoke"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
+fi
+
+# Xvfb: the game runs paced in real time; xdotool moves the real pointer onto the feed button and clicks.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  cat >"$work/xvfb.script" <<'SCRIPT'
+seconds 7
+expect-not-color 150 150 249 245 228 24
+quit
+SCRIPT
+  cp -r "$work/data" "$work/data-xvfb"
+  cat >"$work/xvfb-run.sh" <<RUN
+set -u
+"$bin" --realtime --seed 1 --window 540x960 --script "$work/xvfb.script" --data-dir "$work/data-xvfb" >"$work/xout" 2>&1 &
+game=\$!
+win=\$(timeout 60 xdotool search --sync --name Quillmere | head -1)
+sleep 3
+# The feed button: reference point (350, 1720) of the 1080 x 1920 screen, halved for the 540 x 960 window.
+xdotool mousemove --window "\$win" 175 860
+sleep 0.3
+xdotool click 1
+wait \$game
+RUN
+  if timeout 300 xvfb-run -a -s "-screen 0 800x1100x24" bash "$work/xvfb-run.sh"; then
+    echo "ok   xvfb: a real click fed the rabbit"
+  else
+    echo "FAIL xvfb real input"; grep -E "error|expect" "$work/xout"; failures=$((failures + 1))
+  fi
+else
+  echo "FAIL xvfb: xvfb-run or xdotool is missing"; failures=$((failures + 1))
+fi
+
+exit $((failures > 0))
