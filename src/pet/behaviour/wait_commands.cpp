@@ -2,6 +2,7 @@
 #include "pet/behaviour/wait_commands.h"
 
 #include "garden_ui/opening.h"
+#include "pet/body/body.h"
 #include "pet/body/my_simple_anim.h"
 #include "platform/scene/world.h"
 
@@ -21,6 +22,27 @@ platform::Routine OpeningWait::Play() {
     }
     animRoutine.Stop();
     isPlayingAnim = false;
+}
+
+// No gift event exists yet: there is no gift to face and no dialog to wait for.
+platform::Routine PresentEventWait::Play() {
+    if (Body* body = Body::TryInst()) body->SwitchLooking(false);
+    co_return;
+}
+
+// No game over exists yet, so it is never playing.
+platform::Routine GameOverWait::Play() {
+    if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
+    if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
+    co_return;
+}
+
+// No review request event exists yet, so it is never playing.
+platform::Routine ReviewRequestWait::Play() {
+    if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
+    if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
+    if (Body* body = Body::TryInst()) body->SwitchLooking(true);
+    co_return;
 }
 
 // One idle clip: each of four draws in turn has a one-in-five chance; none, and the next frame draws again.

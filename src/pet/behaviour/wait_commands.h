@@ -49,22 +49,37 @@ private:
     platform::Routine IdleClip();
 };
 
-// Placeholder: waits 3 s until the gift event exists to say when its dialog is closed.
-class PresentEventWait : public TimedWaitCommand {
+// The waits for events that are not in the game yet: each does what it does before its event's flag is read,
+// then finds no flag and ends at once. Each event's arrival adds its flag here.
+class FlagWaitCommand : public Command {
 public:
-    PresentEventWait() : TimedWaitCommand(CommandKey::GiftEventWait, 3.0, "PresentEventWait") {}
+    FlagWaitCommand(CommandKey key, const char* description) : Command(key), description_(description) {}
+    MySimpleAnim* simpleAnim = nullptr;
+    std::string Description() const override { return description_; }
+
+private:
+    const char* description_;
 };
 
-// Placeholder: waits 3 s until the game over exists to say when it stops playing.
-class GameOverWait : public TimedWaitCommand {
+// Turns toward the gift and sits until the gift's dialog is closed.
+class PresentEventWait : public FlagWaitCommand {
 public:
-    GameOverWait() : TimedWaitCommand(CommandKey::GameOverWait, 3.0, "GameOverWait") {}
+    PresentEventWait() : FlagWaitCommand(CommandKey::GiftEventWait, "PresentEventWait") {}
+    platform::Routine Play() override;
 };
 
-// Placeholder: waits 3 s until the review request event exists to say when it ends.
-class ReviewRequestWait : public TimedWaitCommand {
+// Sits while the game over plays.
+class GameOverWait : public FlagWaitCommand {
 public:
-    ReviewRequestWait() : TimedWaitCommand(CommandKey::ReviewRequestWait, 3.0, "ReviewRequestWait") {}
+    GameOverWait() : FlagWaitCommand(CommandKey::GameOverWait, "GameOverWait") {}
+    platform::Routine Play() override;
+};
+
+// Sits and looks at the player while the review request plays.
+class ReviewRequestWait : public FlagWaitCommand {
+public:
+    ReviewRequestWait() : FlagWaitCommand(CommandKey::ReviewRequestWait, "ReviewRequestWait") {}
+    platform::Routine Play() override;
 };
 
 }  // namespace quill
