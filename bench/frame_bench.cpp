@@ -1,5 +1,6 @@
-// Frame cost of the garden through the real renderer (Mesa llvmpipe via SDL's offscreen driver when no display
-// is set): mean and 95th percentile of the scene pass and of the UI pass, at the default 540 x 960 window.
+// Frame cost of the garden through the real renderer (Mesa llvmpipe via SDL's offscreen driver when no
+// display is set): mean and 95th percentile of the scene pass and of the UI pass, at the default 540 x 960
+// window.
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -19,7 +20,8 @@ using namespace quill::platform;
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(std::clamp(p * static_cast<double>(v.size() - 1), 0.0, static_cast<double>(v.size() - 1)));
+    size_t i = static_cast<size_t>(
+        std::clamp(p * static_cast<double>(v.size() - 1), 0.0, static_cast<double>(v.size() - 1)));
     return v[i];
 }
 

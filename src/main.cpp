@@ -1,6 +1,6 @@
 // The quillmere binary: parses the command line, builds the world and runs the game, windowed or headless.
-#include <cstdio>
 #include <fmt/format.h>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         if (auto problem = CheckModelView(*view)) return Fail(*problem);
     }
 
-    // Scripted and counted runs move a fake clock with the frames, so they run as fast as the machine allows and
-    // give the same result every time; a played game follows the real clock.
+    // Scripted and counted runs move a fake clock with the frames, so they run as fast as the machine allows
+    // and give the same result every time; a played game follows the real clock.
     const bool automated = cli.script || cli.frames;
     DriverOptions options;
     if (!view) options.dataDir = cli.dataDir.value_or(DefaultDataDir());
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
         if (!presenter) {
-            std::fprintf(stderr, "quillmere: no window could be opened (%s); use --headless to run without one\n",
+            std::fprintf(stderr,
+                         "quillmere: no window could be opened (%s); use --headless to run without one\n",
                          error.c_str());
             return 1;
         }
@@ -136,8 +137,10 @@ int main(int argc, char** argv) {
         }
     }
     int status = 0;
-    if (cli.screenshot && presenter && !driver.HasQuit() && !presenter->Screenshot(cli.screenshot->string())) {
-        std::fprintf(stderr, "quillmere: the screenshot '%s' could not be written\n", cli.screenshot->c_str());
+    if (cli.screenshot && presenter && !driver.HasQuit() &&
+        !presenter->Screenshot(cli.screenshot->string())) {
+        std::fprintf(stderr, "quillmere: the screenshot '%s' could not be written\n",
+                     cli.screenshot->c_str());
         status = 1;
     }
     driver.Quit();

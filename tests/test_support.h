@@ -23,7 +23,8 @@ public:
     TempDir() {
         static std::atomic<int> counter{0};
         const char* base = std::getenv("QUILL_TEST_TMP");
-        std::filesystem::path root = base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+        std::filesystem::path root =
+            base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
         for (char& c : name) {
@@ -47,8 +48,8 @@ inline constexpr int64_t TestClockStart = 1'800'000'000;  // 2027-01-15, and pas
 
 // Options for a headless game on a fake clock with the real string tables.
 inline platform::DriverOptions GameOptions(const std::filesystem::path& dataDir = {},
-                                             platform::PlatformKind platform = platform::PlatformKind::Desktop,
-                                             int64_t clockStart = TestClockStart) {
+                                           platform::PlatformKind platform = platform::PlatformKind::Desktop,
+                                           int64_t clockStart = TestClockStart) {
     platform::DriverOptions options;
     options.dataDir = dataDir;
     options.clockStart = clockStart;
@@ -59,9 +60,8 @@ inline platform::DriverOptions GameOptions(const std::filesystem::path& dataDir 
 }
 
 inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOptions& options) {
-    return std::make_unique<platform::FrameDriver>(options, [](platform::SceneManager& scenes) {
-        RegisterGameScenes(scenes);
-    });
+    return std::make_unique<platform::FrameDriver>(
+        options, [](platform::SceneManager& scenes) { RegisterGameScenes(scenes); });
 }
 
 }  // namespace quill::testing

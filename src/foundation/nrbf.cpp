@@ -137,7 +137,7 @@ struct MemberDecl {
 };
 
 class Writer {
-  public:
+public:
     void U8(uint8_t value) { buffer_.Write(std::span(&value, 1)); }
     void Record(RecordType type) { U8(static_cast<uint8_t>(type)); }
     void I32(int32_t value) {
@@ -220,7 +220,7 @@ class Writer {
 
     Buffer Take() && { return std::move(buffer_); }
 
-  private:
+private:
     void TypeInfo(BinaryType type, PrimitiveType primitive, std::string_view className) {
         switch (type) {
             case BinaryType::Primitive:
@@ -308,7 +308,7 @@ size_t MinPrimitiveSize(PrimitiveType p) {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     std::optional<Message> Parse() {
@@ -332,7 +332,7 @@ class Parser {
         return std::move(message_);
     }
 
-  private:
+private:
     size_t Remaining() const { return bytes_.size() - pos_; }
 
     bool U8(uint8_t& out) {

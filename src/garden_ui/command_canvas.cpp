@@ -2,8 +2,8 @@
 #include "garden_ui/command_canvas.h"
 
 #include "platform/scene/object.h"
-#include "platform/scene/world.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
@@ -28,8 +28,8 @@ void TouchGuide::Show() {
         platform::RectTransform* r = pointerRect;
         tween = GetWorld()
                     .Tweens()
-                    .To<float>([r] { return r->anchoredPosition.x; }, [r](float x) { r->anchoredPosition.x = x; },
-                               34.0f, 1.0f, &r->GetObject())
+                    .To<float>([r] { return r->anchoredPosition.x; },
+                               [r](float x) { r->anchoredPosition.x = x; }, 34.0f, 1.0f, &r->GetObject())
                     .SetRelative()
                     .SetEase(platform::Ease::Linear)
                     .SetLoops(-1, platform::LoopType::Yoyo);

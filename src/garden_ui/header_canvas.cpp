@@ -6,7 +6,9 @@
 
 namespace quill {
 
-void HeaderCanvas::OnSingletonCreate() { canvasGroup = GetObject().GetComponent<platform::PanelGroup>(); }
+void HeaderCanvas::OnSingletonCreate() {
+    canvasGroup = GetObject().GetComponent<platform::PanelGroup>();
+}
 
 void HeaderCanvas::Hide() {
     if (!canvasGroup) return;

@@ -15,8 +15,8 @@ using platform::Routine;
 using platform::Wait;
 
 std::vector<std::string> MessageDialog::SplitPages(const std::string& message, const std::string& separator) {
-    // The separator goes into the pattern as it is; ECMAScript has no "ignore pattern white space" mode, so the
-    // separator's own spaces, if any, are dropped here instead.
+    // The separator goes into the pattern as it is; ECMAScript has no "ignore pattern white space" mode, so
+    // the separator's own spaces, if any, are dropped here instead.
     std::string sep;
     for (char c : separator) {
         if (!std::isspace(static_cast<unsigned char>(c))) sep += c;
@@ -67,7 +67,8 @@ void MessageDialog::SetMessage(const std::string& message) {
 
 void MessageDialog::CompletePage() {
     if (_messageText) _messageText->SetText(_splitMessage[static_cast<size_t>(_messageNum)]);
-    _nowTextNum = static_cast<int>(platform::utf8::CodePointCount(_splitMessage[static_cast<size_t>(_messageNum)]));
+    _nowTextNum =
+        static_cast<int>(platform::utf8::CodePointCount(_splitMessage[static_cast<size_t>(_messageNum)]));
     _isOneMessage = true;
 }
 
@@ -80,7 +81,9 @@ void MessageDialog::OnFrame() {
     if (!_isOneMessage) {
         if (_elapsedTime >= _textSpeed) {
             ++_nowTextNum;
-            if (_messageText) _messageText->SetText(std::string(platform::utf8::Prefix(page, static_cast<size_t>(_nowTextNum))));
+            if (_messageText)
+                _messageText->SetText(
+                    std::string(platform::utf8::Prefix(page, static_cast<size_t>(_nowTextNum))));
             _elapsedTime = 0.0f;
             if (_nowTextNum >= length) _isOneMessage = true;
         }

@@ -18,22 +18,27 @@ using platform::Routine;
 using platform::Wait;
 
 void NoticeUI::OnCreate() {
-    if (!rectTransform && noticeComponent) rectTransform = noticeComponent->GetComponent<platform::RectTransform>();
+    if (!rectTransform && noticeComponent)
+        rectTransform = noticeComponent->GetComponent<platform::RectTransform>();
     if (rectTransform) rectTransform->anchoredPosition = {HiddenX, 0.0f};
 }
 
 void NoticeUI::OnFirstRun() {
     // Android (and the authoring tool) return to the foreground at launch, which shows the notice there.
-    if (!platform::Platform::IsAndroid() && platform::Platform::Current() != platform::PlatformKind::Editor) StartRoutine(ShowNotice());
+    if (!platform::Platform::IsAndroid() && platform::Platform::Current() != platform::PlatformKind::Editor)
+        StartRoutine(ShowNotice());
 }
 
-void NoticeUI::OnForeground() { StartRoutine(ShowNotice()); }
+void NoticeUI::OnForeground() {
+    StartRoutine(ShowNotice());
+}
 
 Routine NoticeUI::ShowNotice() {
     co_await Wait::Seconds(1.5);
     GrowthSizeLogger* logger = GrowthSizeLogger::Inst();
     if (!logger || !logger->ShouldDisplayGrowthSize() || !rectTransform) co_return;
-    const double grown = RoundHalfEven(static_cast<double>(logger->GetGrowthSizeFromLastNotice()) * 1000.0) / 1000.0;
+    const double grown =
+        RoundHalfEven(static_cast<double>(logger->GetGrowthSizeFromLastNotice()) * 1000.0) / 1000.0;
     if (noticeText) {
         noticeText->variables["growthSize"] = platform::SmartVariable(grown);
         noticeText->Refresh();

@@ -26,7 +26,9 @@ namespace quill {
 using platform::Routine;
 using platform::Wait;
 
-bool Opening::IsOpeningCompleted() { return PlayerPrefsUtils::LoadBool(PlayerPrefsKeys::openingIsCompleted, false); }
+bool Opening::IsOpeningCompleted() {
+    return PlayerPrefsUtils::LoadBool(PlayerPrefsKeys::openingIsCompleted, false);
+}
 
 // Flushed at once: losing this flag would replay the opening, and the opening wipes the store.
 void Opening::Save() {
@@ -34,7 +36,9 @@ void Opening::Save() {
     PlayerPrefs::Save();
 }
 
-void Opening::OnFirstRun() { StartRoutine(FirstRun()); }
+void Opening::OnFirstRun() {
+    StartRoutine(FirstRun());
+}
 
 Routine Opening::FirstRun() {
     if (!IsOpeningCompleted()) co_await Play();
@@ -66,7 +70,8 @@ Routine Opening::Play() {
     PlayerPrefs::Save();
     co_await Wait::Seconds(1.5);
 
-    platform::Object* dialog = GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject()));
+    platform::Object* dialog =
+        GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject()));
     messageDialog = dialog ? dialog->GetComponent<MessageDialog>() : nullptr;
     for (int k = 1; k <= 5; ++k) co_await ShowMessage(k);
     // The reminders need the player's permission; this build has no notification service to ask yet.

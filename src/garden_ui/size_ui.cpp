@@ -12,14 +12,19 @@
 
 namespace quill {
 
-std::string FormatSize(float size) { return fmt::format("{:.3f}", size); }
+std::string FormatSize(float size) {
+    return fmt::format("{:.3f}", size);
+}
 
 namespace {
 const char* StageName(GrowthStage stage) {
     switch (stage) {
-        case GrowthStage::Baby: return "Baby";
-        case GrowthStage::Child: return "Child";
-        case GrowthStage::Adult: return "Adult";
+        case GrowthStage::Baby:
+            return "Baby";
+        case GrowthStage::Child:
+            return "Child";
+        case GrowthStage::Adult:
+            return "Adult";
     }
     return "Baby";
 }

@@ -9,13 +9,16 @@
 
 namespace quill {
 
-void TapEffect::OnFirstRun() { array = GetObject().GetComponentsInChildren<platform::ParticleSystem>(true); }
+void TapEffect::OnFirstRun() {
+    array = GetObject().GetComponentsInChildren<platform::ParticleSystem>(true);
+}
 
 void TapEffect::OnFrame() {
     const platform::Input& input = GetWorld().GetInput();
     if (!input.GetMouseButtonDown() || !_camera) return;
     const auto& d = GetWorld().Display();
-    const platform::Ray ray = _camera->ScreenPointToRay(input.MousePosition(), {float(d.windowWidth), float(d.windowHeight)});
+    const platform::Ray ray =
+        _camera->ScreenPointToRay(input.MousePosition(), {float(d.windowWidth), float(d.windowHeight)});
     GetTransform().SetPosition(ray.At(10.0f));
     for (size_t i = 0; i < array.size() && i < 3; ++i) {
         array[i]->Clear();

@@ -24,9 +24,17 @@ void SaveWorn(const char* key, std::optional<Item::ItemKey> item) {
 
 }  // namespace
 
-std::optional<Item::ItemKey> ItemManager::GetWearingBowTieKey() { return ReadWorn(PlayerPrefsKeys::wearingBowTieKey); }
-std::optional<Item::ItemKey> ItemManager::GetWearingRingKey() { return ReadWorn(PlayerPrefsKeys::wearingRingKey); }
-void ItemManager::SaveWearingBowTieKey(std::optional<Item::ItemKey> key) { SaveWorn(PlayerPrefsKeys::wearingBowTieKey, key); }
-void ItemManager::SaveWearingRingKey(std::optional<Item::ItemKey> key) { SaveWorn(PlayerPrefsKeys::wearingRingKey, key); }
+std::optional<Item::ItemKey> ItemManager::GetWearingBowTieKey() {
+    return ReadWorn(PlayerPrefsKeys::wearingBowTieKey);
+}
+std::optional<Item::ItemKey> ItemManager::GetWearingRingKey() {
+    return ReadWorn(PlayerPrefsKeys::wearingRingKey);
+}
+void ItemManager::SaveWearingBowTieKey(std::optional<Item::ItemKey> key) {
+    SaveWorn(PlayerPrefsKeys::wearingBowTieKey, key);
+}
+void ItemManager::SaveWearingRingKey(std::optional<Item::ItemKey> key) {
+    SaveWorn(PlayerPrefsKeys::wearingRingKey, key);
+}
 
 }  // namespace quill

@@ -10,7 +10,8 @@ namespace quill {
 
 class ItemManager : public platform::SingletonComponent<ItemManager> {
 public:
-    // The stored worn key: none when absent or empty; a text naming no key (case ignored) logs and reads as none.
+    // The stored worn key: none when absent or empty; a text naming no key (case ignored) logs and reads as
+    // none.
     static std::optional<Item::ItemKey> GetWearingBowTieKey();
     static std::optional<Item::ItemKey> GetWearingRingKey();
     // Stores the key's name, or "" for none.

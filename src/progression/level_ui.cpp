@@ -10,7 +10,9 @@
 
 namespace quill {
 
-void LevelUI::OnFirstRun() { SetupLevelandNameText(PlayerPrefs::GetInt(PlayerPrefsKeys::level, 0)); }
+void LevelUI::OnFirstRun() {
+    SetupLevelandNameText(PlayerPrefs::GetInt(PlayerPrefsKeys::level, 0));
+}
 
 void LevelUI::SetupLevelandNameText(int level) {
     if (levelText) levelText->SetText(Name::GetName() + ": Lv " + std::to_string(level));

@@ -16,8 +16,8 @@ void LovePoint::OnSingletonCreate() {
 
 void LovePoint::IncreaseLovePointNum(int amount) {
     const int64_t sum = static_cast<int64_t>(GetLovePointNum()) + amount;
-    lovePointNum.SetValue(static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
-                                                                std::numeric_limits<int>::max())));
+    lovePointNum.SetValue(static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void LovePoint::DecreaseLovePointNum(int value) {

@@ -15,9 +15,12 @@ public:
     void IncreaseLovePointNum(int amount);
     // Never below 0.
     void DecreaseLovePointNum(int value);
-    // Stores max(value, 0) and flushes at once; the first subscriber, so a change is saved before anyone hears.
+    // Stores max(value, 0) and flushes at once; the first subscriber, so a change is saved before anyone
+    // hears.
     static void SaveLovePointNum(int value);
-    void SubscribeAction(std::function<void(int)> callback) { lovePointNum.AddSubscriber(std::move(callback)); }
+    void SubscribeAction(std::function<void(int)> callback) {
+        lovePointNum.AddSubscriber(std::move(callback));
+    }
 
     SubscribeValue<int> lovePointNum;
 

@@ -16,13 +16,13 @@
 #include "pet/condition/size.h"
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
-#include "progression/item_manager.h"
-#include "progression/love_point.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "progression/item_manager.h"
+#include "progression/love_point.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
 #include "scenes/garden_screen.h"
@@ -66,12 +66,15 @@ void BuildGarden(SceneManager& scenes) {
 }
 
 // Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems.
-void BuildMiniGameShell(SceneManager& scenes) { AddSceneSystems(scenes); }
+void BuildMiniGameShell(SceneManager& scenes) {
+    AddSceneSystems(scenes);
+}
 
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Garden)), [&scenes](Scene&) { BuildGarden(scenes); });
+    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Garden)),
+                         [&scenes](Scene&) { BuildGarden(scenes); });
     scenes.RegisterScene(std::string(SceneTypeName(SceneType::Puzzle)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes); });
     scenes.RegisterScene(std::string(SceneTypeName(SceneType::ThreeMatch)),

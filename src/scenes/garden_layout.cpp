@@ -17,7 +17,9 @@ struct LayoutError {
     std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& field, const std::string& why) { throw LayoutError{field + ": " + why}; }
+[[noreturn]] void Fail(const std::string& field, const std::string& why) {
+    throw LayoutError{field + ": " + why};
+}
 
 float Number(const json& j, const std::string& field) {
     if (!j.is_number()) Fail(field, "expected a number");
@@ -50,7 +52,8 @@ GardenLayout Parse(const json& root) {
     if (!root.is_object()) Fail("layout", "expected an object");
     if (auto g = root.find("ground"); g != root.end()) {
         Optional(*g, "radius", "ground", l.groundRadius, Number);
-        float tufts = static_cast<float>(l.grassTufts), patches = static_cast<float>(l.flowerPatches), seed = 1;
+        float tufts = static_cast<float>(l.grassTufts), patches = static_cast<float>(l.flowerPatches),
+              seed = 1;
         Optional(*g, "grassTufts", "ground", tufts, Number);
         Optional(*g, "flowerPatches", "ground", patches, Number);
         Optional(*g, "seed", "ground", seed, Number);
@@ -104,7 +107,8 @@ GardenLayout Parse(const json& root) {
             Optional(o, "position", path, prop.position, Vec3);
             Optional(o, "rotationY", path, prop.rotationY, Number);
             Optional(o, "size", path, prop.size, Vec3);
-            if (prop.size.x <= 0 || prop.size.y <= 0 || prop.size.z <= 0) Fail(path + ".size", "must be positive");
+            if (prop.size.x <= 0 || prop.size.y <= 0 || prop.size.z <= 0)
+                Fail(path + ".size", "must be positive");
             l.objects.push_back(std::move(prop));
         }
     }

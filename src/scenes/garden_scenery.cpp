@@ -39,12 +39,17 @@ using platform::Object;
 using platform::SceneManager;
 namespace shapes = platform::shapes;
 
-glm::vec4 V4(Color c) { return {c.r, c.g, c.b, c.a}; }
-glm::vec4 Mix(Color a, Color b, float t) { return V4(platform::Lerp(a, b, std::clamp(t, 0.0f, 1.0f))); }
+glm::vec4 V4(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+glm::vec4 Mix(Color a, Color b, float t) {
+    return V4(platform::Lerp(a, b, std::clamp(t, 0.0f, 1.0f)));
+}
 
 // Cheap smooth value noise, enough to break up flat colours and round shapes.
 float Hash(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
 }
@@ -53,7 +58,8 @@ float Noise(float x, float y, uint32_t seed) {
     float fx = x - xi, fy = y - yi;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed),
+          d = Hash(xi + 1, yi + 1, seed);
     return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
 }
 
@@ -86,9 +92,11 @@ std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
         for (int s = 0; s <= segments; ++s) {
             float a = glm::two_pi<float>() * s / segments;
             glm::vec3 p(std::cos(a) * r, height(r, a), std::sin(a) * r);
-            float n = Noise(p.x * 1.3f, p.z * 1.3f, l.seed) * 0.7f + Noise(p.x * 5.0f, p.z * 5.0f, l.seed + 3) * 0.3f;
+            float n = Noise(p.x * 1.3f, p.z * 1.3f, l.seed) * 0.7f +
+                      Noise(p.x * 5.0f, p.z * 5.0f, l.seed + 3) * 0.3f;
             glm::vec4 c = Mix(grassA, grassB, n);
-            c = glm::mix(c, V4(dry), std::max(0.0f, Noise(p.x * 0.6f, p.z * 0.6f, l.seed + 9) - 0.62f) * 1.6f);
+            c = glm::mix(c, V4(dry),
+                         std::max(0.0f, Noise(p.x * 0.6f, p.z * 0.6f, l.seed + 9) - 0.62f) * 1.6f);
             mesh->vertices.push_back({p, {0, 1, 0}, {p.x, p.z}, c});
         }
     }
@@ -110,7 +118,8 @@ std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
         b.normal += n;
         c.normal += n;
     }
-    for (auto& v : mesh->vertices) v.normal = glm::length(v.normal) > 0 ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
+    for (auto& v : mesh->vertices)
+        v.normal = glm::length(v.normal) > 0 ? glm::normalize(v.normal) : glm::vec3(0, 1, 0);
     return mesh;
 }
 
@@ -127,7 +136,8 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
         int blades = 3 + static_cast<int>(u(rng) * 3);
         for (int b = 0; b < blades; ++b) {
             float h = 0.018f + u(rng) * 0.03f;
-            glm::mat4 m = glm::translate(glm::mat4(1), at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.03f);
+            glm::mat4 m =
+                glm::translate(glm::mat4(1), at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.03f);
             m = glm::rotate(m, u(rng) * glm::two_pi<float>(), {0, 1, 0});
             m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
             m = glm::scale(m, {1, h, 1});
@@ -141,7 +151,8 @@ std::shared_ptr<Mesh> FlowerMesh(const GardenLayout& l, std::mt19937& rng) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Flowers";
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    const Color petals[] = {Color::Hex(0xffffff), Color::Hex(0xffe37a), Color::Hex(0xf7a8c8), Color::Hex(0xc9b6f2)};
+    const Color petals[] = {Color::Hex(0xffffff), Color::Hex(0xffe37a), Color::Hex(0xf7a8c8),
+                            Color::Hex(0xc9b6f2)};
     auto stem = shapes::Cylinder(0.003f, 1.0f, 4);
     auto head = shapes::Sphere(1.0f, 5, 8);
     auto centre = shapes::Sphere(1.0f, 4, 6);
@@ -154,7 +165,8 @@ std::shared_ptr<Mesh> FlowerMesh(const GardenLayout& l, std::mt19937& rng) {
         for (int i = 0; i < count; ++i) {
             glm::vec3 f = at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.22f;
             float h = 0.04f + u(rng) * 0.05f;
-            shapes::Append(*mesh, *stem, glm::scale(glm::translate(glm::mat4(1), f + glm::vec3(0, h * 0.5f, 0)), {1, h, 1}),
+            shapes::Append(*mesh, *stem,
+                           glm::scale(glm::translate(glm::mat4(1), f + glm::vec3(0, h * 0.5f, 0)), {1, h, 1}),
                            V4(Color::Hex(0x4f8f3c)));
             glm::mat4 top = glm::translate(glm::mat4(1), f + glm::vec3(0, h, 0));
             shapes::Append(*mesh, *head, glm::scale(top, {0.014f, 0.006f, 0.014f}), V4(petal));
@@ -204,8 +216,11 @@ void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
     mesh->name = "Tree";
     const float trunkH = p.size.y * 0.45f, trunkR = p.size.x * 0.09f;
     auto trunk = shapes::Cylinder(1.0f, 1.0f, 12);
-    for (auto& v : trunk->vertices) v.position.x *= 1.0f - (v.position.y + 0.5f) * 0.35f, v.position.z *= 1.0f - (v.position.y + 0.5f) * 0.35f;
-    shapes::Append(*mesh, *trunk, glm::scale(glm::translate(glm::mat4(1), {0, trunkH * 0.5f, 0}), {trunkR, trunkH, trunkR}),
+    for (auto& v : trunk->vertices)
+        v.position.x *= 1.0f - (v.position.y + 0.5f) * 0.35f,
+            v.position.z *= 1.0f - (v.position.y + 0.5f) * 0.35f;
+    shapes::Append(*mesh, *trunk,
+                   glm::scale(glm::translate(glm::mat4(1), {0, trunkH * 0.5f, 0}), {trunkR, trunkH, trunkR}),
                    V4(Color::Hex(0x8a6242)));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -214,12 +229,14 @@ void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
     for (int i = 0; i < 9; ++i) {
         float a = glm::two_pi<float>() * i / 9.0f + u(rng);
         float rr = i == 0 ? 0 : p.size.x * (0.25f + u(rng) * 0.2f);
-        glm::vec3 at = crown + glm::vec3(std::cos(a) * rr, (u(rng) - 0.3f) * p.size.y * 0.18f, std::sin(a) * rr);
+        glm::vec3 at =
+            crown + glm::vec3(std::cos(a) * rr, (u(rng) - 0.3f) * p.size.y * 0.18f, std::sin(a) * rr);
         float s = p.size.x * (0.28f + u(rng) * 0.14f) * (i == 0 ? 1.4f : 1.0f);
         auto part = std::make_shared<Mesh>(*blob);
         for (auto& v : part->vertices) {
             float shade = 0.5f + 0.5f * v.normal.y;
-            v.color = Mix(Color::Hex(0x3f7f3a), Color::Hex(0x7cbf5a), shade * 0.8f + Noise(v.position.x * 3, v.position.z * 3, seed) * 0.2f);
+            v.color = Mix(Color::Hex(0x3f7f3a), Color::Hex(0x7cbf5a),
+                          shade * 0.8f + Noise(v.position.x * 3, v.position.z * 3, seed) * 0.2f);
         }
         shapes::Append(*mesh, *part, glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(s)));
     }
@@ -235,7 +252,8 @@ void BuildHutch(SceneManager& scenes, Object* o, const GardenProp& p) {
     mesh->name = "Hutch";
     const glm::vec3 s = p.size;
     const float legH = s.y * 0.12f, bodyH = s.y * 0.55f;
-    const glm::vec4 wood = V4(Color::Hex(0xd9a877)), dark = V4(Color::Hex(0x8c5e3c)), roof = V4(Color::Hex(0xc2614f));
+    const glm::vec4 wood = V4(Color::Hex(0xd9a877)), dark = V4(Color::Hex(0x8c5e3c)),
+                    roof = V4(Color::Hex(0xc2614f));
     auto box = shapes::Box(glm::vec3(1));
     auto place = [&](glm::vec3 at, glm::vec3 size, glm::vec4 color, float tiltZ = 0) {
         glm::mat4 m = glm::translate(glm::mat4(1), at);
@@ -243,22 +261,28 @@ void BuildHutch(SceneManager& scenes, Object* o, const GardenProp& p) {
         shapes::Append(*mesh, *box, glm::scale(m, size), color);
     };
     for (float x : {-1.0f, 1.0f}) {
-        for (float z : {-1.0f, 1.0f}) place({x * s.x * 0.44f, legH * 0.5f, z * s.z * 0.4f}, {0.05f, legH, 0.05f}, dark);
+        for (float z : {-1.0f, 1.0f})
+            place({x * s.x * 0.44f, legH * 0.5f, z * s.z * 0.4f}, {0.05f, legH, 0.05f}, dark);
     }
     place({0, legH + bodyH * 0.5f, 0}, {s.x, bodyH, s.z}, wood);
     // Planks: thin darker lines across the front.
-    for (int i = 1; i < 4; ++i) place({0, legH + bodyH * i / 4.0f, -s.z * 0.5f - 0.002f}, {s.x * 1.001f, 0.008f, 0.004f}, dark);
-    place({-s.x * 0.18f, legH + bodyH * 0.42f, -s.z * 0.5f - 0.006f}, {s.x * 0.34f, bodyH * 0.62f, 0.01f}, V4(Color::Hex(0x4a3526)));
-    place({s.x * 0.24f, legH + bodyH * 0.5f, -s.z * 0.5f - 0.006f}, {s.x * 0.28f, bodyH * 0.5f, 0.01f}, V4(Color::Hex(0xf3e6c9)));
+    for (int i = 1; i < 4; ++i)
+        place({0, legH + bodyH * i / 4.0f, -s.z * 0.5f - 0.002f}, {s.x * 1.001f, 0.008f, 0.004f}, dark);
+    place({-s.x * 0.18f, legH + bodyH * 0.42f, -s.z * 0.5f - 0.006f}, {s.x * 0.34f, bodyH * 0.62f, 0.01f},
+          V4(Color::Hex(0x4a3526)));
+    place({s.x * 0.24f, legH + bodyH * 0.5f, -s.z * 0.5f - 0.006f}, {s.x * 0.28f, bodyH * 0.5f, 0.01f},
+          V4(Color::Hex(0xf3e6c9)));
     const float roofY = legH + bodyH, half = s.x * 0.5f + 0.06f, pitch = 0.55f;
     const float slope = half / std::cos(pitch);
     for (float side : {-1.0f, 1.0f}) {
-        place({side * half * 0.5f, roofY + std::tan(pitch) * half * 0.5f, 0}, {slope, 0.04f, s.z + 0.12f}, roof, -side * pitch);
+        place({side * half * 0.5f, roofY + std::tan(pitch) * half * 0.5f, 0}, {slope, 0.04f, s.z + 0.12f},
+              roof, -side * pitch);
     }
     // Gable triangles as a thin box column filling under the roof.
     for (int i = 0; i < 6; ++i) {
         float w = s.x * (1.0f - i / 6.0f);
-        place({0, roofY + std::tan(pitch) * half * (i + 0.5f) / 6.0f, 0}, {w, std::tan(pitch) * half / 6.0f, s.z * 0.98f}, wood);
+        place({0, roofY + std::tan(pitch) * half * (i + 0.5f) / 6.0f, 0},
+              {w, std::tan(pitch) * half / 6.0f, s.z * 0.98f}, wood);
     }
     MeshObject(scenes, "Mesh", o, mesh, VertexColored("Hutch"));
     auto* c = o->AddComponent<platform::BoxCollider>();
@@ -278,10 +302,12 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
     for (int i = 0; i < bushes; ++i) {
         float a = glm::two_pi<float>() * i / bushes;
         glm::vec3 at(std::cos(a) * radius, p.size.y * 0.45f, std::sin(a) * radius);
-        glm::vec3 scale = glm::vec3(p.size.z * 0.6f, p.size.y * 0.55f, p.size.z * 0.6f) * (0.85f + u(rng) * 0.3f);
+        glm::vec3 scale =
+            glm::vec3(p.size.z * 0.6f, p.size.y * 0.55f, p.size.z * 0.6f) * (0.85f + u(rng) * 0.3f);
         auto part = std::make_shared<Mesh>(*blob);
         for (auto& v : part->vertices) {
-            v.color = Mix(Color::Hex(0x3d7a3b), Color::Hex(0x6fae55), 0.35f + 0.45f * v.normal.y + Noise(a * 9, v.normal.x * 3, seed) * 0.2f);
+            v.color = Mix(Color::Hex(0x3d7a3b), Color::Hex(0x6fae55),
+                          0.35f + 0.45f * v.normal.y + Noise(a * 9, v.normal.x * 3, seed) * 0.2f);
         }
         shapes::Append(*mesh, *part, glm::scale(glm::translate(glm::mat4(1), at), scale));
         // The hedge only bounds the walk; nothing needs to hit it with a ray.
@@ -304,10 +330,16 @@ void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p) {
     const int posts = std::max(2, static_cast<int>(p.size.x / 0.18f));
     for (int i = 0; i < posts; ++i) {
         float x = -p.size.x * 0.5f + p.size.x * i / (posts - 1);
-        shapes::Append(*mesh, *box, glm::scale(glm::translate(glm::mat4(1), {x, p.size.y * 0.5f, 0}), {0.035f, p.size.y, 0.02f}), white);
+        shapes::Append(
+            *mesh, *box,
+            glm::scale(glm::translate(glm::mat4(1), {x, p.size.y * 0.5f, 0}), {0.035f, p.size.y, 0.02f}),
+            white);
     }
     for (float y : {0.35f, 0.75f}) {
-        shapes::Append(*mesh, *box, glm::scale(glm::translate(glm::mat4(1), {0, p.size.y * y, 0.015f}), {p.size.x, 0.03f, 0.012f}), white);
+        shapes::Append(
+            *mesh, *box,
+            glm::scale(glm::translate(glm::mat4(1), {0, p.size.y * y, 0.015f}), {p.size.x, 0.03f, 0.012f}),
+            white);
     }
     MeshObject(scenes, "Mesh", o, mesh, VertexColored("Fence"));
     auto* c = o->AddComponent<platform::BoxCollider>();
@@ -339,7 +371,8 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     ground->AddComponent<platform::NavSurface>();
     ground->AddComponent<BuildNavmesh>();
     if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), VertexColored("Grass"));
-    if (l.flowerPatches > 0) MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
+    if (l.flowerPatches > 0)
+        MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
 
     uint32_t seed = l.seed;
     for (const GardenProp& p : l.objects) {

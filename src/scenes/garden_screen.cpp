@@ -9,8 +9,8 @@
 #include "garden_ui/localized_text.h"
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
-#include "garden_ui/opening.h"
 #include "garden_ui/notice_ui.h"
+#include "garden_ui/opening.h"
 #include "garden_ui/size_ui.h"
 #include "garden_ui/tap_effect.h"
 #include "garden_ui/ui_style.h"
@@ -44,7 +44,8 @@ using platform::TextLabel;
 struct Ui {
     SceneManager& scenes;
 
-    Object* Node(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    Object* Node(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size) {
         Object* o = scenes.CreateObject(name, parent);
         auto* r = o->AddComponent<RectTransform>();
         r->anchorMin = r->anchorMax = anchor;
@@ -58,10 +59,12 @@ struct Ui {
         o->AddComponent<RectTransform>()->Stretch();
         return o;
     }
-    // An image from the generated pictures, or a plain rounded shape in its colour when the picture is missing.
+    // An image from the generated pictures, or a plain rounded shape in its colour when the picture is
+    // missing.
     Image* Picture(Object* o, const char* sprite, Color color, float cornerRadius) {
         auto* image = o->AddComponent<Image>();
-        image->sprite = sprite ? scenes.GetWorld().GetResources().LoadSprite(std::string("Images/") + sprite) : nullptr;
+        image->sprite =
+            sprite ? scenes.GetWorld().GetResources().LoadSprite(std::string("Images/") + sprite) : nullptr;
         image->color = image->sprite ? Color::White() : color;
         image->cornerRadius = image->sprite ? 0.0f : cornerRadius;
         return image;
@@ -131,7 +134,8 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
                 ui.Picture(fieldObject, "InputField", Color::White(), 30);
                 auto* field = fieldObject->AddComponent<platform::InputField>();
                 Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-                field->textComponent = ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
+                field->textComponent =
+                    ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
                 Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
                 ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
                 hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
@@ -205,7 +209,8 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* noticeCanvas = ui.CanvasRoot("NoticeCanvas", 15);
     // The panel is as wide as its hidden offset, so at x = -500 none of it shows.
     Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -340}, {0, 110});
-    Object* notice = ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 110});
+    Object* notice =
+        ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 110});
     notice->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
     ui.Picture(notice, nullptr, UiStyle::Cream, 40)->raycastTarget = false;
     Object* noticeLabel = ui.Node("noticeText", notice, {0.5f, 0.5f}, {20, 0}, {440, 90});
@@ -234,7 +239,8 @@ void BuildGardenScreen(SceneManager& scenes) {
     auto sparkle = scenes.GetWorld().GetResources().LoadSprite("Images/Sparkle");
     const Color tints[] = {UiStyle::Cream, Color::Hex(0xffe9a8), Color::Hex(0xffc2d4)};
     for (int i = 0; i < 3; ++i) {
-        auto* p = scenes.CreateObject("Sparkle_" + std::to_string(i + 1), tap)->AddComponent<platform::ParticleSystem>();
+        auto* p = scenes.CreateObject("Sparkle_" + std::to_string(i + 1), tap)
+                      ->AddComponent<platform::ParticleSystem>();
         p->sprite = sparkle;
         p->lifetime = 0.5f + 0.1f * i;
         p->speedMin = 0.4f;
@@ -247,7 +253,8 @@ void BuildGardenScreen(SceneManager& scenes) {
         p->endColor = tints[i].WithAlpha(0.0f);
     }
     auto* tapEffect = tap->AddComponent<TapEffect>();
-    if (Object* camera = scenes.FindObject("MainCamera")) tapEffect->_camera = camera->GetComponent<platform::Camera>();
+    if (Object* camera = scenes.FindObject("MainCamera"))
+        tapEffect->_camera = camera->GetComponent<platform::Camera>();
 }
 
 }  // namespace quill

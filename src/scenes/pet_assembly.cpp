@@ -51,8 +51,8 @@ Object* BuildStandInModel(SceneManager& scenes, Object* pet) {
     auto fur = Material::Colored(Color::Hex(0xcdb49a), "Fur");
     auto cream = Material::Colored(Color::Hex(0xf3e7d6), "Belly");
     auto dark = Material::Colored(Color::Hex(0x2b2220), "Eye");
-    auto part = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 at,
-                    glm::vec3 euler = glm::vec3(0)) {
+    auto part = [&](const char* name, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<Material> mat,
+                    glm::vec3 at, glm::vec3 euler = glm::vec3(0)) {
         Object* o = scenes.CreateObject(name, model);
         o->AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
         o->GetTransform().SetLocalPosition(at);
@@ -133,27 +133,30 @@ platform::Template HeartEffect() {
 }
 
 // One volume of the carrot: the whole model with only the named root shown.
-platform::Template CarrotVolume(SceneManager& scenes, std::shared_ptr<const ModelAsset> asset, std::string volume) {
-    return {volume, [&scenes, asset, volume](Object& root) {
-                root.SetName(volume);
-                if (!asset) {
-                    auto m = Material::Colored(Color::Hex(0xf08a2c), "Carrot");
-                    float length = volume == "Carrot_Big" ? 0.09f : volume == "Carrot_Middle" ? 0.06f : 0.035f;
-                    Object* o = scenes.CreateObject("Stand-in", &root);
-                    o->AddComponent<MeshRenderer>(platform::shapes::Cone(0.012f, length, 12), m);
-                    o->GetTransform().SetLocalEulerAngles({90, 0, 0});
-                    return;
-                }
-                Object* all = platform::InstantiateModel(scenes, *asset, &root);
-                for (const auto& child : all->Children()) child->SetActive(child->Name() == volume);
-            }};
+platform::Template CarrotVolume(SceneManager& scenes, std::shared_ptr<const ModelAsset> asset,
+                                std::string volume) {
+    return {
+        volume, [&scenes, asset, volume](Object& root) {
+            root.SetName(volume);
+            if (!asset) {
+                auto m = Material::Colored(Color::Hex(0xf08a2c), "Carrot");
+                float length = volume == "Carrot_Big" ? 0.09f : volume == "Carrot_Middle" ? 0.06f : 0.035f;
+                Object* o = scenes.CreateObject("Stand-in", &root);
+                o->AddComponent<MeshRenderer>(platform::shapes::Cone(0.012f, length, 12), m);
+                o->GetTransform().SetLocalEulerAngles({90, 0, 0});
+                return;
+            }
+            Object* all = platform::InstantiateModel(scenes, *asset, &root);
+            for (const auto& child : all->Children()) child->SetActive(child->Name() == volume);
+        }};
 }
 
 }  // namespace
 
 platform::Template CarrotFoodTemplate(SceneManager& scenes) {
     std::string error;
-    std::shared_ptr<const ModelAsset> asset = platform::LoadModel(platform::GeneratedModelPath("carrot"), &error);
+    std::shared_ptr<const ModelAsset> asset =
+        platform::LoadModel(platform::GeneratedModelPath("carrot"), &error);
     if (!asset) platform::log::Error("The carrot model is missing ({}); feeding shows a stand-in", error);
     return {"Food", [&scenes, asset](Object& root) {
                 Size* size = Size::TryInst();
@@ -172,7 +175,8 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
     pet->GetTransform().SetEulerAngles({0, 180, 0});
 
     std::string error;
-    std::shared_ptr<const ModelAsset> asset = platform::LoadModel(platform::GeneratedModelPath("rabbit"), &error);
+    std::shared_ptr<const ModelAsset> asset =
+        platform::LoadModel(platform::GeneratedModelPath("rabbit"), &error);
     Object* model = nullptr;
     if (asset) {
         model = platform::InstantiateModel(scenes, *asset, pet);

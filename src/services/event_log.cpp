@@ -26,7 +26,9 @@ void EventLog::Analytics(std::string_view name) {
     Add(Entry::Kind::Analytics, name);
 }
 
-const std::vector<EventLog::Entry>& EventLog::Recent() { return Entries(); }
+const std::vector<EventLog::Entry>& EventLog::Recent() {
+    return Entries();
+}
 
 int EventLog::Count(Entry::Kind kind, std::string_view name) {
     int n = 0;
@@ -34,6 +36,8 @@ int EventLog::Count(Entry::Kind kind, std::string_view name) {
     return n;
 }
 
-void EventLog::Clear() { Entries().clear(); }
+void EventLog::Clear() {
+    Entries().clear();
+}
 
 }  // namespace quill

@@ -1,4 +1,5 @@
-// The garden's controls: gauges, the select effect, the size and age labels, the growth notice, the back button.
+// The garden's controls: gauges, the select effect, the size and age labels, the growth notice, the back
+// button.
 #include <gtest/gtest.h>
 
 #include "foundation/my_localized_table.h"
@@ -25,8 +26,9 @@ namespace {
 using testing::TempDir;
 using testing::TestClockStart;
 
-std::unique_ptr<platform::FrameDriver> Garden(const TempDir& dir, int64_t age, float lastNotice = 15.0f,
-                                              platform::PlatformKind platform = platform::PlatformKind::Desktop) {
+std::unique_ptr<platform::FrameDriver> Garden(
+    const TempDir& dir, int64_t age, float lastNotice = 15.0f,
+    platform::PlatformKind platform = platform::PlatformKind::Desktop) {
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);

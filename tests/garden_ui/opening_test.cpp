@@ -96,7 +96,8 @@ TEST(Opening, ANewGameWipesTheStoreShowsTenMessagesNamesTheRabbitAndRecordsTheBi
     rig.game->Step(2);
     EXPECT_FALSE(Opening::Inst()->IsPlayingOpening);
     EXPECT_TRUE(Opening::IsOpeningCompleted());
-    EXPECT_EQ(PlayerPrefs::GetInt64(PlayerPrefsKeys::unixTimeOfBirth, -1), rig.game->Clock()->NowUnixSeconds());
+    EXPECT_EQ(PlayerPrefs::GetInt64(PlayerPrefsKeys::unixTimeOfBirth, -1),
+              rig.game->Clock()->NowUnixSeconds());
     EXPECT_EQ(rig.Dialog(), nullptr);
     rig.game->Step(2);
     EXPECT_FALSE(Brain::Inst()->IsPlayingCommand()) << "the opening wait ends with the opening";

@@ -45,7 +45,8 @@ TEST_P(FourDaysAway, EmptiesTheStomachResetsItsCounterAndStarvesTheRabbit) {
     EXPECT_EQ(after.GetInt64(PlayerPrefsKeys::unixTimeOfLastPlay), TestClockStart + 1);  // 45 frames later
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, FourDaysAway, ::testing::Values(PlatformKind::Desktop, PlatformKind::Android));
+INSTANTIATE_TEST_SUITE_P(Platforms, FourDaysAway,
+                         ::testing::Values(PlatformKind::Desktop, PlatformKind::Android));
 
 TEST(GardenPlaythrough, QuittingWritesTheLastPlayAndTheNextRunSeesTheTimeAway) {
     TempDir dir;

@@ -82,11 +82,14 @@ private:
     tinygltf::Model& model_;
 };
 
-// Colours are authored as display (sRGB) values; glTF stores base colour factors and vertex colours as linear.
+// Colours are authored as display (sRGB) values; glTF stores base colour factors and vertex colours as
+// linear.
 float ToLinear(float srgb) {
     return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f);
 }
-glm::vec4 ToLinear(const glm::vec4& c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
+glm::vec4 ToLinear(const glm::vec4& c) {
+    return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a};
+}
 
 std::vector<double> ToDoubles(std::initializer_list<float> values) {
     return {values.begin(), values.end()};
@@ -111,8 +114,8 @@ void AddMesh(ModelBuilder& builder, tinygltf::Model& model, const Node& node, ti
             std::vector<glm::vec4> linear;
             linear.reserve(m.colors.size());
             for (const glm::vec4& c : m.colors) linear.push_back(ToLinear(c));
-            p.attributes["COLOR_0"] = builder.AddFloats<4>(
-                &linear[0].x, linear.size(), TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+            p.attributes["COLOR_0"] = builder.AddFloats<4>(&linear[0].x, linear.size(), TINYGLTF_TYPE_VEC4,
+                                                           TINYGLTF_TARGET_ARRAY_BUFFER, false);
         }
         if (m.uvs.size() == m.positions.size()) {
             p.attributes["TEXCOORD_0"] = builder.AddFloats<2>(&m.uvs[0].x, m.uvs.size(), TINYGLTF_TYPE_VEC2,

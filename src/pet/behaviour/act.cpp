@@ -6,8 +6,12 @@
 
 namespace quill {
 
-bool Act::isActivate() { return GetWorld().Rng().Range(0, 100) < ratio; }
+bool Act::isActivate() {
+    return GetWorld().Rng().Range(0, 100) < ratio;
+}
 
-void Act::OnFirstRun() { simpleAnim = MySimpleAnim::Inst(); }
+void Act::OnFirstRun() {
+    simpleAnim = MySimpleAnim::Inst();
+}
 
 }  // namespace quill

@@ -16,14 +16,22 @@ using platform::Wait;
 
 std::string_view CommandKeyName(CommandKey key) {
     switch (key) {
-        case CommandKey::Eat: return "Eat";
-        case CommandKey::OpeningWait: return "OpeningWait";
-        case CommandKey::GiftEventWait: return "GiftEventWait";
-        case CommandKey::GameOverWait: return "GameOverWait";
-        case CommandKey::GardenBuildWait: return "GardenBuildWait";
-        case CommandKey::ReviewRequestWait: return "ReviewRequestWait";
-        case CommandKey::Touch: return "Touch";
-        case CommandKey::DummyCommand: return "DummyCommand";
+        case CommandKey::Eat:
+            return "Eat";
+        case CommandKey::OpeningWait:
+            return "OpeningWait";
+        case CommandKey::GiftEventWait:
+            return "GiftEventWait";
+        case CommandKey::GameOverWait:
+            return "GameOverWait";
+        case CommandKey::GardenBuildWait:
+            return "GardenBuildWait";
+        case CommandKey::ReviewRequestWait:
+            return "ReviewRequestWait";
+        case CommandKey::Touch:
+            return "Touch";
+        case CommandKey::DummyCommand:
+            return "DummyCommand";
     }
     return "Unknown";
 }
@@ -32,7 +40,9 @@ void Brain::OnSingletonCreate() {
     if (addStandardParts_) AddStandardParts(*this);
 }
 
-void Brain::OnFirstRun() { StartRoutine(FirstRun()); }
+void Brain::OnFirstRun() {
+    StartRoutine(FirstRun());
+}
 
 Routine Brain::FirstRun() {
     co_await Wait::Seconds(0.5);
@@ -68,7 +78,8 @@ std::vector<Act*> Brain::ShuffleByKeys(std::vector<Act*> acts, platform::Random&
     std::vector<std::pair<int, Act*>> keyed;
     keyed.reserve(acts.size());
     for (Act* act : acts) keyed.emplace_back(random.Range(0, n), act);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) acts[i] = keyed[i].second;
     return acts;
 }

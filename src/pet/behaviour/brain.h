@@ -15,7 +15,8 @@ namespace quill {
 
 class Brain : public platform::SingletonComponent<Brain> {
 public:
-    // `addStandardParts` false leaves the act and command lists empty (tests fill them with AddAct/AddCommand).
+    // `addStandardParts` false leaves the act and command lists empty (tests fill them with
+    // AddAct/AddCommand).
     explicit Brain(bool addStandardParts = true) : addStandardParts_(addStandardParts) {}
 
     // The one entry point for other parts: the caller starts it on its own component and may wait for it.
@@ -60,7 +61,8 @@ private:
     std::deque<Act*> executableActQueue;
     platform::RoutineHandle actExeLoop;
     bool isPlayingAct = false;
-    // The running act: its Play() runs nested inside the act loop, so stopping the loop stops it where it stands.
+    // The running act: its Play() runs nested inside the act loop, so stopping the loop stops it where it
+    // stands.
     Act* mainAct_ = nullptr;
     Command* selectedCommand = nullptr;
     bool isPlayingCommand = false;

@@ -45,7 +45,9 @@ void CancelSelectEffect() {
 void Looking(bool on) {
     if (Body* body = Body::TryInst()) body->SwitchLooking(on);
 }
-PlayerCamera* Camera() { return PlayerCamera::TryInst(); }
+PlayerCamera* Camera() {
+    return PlayerCamera::TryInst();
+}
 float ScaleNum() {
     Size* size = Size::TryInst();
     return size ? size->GetScaleNum() : 0.549f;
@@ -55,7 +57,9 @@ Routine TurnToPlayer(platform::Transform* pet, MySimpleAnim* anim) {
     const glm::vec3 camera = CameraGroundPosition();
     co_await TurnToward(pet, anim, camera, HorizontalAngleTo(*pet, camera), AnimKey::Sitting_00_Loop);
 }
-int StomachNum() { return Stomach::Inst() ? Stomach::Inst()->GetStomachNum() : 0; }
+int StomachNum() {
+    return Stomach::Inst() ? Stomach::Inst()->GetStomachNum() : 0;
+}
 
 }  // namespace
 
@@ -155,7 +159,9 @@ Routine Eat::Play() {
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
 }
 
-void Touch::StopTouchMode(const std::string&) { isPlayingTouchMode = false; }
+void Touch::StopTouchMode(const std::string&) {
+    isPlayingTouchMode = false;
+}
 
 Routine Touch::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
@@ -182,7 +188,8 @@ Routine Touch::Play() {
     CommandCanvas* command = CommandCanvas::TryInst();
     if (command) {
         command->ShowBackBtn();
-        // Subscribed each time stroke mode starts, as the back button expects; stopping twice does nothing more.
+        // Subscribed each time stroke mode starts, as the back button expects; stopping twice does nothing
+        // more.
         command->BackBtnCompleteHandler.Add([this](const std::string& text) { StopTouchMode(text); });
         command->ShowTouchGuide(3.0f);
     }

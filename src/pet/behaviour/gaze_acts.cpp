@@ -29,7 +29,8 @@ Routine GazeAct::Play() {
         elapsed += GetWorld().Time().deltaTime;
         const glm::vec3 camera = CameraGroundPosition();
         const float a = AngleTo(GetTransform(), camera);
-        if (RoundHalfEven(a) > 100.0) co_await TurnToward(&GetTransform(), simpleAnim, camera, a, restingClip_);
+        if (RoundHalfEven(a) > 100.0)
+            co_await TurnToward(&GetTransform(), simpleAnim, camera, a, restingClip_);
         // Frame times add up with rounding error; 300 frames of 1/30 s are 10 s.
         if (elapsed + 1e-6 >= playDuration) isPlaying = false;
         co_await Wait::Frame();

@@ -9,7 +9,8 @@ namespace quill {
 
 class GazeAct : public Act {
 public:
-    GazeAct(const char* name, int ratio, AnimKey restingClip) : Act(ratio), name_(name), restingClip_(restingClip) {}
+    GazeAct(const char* name, int ratio, AnimKey restingClip)
+        : Act(ratio), name_(name), restingClip_(restingClip) {}
 
     int playDuration = 10;
     bool isPlaying = false;

@@ -38,7 +38,8 @@ namespace {
 float SignedAngle(glm::vec3 forward, glm::vec3 to) {
     const float lf = glm::length(forward), lt = glm::length(to);
     if (lf < 1e-6f || lt < 1e-6f) return 0.0f;
-    const float unsignedAngle = glm::degrees(std::acos(glm::clamp(glm::dot(forward, to) / (lf * lt), -1.0f, 1.0f)));
+    const float unsignedAngle =
+        glm::degrees(std::acos(glm::clamp(glm::dot(forward, to) / (lf * lt), -1.0f, 1.0f)));
     return glm::cross(forward, to).y < 0.0f ? -unsignedAngle : unsignedAngle;
 }
 

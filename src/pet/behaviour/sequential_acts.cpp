@@ -44,8 +44,12 @@ Routine SequenceAct::Finish() {
 
 Sitting::Sitting()
     : SequenceAct("Sitting", 50, {},
-                  {{K::Sitting_00_Loop, 5}, {K::Sitting_02, End}, {K::Sitting_00_Loop, 5}, {K::Sitting_03_Chewing, End},
-                   {K::Sitting_00_Loop, 5}, {K::Sitting_Cleaning, End}},
+                  {{K::Sitting_00_Loop, 5},
+                   {K::Sitting_02, End},
+                   {K::Sitting_00_Loop, 5},
+                   {K::Sitting_03_Chewing, End},
+                   {K::Sitting_00_Loop, 5},
+                   {K::Sitting_Cleaning, End}},
                   2, std::nullopt) {}
 
 SittingScratching::SittingScratching()
@@ -58,25 +62,31 @@ Lying::Lying()
                   K::Trans_Lying_to_Sitting) {}
 
 LyingCleaning::LyingCleaning()
-    : SequenceAct("LyingCleaning", 50, {{K::Trans_Sitting_to_Lying, End}},
-                  {{K::Lying_00_Loop, 5}, {K::Lying_02, End}, {K::Lying_00_Loop, 5}, {K::Lying_Cleaning, End}}, 2,
-                  K::Trans_Lying_to_Sitting) {}
+    : SequenceAct(
+          "LyingCleaning", 50, {{K::Trans_Sitting_to_Lying, End}},
+          {{K::Lying_00_Loop, 5}, {K::Lying_02, End}, {K::Lying_00_Loop, 5}, {K::Lying_Cleaning, End}}, 2,
+          K::Trans_Lying_to_Sitting) {}
 
 // The standing transition is cross-faded to and, in the same step, replaced by the standing loop.
 Stand::Stand()
     : SequenceAct("Stand", 40,
-                  {{K::Trans_Sitting_to_Stand, ClipStep::FadeOnly}, {K::Stand_00_Loop, 5}, {K::Stand_01, End},
-                   {K::Stand_00_Loop, 5}, {K::Stand_02, End}, {K::Stand_00_Loop, 5}},
+                  {{K::Trans_Sitting_to_Stand, ClipStep::FadeOnly},
+                   {K::Stand_00_Loop, 5},
+                   {K::Stand_01, End},
+                   {K::Stand_00_Loop, 5},
+                   {K::Stand_02, End},
+                   {K::Stand_00_Loop, 5}},
                   {}, 0, K::Trans_Stand_to_Sitting) {}
 
 StandAlert::StandAlert()
-    : SequenceAct("StandAlert", 5,
-                  {{K::Trans_Sitting_to_StandHind, End}, {K::StandAlerted_00, End}, {K::StandAlerted_Checking, End}}, {},
-                  0, K::Trans_StandHind_to_Sitting) {}
+    : SequenceAct(
+          "StandAlert", 5,
+          {{K::Trans_Sitting_to_StandHind, End}, {K::StandAlerted_00, End}, {K::StandAlerted_Checking, End}},
+          {}, 0, K::Trans_StandHind_to_Sitting) {}
 
 StandHind::StandHind()
     : SequenceAct("StandHind", 5,
-                  {{K::Trans_Sitting_to_StandHind, End}, {K::StandHind_00, End}, {K::StandHind_01, End}}, {}, 0,
-                  K::Trans_StandHind_to_Sitting) {}
+                  {{K::Trans_Sitting_to_StandHind, End}, {K::StandHind_00, End}, {K::StandHind_01, End}}, {},
+                  0, K::Trans_StandHind_to_Sitting) {}
 
 }  // namespace quill

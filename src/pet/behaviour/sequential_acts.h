@@ -21,8 +21,8 @@ struct ClipStep {
 
 class SequenceAct : public Act {
 public:
-    SequenceAct(const char* name, int ratio, std::vector<ClipStep> prologue, std::vector<ClipStep> cycle, int cycles,
-                std::optional<AnimKey> finishClip)
+    SequenceAct(const char* name, int ratio, std::vector<ClipStep> prologue, std::vector<ClipStep> cycle,
+                int cycles, std::optional<AnimKey> finishClip)
         : Act(ratio),
           name_(name),
           prologue_(std::move(prologue)),

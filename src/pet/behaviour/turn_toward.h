@@ -24,7 +24,7 @@ float HorizontalAngleTo(const platform::Transform& pet, const glm::vec3& target)
 
 // Rotates the pet to look at `target` kept horizontal, over the rounded `angleDegrees` (halves to even)
 // times 0.01 s: `Loco_Walk` when the turn starts, `restingClip` when it completes. Ends when it is done.
-platform::Routine TurnToward(platform::Transform* pet, MySimpleAnim* anim, glm::vec3 target, float angleDegrees,
-                             AnimKey restingClip);
+platform::Routine TurnToward(platform::Transform* pet, MySimpleAnim* anim, glm::vec3 target,
+                             float angleDegrees, AnimKey restingClip);
 
 }  // namespace quill

@@ -8,7 +8,9 @@
 
 namespace quill {
 
-platform::Routine TimedWaitCommand::Play() { co_await platform::Wait::Seconds(seconds_); }
+platform::Routine TimedWaitCommand::Play() {
+    co_await platform::Wait::Seconds(seconds_);
+}
 
 platform::Routine OpeningWait::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
@@ -47,8 +49,8 @@ platform::Routine ReviewRequestWait::Play() {
 
 // One idle clip: each of four draws in turn has a one-in-five chance; none, and the next frame draws again.
 platform::Routine OpeningWait::IdleClip() {
-    static constexpr AnimKey kClips[] = {AnimKey::Sitting_00_Loop, AnimKey::Sitting_02, AnimKey::Sitting_03_Chewing,
-                                         AnimKey::Sitting_04_Sniffing};
+    static constexpr AnimKey kClips[] = {AnimKey::Sitting_00_Loop, AnimKey::Sitting_02,
+                                         AnimKey::Sitting_03_Chewing, AnimKey::Sitting_04_Sniffing};
     platform::Random& rng = GetWorld().Rng();
     for (AnimKey clip : kClips) {
         if (rng.Range(0, 100) >= 20) continue;

@@ -59,15 +59,23 @@ void Body::SetRenderersEnabled(bool enabled) {
     for (auto* r : eyeMeshRenderer) r->SetEnabled(enabled);
 }
 
-void Body::Hide() { SetRenderersEnabled(false); }
-void Body::Appear() { SetRenderersEnabled(true); }
+void Body::Hide() {
+    SetRenderersEnabled(false);
+}
+void Body::Appear() {
+    SetRenderersEnabled(true);
+}
 
 glm::vec3 Body::GetCameraLookPosition() const {
     return cameraLookPosition ? cameraLookPosition->GetTransform().Position() : GetTransform().Position();
 }
 
-std::optional<Item::ItemKey> Body::GetWearingBowTie() const { return ItemManager::GetWearingBowTieKey(); }
-std::optional<Item::ItemKey> Body::GetWearingRing() const { return ItemManager::GetWearingRingKey(); }
+std::optional<Item::ItemKey> Body::GetWearingBowTie() const {
+    return ItemManager::GetWearingBowTieKey();
+}
+std::optional<Item::ItemKey> Body::GetWearingRing() const {
+    return ItemManager::GetWearingRingKey();
+}
 
 void Body::WearBowTie(Item::ItemKey itemKey) {
     if (wearingBowTie) {

@@ -20,7 +20,9 @@ void MySimpleAnim::TakePlayer() {
     }
 }
 
-void MySimpleAnim::OnFirstRun() { TakePlayer(); }
+void MySimpleAnim::OnFirstRun() {
+    TakePlayer();
+}
 
 void MySimpleAnim::CrossFade(std::string_view stateName, float fadeLength) {
     _currentStateName = std::string(stateName);

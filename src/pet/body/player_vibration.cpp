@@ -13,8 +13,12 @@ void PlayerVibration::OnFrame() {
     if (playingVibrationLoop) GetWorld().Device().GetHaptics().Play(HapticPreset::SoftImpact);
 }
 
-void PlayerVibration::PlayTapMushroomVibe() { GetWorld().Device().GetHaptics().Play(HapticPreset::HeavyImpact); }
+void PlayerVibration::PlayTapMushroomVibe() {
+    GetWorld().Device().GetHaptics().Play(HapticPreset::HeavyImpact);
+}
 
-void PlayerVibration::PlayPuzzleVibe() { GetWorld().Device().GetHaptics().Play(HapticPreset::Success); }
+void PlayerVibration::PlayPuzzleVibe() {
+    GetWorld().Device().GetHaptics().Play(HapticPreset::Success);
+}
 
 }  // namespace quill

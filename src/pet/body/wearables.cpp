@@ -19,15 +19,33 @@ void ApplyMaterial(platform::Component& owner, std::vector<platform::MeshRendere
 void PetBowTie::ChangeBowTie(Item::ItemKey itemKey) {
     std::shared_ptr<platform::Material> m;
     switch (itemKey) {
-        case Key::BowTieBlue: m = bowTieBlue; break;
-        case Key::BowTieBlack: m = bowTieBlack; break;
-        case Key::BowTiePinkDot: m = bowTiePinkDot; break;
-        case Key::BowTieYellowDot: m = bowTieYellowDot; break;
-        case Key::BowTiePurpleDot: m = bowTiePurpleDot; break;
-        case Key::BowTieCamouflage: m = bowTieCamouflage; break;
-        case Key::BowTieRainbow: m = bowTieRainbow; break;
-        case Key::BowTieGold: m = bowTieGold; break;
-        default: m = bowTieRed; break;
+        case Key::BowTieBlue:
+            m = bowTieBlue;
+            break;
+        case Key::BowTieBlack:
+            m = bowTieBlack;
+            break;
+        case Key::BowTiePinkDot:
+            m = bowTiePinkDot;
+            break;
+        case Key::BowTieYellowDot:
+            m = bowTieYellowDot;
+            break;
+        case Key::BowTiePurpleDot:
+            m = bowTiePurpleDot;
+            break;
+        case Key::BowTieCamouflage:
+            m = bowTieCamouflage;
+            break;
+        case Key::BowTieRainbow:
+            m = bowTieRainbow;
+            break;
+        case Key::BowTieGold:
+            m = bowTieGold;
+            break;
+        default:
+            m = bowTieRed;
+            break;
     }
     current_ = m;
     ApplyMaterial(*this, renderers, m);
@@ -36,13 +54,26 @@ void PetBowTie::ChangeBowTie(Item::ItemKey itemKey) {
 void PetRing::ChangeRing(Item::ItemKey itemKey) {
     std::shared_ptr<platform::Material> m;
     switch (itemKey) {
-        case Key::RingPink: m = ringPink; break;
-        case Key::RingYellow: m = ringYellow; break;
-        case Key::RingBlue: m = ringBlue; break;
-        case Key::RingPurple: m = ringPurple; break;
-        case Key::RingGreen: m = ringGreen; break;
-        case Key::RingRainbow: m = ringRainbow; break;
-        default: return;
+        case Key::RingPink:
+            m = ringPink;
+            break;
+        case Key::RingYellow:
+            m = ringYellow;
+            break;
+        case Key::RingBlue:
+            m = ringBlue;
+            break;
+        case Key::RingPurple:
+            m = ringPurple;
+            break;
+        case Key::RingGreen:
+            m = ringGreen;
+            break;
+        case Key::RingRainbow:
+            m = ringRainbow;
+            break;
+        default:
+            return;
     }
     current_ = m;
     ApplyMaterial(*this, renderers, m);

@@ -16,10 +16,16 @@ void Birth::unixTimeOfBirth(int64_t value) {
     PlayerPrefs::Save();
 }
 
-void Birth::MakeBirth() { unixTimeOfBirth(TimeUtil::GetTodaysUnixTime()); }
+void Birth::MakeBirth() {
+    unixTimeOfBirth(TimeUtil::GetTodaysUnixTime());
+}
 
-int64_t Birth::GetElapsedSecondsFromBirth() { return TimeUtil::GetTodaysUnixTime() - unixTimeOfBirth(); }
+int64_t Birth::GetElapsedSecondsFromBirth() {
+    return TimeUtil::GetTodaysUnixTime() - unixTimeOfBirth();
+}
 
-int64_t Birth::GetElapsedNumberOfDaysFromBirth() { return GetElapsedSecondsFromBirth() / 86400; }
+int64_t Birth::GetElapsedNumberOfDaysFromBirth() {
+    return GetElapsedSecondsFromBirth() / 86400;
+}
 
 }  // namespace quill

@@ -5,7 +5,9 @@
 
 namespace quill {
 
-void Food::OnFirstRun() { currentVolume = GetObject().Manager().Instantiate(carrotBigTemplate, &GetObject()); }
+void Food::OnFirstRun() {
+    currentVolume = GetObject().Manager().Instantiate(carrotBigTemplate, &GetObject());
+}
 
 void Food::SelectCarrotVolume(Volume volume) {
     const platform::Template* next = volume == Volume::middle  ? &carrotMiddleTemplate

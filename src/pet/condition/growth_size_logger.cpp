@@ -7,7 +7,9 @@
 #include "pet/condition/size.h"
 
 namespace quill {
-float GrowthSizeLogger::sizeOfLastNotifiedTime() { return PlayerPrefs::GetFloat(PlayerPrefsKeys::sizeOfLastNotice, 15.0f); }
+float GrowthSizeLogger::sizeOfLastNotifiedTime() {
+    return PlayerPrefs::GetFloat(PlayerPrefsKeys::sizeOfLastNotice, 15.0f);
+}
 
 void GrowthSizeLogger::sizeOfLastNotifiedTime(float value) {
     PlayerPrefs::SetFloat(PlayerPrefsKeys::sizeOfLastNotice, value);

@@ -15,14 +15,23 @@ namespace quill::platform {
 GameScriptTarget::GameScriptTarget(FrameDriver& driver, SdlPresenter* presenter)
     : driver_(driver), presenter_(presenter), locator_(LocateUiObject), focusInput_(FocusFirstInputField) {}
 
-void GameScriptTarget::RunFrames(int frames) { driver_.Step(frames); }
-void GameScriptTarget::RunBackground(double seconds) { driver_.Background(seconds); }
-void GameScriptTarget::RunQuit() { driver_.Quit(); }
-bool GameScriptTarget::Finished() const { return driver_.HasQuit(); }
+void GameScriptTarget::RunFrames(int frames) {
+    driver_.Step(frames);
+}
+void GameScriptTarget::RunBackground(double seconds) {
+    driver_.Background(seconds);
+}
+void GameScriptTarget::RunQuit() {
+    driver_.Quit();
+}
+bool GameScriptTarget::Finished() const {
+    return driver_.HasQuit();
+}
 
 glm::vec2 GameScriptTarget::ToWindow(double x, double y) const {
     const auto& d = driver_.GetWorld().Display();
-    return {static_cast<float>(x / ReferenceWidth * d.windowWidth), static_cast<float>(y / ReferenceHeight * d.windowHeight)};
+    return {static_cast<float>(x / ReferenceWidth * d.windowWidth),
+            static_cast<float>(y / ReferenceHeight * d.windowHeight)};
 }
 
 void GameScriptTarget::TapAt(glm::vec2 window) {
@@ -90,7 +99,8 @@ bool GameScriptTarget::Screenshot(const std::string& path) {
     return presenter_->Screenshot(path);
 }
 
-bool GameScriptTarget::ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance, bool expectMatch) {
+bool GameScriptTarget::ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance,
+                                   bool expectMatch) {
     if (!presenter_) {
         log::Error("expect-color: headless runs have no picture to look at");
         return false;
@@ -100,13 +110,16 @@ bool GameScriptTarget::ExpectColor(double x, double y, std::array<double, 3> rgb
     const glm::vec2 at = ToWindow(x, y);
     const int px = std::clamp(static_cast<int>(at.x), 0, d.windowWidth - 1);
     const int py = std::clamp(static_cast<int>(at.y), 0, d.windowHeight - 1);
-    const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(d.windowWidth) + static_cast<size_t>(px)) * 4;
+    const size_t i =
+        (static_cast<size_t>(py) * static_cast<size_t>(d.windowWidth) + static_cast<size_t>(px)) * 4;
     if (i + 2 >= pixels.size()) return false;
     bool within = true;
-    for (int c = 0; c < 3; ++c) within = within && std::abs(pixels[i + static_cast<size_t>(c)] - rgb[static_cast<size_t>(c)]) <= tolerance;
+    for (int c = 0; c < 3; ++c)
+        within =
+            within && std::abs(pixels[i + static_cast<size_t>(c)] - rgb[static_cast<size_t>(c)]) <= tolerance;
     if (within == expectMatch) return true;
-    log::Error("expect-color at {}, {}: saw {} {} {}, {}expected {} {} {} within {}", x, y, pixels[i], pixels[i + 1],
-               pixels[i + 2], expectMatch ? "" : "not ", rgb[0], rgb[1], rgb[2], tolerance);
+    log::Error("expect-color at {}, {}: saw {} {} {}, {}expected {} {} {} within {}", x, y, pixels[i],
+               pixels[i + 1], pixels[i + 2], expectMatch ? "" : "not ", rgb[0], rgb[1], rgb[2], tolerance);
     return false;
 }
 

@@ -41,7 +41,8 @@ public:
     bool Pinch(double delta) override;
     bool Type(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
-    bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance, bool expectMatch) override;
+    bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance,
+                     bool expectMatch) override;
 
     // Reference-resolution coordinates to window pixels.
     glm::vec2 ToWindow(double x, double y) const;

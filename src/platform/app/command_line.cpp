@@ -1,9 +1,9 @@
 // Command-line parsing of the game binary.
 #include "platform/app/command_line.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace quill::platform {
 namespace {
@@ -85,7 +85,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto x = v->find('x');
             auto w = x == std::string::npos ? std::nullopt : ParseInteger<int>(v->substr(0, x));
             auto h = x == std::string::npos ? std::nullopt : ParseInteger<int>(v->substr(x + 1));
-            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return bad(*v, "a size such as 540x960"), result;
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
+                return bad(*v, "a size such as 540x960"), result;
             o.windowWidth = *w;
             o.windowHeight = *h;
         } else if (flag == "--screenshot") {
@@ -149,7 +150,8 @@ std::string UsageText(const std::string& program) {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quillmere";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "quillmere";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local" / "share" / "quillmere";
     }

@@ -93,6 +93,8 @@ void FrameDriver::Background(double seconds) {
     nextFrameAt_ = MonotonicSeconds();
 }
 
-void FrameDriver::Quit() { app_->Quit(); }
+void FrameDriver::Quit() {
+    app_->Quit();
+}
 
 }  // namespace quill::platform

@@ -59,7 +59,8 @@ public:
     virtual bool Screenshot(const std::string& path) = 0;
     // Compares the pixel at reference point x, y with `rgb`: true when every channel is within `tolerance`
     // (`expectMatch`) or when at least one is not (!expectMatch). Logs what it saw when the check fails.
-    virtual bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance, bool expectMatch) = 0;
+    virtual bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance,
+                             bool expectMatch) = 0;
 };
 
 struct ScriptRunResult {

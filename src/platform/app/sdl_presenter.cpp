@@ -29,8 +29,8 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         if (error) *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -52,7 +52,8 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
         return nullptr;
     }
     // Vertical sync off: the frame cap paces the game. Xvfb refuses the call, which is harmless.
-    if (SDL_GL_SetSwapInterval(world.Display().vSync ? 1 : 0) != 0) log::Debug("Swap interval: {}", SDL_GetError());
+    if (SDL_GL_SetSwapInterval(world.Display().vSync ? 1 : 0) != 0)
+        log::Debug("Swap interval: {}", SDL_GetError());
 
     std::unique_ptr<SdlPresenter> p(new SdlPresenter(world, app));
     p->window_ = window;
@@ -97,10 +98,18 @@ void SdlPresenter::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quitRequested_ = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: app_.EnterBackground(); break;
-            case SDL_APP_DIDENTERFOREGROUND: app_.EnterForeground(); break;
-            case SDL_APP_LOWMEMORY: app_.LowMemory(); break;
+            case SDL_QUIT:
+                quitRequested_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app_.EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app_.EnterForeground();
+                break;
+            case SDL_APP_LOWMEMORY:
+                app_.LowMemory();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -111,15 +120,20 @@ void SdlPresenter::PumpEvents() {
                         if (minimized_) app_.EnterForeground();
                         minimized_ = false;
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: app_.FocusChanged(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: app_.FocusChanged(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        app_.FocusChanged(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        app_.FocusChanged(false);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         SDL_GL_GetDrawableSize(window, &w, &h);
                         world_.Display().windowWidth = w;
                         world_.Display().windowHeight = h;
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -133,24 +147,34 @@ void SdlPresenter::PumpEvents() {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.InjectPointerMove({e.motion.x * sx, e.motion.y * sy});
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.InjectPointerMove({e.motion.x * sx, e.motion.y * sy});
                 break;
-            case SDL_MOUSEWHEEL: input.InjectWheel(static_cast<float>(e.wheel.y)); break;
+            case SDL_MOUSEWHEEL:
+                input.InjectWheel(static_cast<float>(e.wheel.y));
+                break;
             case SDL_FINGERDOWN:
-                input.InjectFingerDown(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, e.tfinger.y * h});
+                input.InjectFingerDown(static_cast<int>(e.tfinger.fingerId),
+                                       {e.tfinger.x * w, e.tfinger.y * h});
                 break;
             case SDL_FINGERMOTION:
-                input.InjectFingerMove(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, e.tfinger.y * h});
+                input.InjectFingerMove(static_cast<int>(e.tfinger.fingerId),
+                                       {e.tfinger.x * w, e.tfinger.y * h});
                 break;
             case SDL_FINGERUP:
-                input.InjectFingerUp(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, e.tfinger.y * h});
+                input.InjectFingerUp(static_cast<int>(e.tfinger.fingerId),
+                                     {e.tfinger.x * w, e.tfinger.y * h});
                 break;
-            case SDL_TEXTINPUT: input.InjectText(e.text.text); break;
+            case SDL_TEXTINPUT:
+                input.InjectText(e.text.text);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_BACKSPACE) input.InjectBackspace();
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.InjectSubmit();
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    input.InjectSubmit();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     bool wantText = textInputQuery_ && textInputQuery_();

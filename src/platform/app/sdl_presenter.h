@@ -30,7 +30,8 @@ public:
     using TextInputQuery = std::function<bool()>;
 
     // Opens the window; nullptr (and `error`) when SDL video or GL is not available.
-    static std::unique_ptr<SdlPresenter> Open(World& world, App& app, const WindowOptions& options, std::string* error);
+    static std::unique_ptr<SdlPresenter> Open(World& world, App& app, const WindowOptions& options,
+                                              std::string* error);
     ~SdlPresenter();
 
     // Hooks the presenter into the app: events in step 1, render in step 7.

@@ -123,9 +123,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, int sampleRate,
                                               int channels) {
-    if (sampleRate <= 0 || channels < 1 || channels > 8 || samples.size() % static_cast<size_t>(channels) != 0) {
-        log::Error("audio: clip '{}' has a bad PCM format ({} samples, {} Hz, {} channels)", name, samples.size(),
-                   sampleRate, channels);
+    if (sampleRate <= 0 || channels < 1 || channels > 8 ||
+        samples.size() % static_cast<size_t>(channels) != 0) {
+        log::Error("audio: clip '{}' has a bad PCM format ({} samples, {} Hz, {} channels)", name,
+                   samples.size(), sampleRate, channels);
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -137,19 +138,21 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<int1
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Sine(std::string name, double frequency, double seconds, float amplitude,
-                                           int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::Sine(std::string name, double frequency, double seconds,
+                                           float amplitude, int sampleRate) {
     const auto frames = static_cast<size_t>(std::max(0.0, seconds) * sampleRate);
     const double peak = std::clamp(static_cast<double>(amplitude), 0.0, 1.0) * 32767.0;
     std::vector<int16_t> samples(frames);
     for (size_t i = 0; i < frames; ++i) {
-        samples[i] = static_cast<int16_t>(
-            std::lround(peak * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate)));
+        samples[i] = static_cast<int16_t>(std::lround(
+            peak * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate)));
     }
     return FromPcm(std::move(name), std::move(samples), sampleRate, 1);
 }
 
-AudioClip::~AudioClip() { ReleaseChunk(); }
+AudioClip::~AudioClip() {
+    ReleaseChunk();
+}
 
 void AudioClip::ReleaseChunk() const {
     // Safe after the device closed too: SDL_mixer then only frees the memory.
@@ -172,8 +175,8 @@ Mix_Chunk* AudioClip::Chunk() const {
     }
     decodeFailed_ = chunk_ == nullptr;
     if (decodeFailed_) {
-        log::Error("audio: cannot decode the clip '{}'{}: {}", name_, path_.empty() ? "" : " from '" + path_ + "'",
-                   Mix_GetError());
+        log::Error("audio: cannot decode the clip '{}'{}: {}", name_,
+                   path_.empty() ? "" : " from '" + path_ + "'", Mix_GetError());
     }
     return chunk_;
 }

@@ -42,8 +42,8 @@ private:
 
     std::string name_;
     double length_ = 0.0;
-    std::string path_;            // file clips
-    std::vector<int16_t> pcm_;    // PCM clips, kept so a reopened device can rebuild its chunk
+    std::string path_;          // file clips
+    std::vector<int16_t> pcm_;  // PCM clips, kept so a reopened device can rebuild its chunk
     int sampleRate_ = 0;
     int channels_ = 0;
     mutable Mix_Chunk* chunk_ = nullptr;

@@ -32,7 +32,9 @@ AudioMixer& AudioMixer::Get() {
     return mixer;
 }
 
-AudioMixer::~AudioMixer() { Close(); }
+AudioMixer::~AudioMixer() {
+    Close();
+}
 
 bool AudioMixer::Open(const AudioMixerOptions& options) {
     if (mode_ != AudioMode::Closed) return HasDevice();
@@ -57,8 +59,8 @@ bool AudioMixer::Open(const AudioMixerOptions& options) {
     initedCodecs_ = true;
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log::Warn("audio: no OGG decoder ({})", Mix_GetError());
     // No format changes allowed: SDL converts, so the post-mix hook always sees signed 16-bit.
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.outputChannels, options.blockFrames, nullptr,
-                            0) != 0) {
+    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.outputChannels, options.blockFrames,
+                            nullptr, 0) != 0) {
         return fallBack("opening the audio device");
     }
     int frequency = 0;
@@ -76,8 +78,8 @@ bool AudioMixer::Open(const AudioMixerOptions& options) {
     Mix_SetPostMix(&AudioMixer::PostMix, this);
     mode_ = AudioMode::Device;
     ++generation_;
-    log::Info("audio: device open ({}, {} Hz, {} channels, {} voices)", driver ? driver : SDL_GetCurrentAudioDriver(),
-              frequency_, outputChannels_, voices);
+    log::Info("audio: device open ({}, {} Hz, {} channels, {} voices)",
+              driver ? driver : SDL_GetCurrentAudioDriver(), frequency_, outputChannels_, voices);
     return true;
 }
 
@@ -171,7 +173,9 @@ bool AudioMixer::Owns(const Voice& voice) const {
            owners_[static_cast<size_t>(voice.channel)] == voice.token;
 }
 
-bool AudioMixer::IsPlaying(const Voice& voice) const { return HasDevice() && Owns(voice) && Mix_Playing(voice.channel); }
+bool AudioMixer::IsPlaying(const Voice& voice) const {
+    return HasDevice() && Owns(voice) && Mix_Playing(voice.channel);
+}
 
 void AudioMixer::SetVolume(const Voice& voice, float volume) {
     if (HasDevice() && Owns(voice)) Mix_Volume(voice.channel, ToMixVolume(volume));

@@ -14,7 +14,9 @@ void Input::BeginFrame() {
     typed_.clear();
     backspaces_ = 0;
     submit_ = false;
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
@@ -29,7 +31,9 @@ void Input::InjectPointerDown(glm::vec2 position) {
     pressPosition_ = position;
 }
 
-void Input::InjectPointerMove(glm::vec2 position) { position_ = position; }
+void Input::InjectPointerMove(glm::vec2 position) {
+    position_ = position;
+}
 
 void Input::InjectPointerUp(glm::vec2 position) {
     held_ = false;
@@ -91,6 +95,8 @@ void Input::InjectFingerUp(int fingerId, glm::vec2 position) {
     lastSpread_.reset();
 }
 
-void Input::InjectWheel(float notches) { pinchDelta_ += notches * WheelPinchPixels; }
+void Input::InjectWheel(float notches) {
+    pinchDelta_ += notches * WheelPinchPixels;
+}
 
 }  // namespace quill::platform

@@ -19,7 +19,9 @@ namespace {
 // A shape whose scale collapses an axis has no volume to hit (and no inverse).
 constexpr float DegenerateDeterminant = 1e-12f;
 
-bool Accept(float t, float maxDistance) { return t >= 0.0f && t <= maxDistance; }
+bool Accept(float t, float maxDistance) {
+    return t >= 0.0f && t <= maxDistance;
+}
 
 // Entry distance into a sphere for an origin outside it.
 std::optional<float> EnterSphere(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& c, float r) {
@@ -48,11 +50,15 @@ void Fill(RaycastHit* hit, const Collider& c, const Ray& ray, float t, const glm
     hit->normal = normal;
 }
 
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 
 }  // namespace
 
-glm::vec3 SphereCollider::WorldCenter() const { return GetTransform().TransformPoint(center); }
+glm::vec3 SphereCollider::WorldCenter() const {
+    return GetTransform().TransformPoint(center);
+}
 
 float SphereCollider::WorldRadius() const {
     glm::vec3 s = GetTransform().LossyScale();

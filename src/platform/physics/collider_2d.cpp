@@ -39,7 +39,9 @@ Plane2D PlaneOf(const Transform& t) {
 
 }  // namespace
 
-float BoxCollider2D::WorldZ() const { return GetTransform().TransformPoint(glm::vec3(offset, 0.0f)).z; }
+float BoxCollider2D::WorldZ() const {
+    return GetTransform().TransformPoint(glm::vec3(offset, 0.0f)).z;
+}
 
 bool BoxCollider2D::OverlapPoint(glm::vec2 worldPoint) const {
     Plane2D plane = PlaneOf(GetTransform());

@@ -19,8 +19,8 @@ public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // The nearest hit; `hit` (may be null) is written only on a hit. Ties go to the earlier in tree order.
-    static bool Raycast(const Ray& ray, float maxDistance = Infinity, uint32_t layerMask = LayerMask::Everything,
-                        RaycastHit* hit = nullptr);
+    static bool Raycast(const Ray& ray, float maxDistance = Infinity,
+                        uint32_t layerMask = LayerMask::Everything, RaycastHit* hit = nullptr);
     // Every hit, nearest first (ties in tree order).
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
                                               uint32_t layerMask = LayerMask::Everything);

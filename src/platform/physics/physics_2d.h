@@ -25,11 +25,13 @@ public:
     // Colliders containing the origin are hit at distance 0.
     static RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction, float distance = Infinity,
                                 uint32_t layerMask = LayerMask::Everything);
-    static std::vector<RaycastHit2D> RaycastAll(glm::vec2 origin, glm::vec2 direction, float distance = Infinity,
+    static std::vector<RaycastHit2D> RaycastAll(glm::vec2 origin, glm::vec2 direction,
+                                                float distance = Infinity,
                                                 uint32_t layerMask = LayerMask::Everything);
     // The top-most collider containing the point, or null.
     static Collider2D* OverlapPoint(glm::vec2 point, uint32_t layerMask = LayerMask::Everything);
-    static std::vector<Collider2D*> OverlapPointAll(glm::vec2 point, uint32_t layerMask = LayerMask::Everything);
+    static std::vector<Collider2D*> OverlapPointAll(glm::vec2 point,
+                                                    uint32_t layerMask = LayerMask::Everything);
     // A 3D ray (a camera's, say) against the 2D colliders: each is tested where the ray crosses its plane.
     // The hit's distance is along the 3D ray (normalized), its point that crossing's x, y, its normal zero;
     // the nearest wins.

@@ -37,11 +37,17 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
 }
 
 namespace {
-bool IsWide(uint32_t cp) { return cp >= 0x2E80; }  // CJK and friends break anywhere
-}
+bool IsWide(uint32_t cp) {
+    return cp >= 0x2E80;
+}  // CJK and friends break anywhere
+}  // namespace
 
-std::string FontAtlas::DefaultRegularPath() { return "/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf"; }
-std::string FontAtlas::DefaultBoldPath() { return "/usr/share/fonts/opentype/mplus/Mplus1-ExtraBold.otf"; }
+std::string FontAtlas::DefaultRegularPath() {
+    return "/usr/share/fonts/opentype/mplus/Mplus1-Medium.otf";
+}
+std::string FontAtlas::DefaultBoldPath() {
+    return "/usr/share/fonts/opentype/mplus/Mplus1-ExtraBold.otf";
+}
 
 FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath) {
     atlas_ = Texture::Solid(AtlasSize, AtlasSize, 255, 255, 255, 0);
@@ -107,7 +113,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(uint32_t cp, bool bold) const {
         }
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                size_t px = (static_cast<size_t>(shelfY_ + y) * AtlasSize + static_cast<size_t>(shelfX_ + x)) * 4;
+                size_t px =
+                    (static_cast<size_t>(shelfY_ + y) * AtlasSize + static_cast<size_t>(shelfX_ + x)) * 4;
                 atlas_->rgba[px + 3] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
             }
         }
@@ -127,8 +134,8 @@ float FontAtlas::LineWidth(const std::vector<uint32_t>& line, float fontSize, bo
     return w;
 }
 
-std::vector<std::vector<uint32_t>> FontAtlas::WrapLines(const std::vector<uint32_t>& text, float fontSize, bool bold,
-                                                        float maxWidth) const {
+std::vector<std::vector<uint32_t>> FontAtlas::WrapLines(const std::vector<uint32_t>& text, float fontSize,
+                                                        bool bold, float maxWidth) const {
     std::vector<std::vector<uint32_t>> lines(1);
     float scale = fontSize / BasePixelSize;
     float width = 0.0f;
@@ -173,21 +180,23 @@ glm::vec2 FontAtlas::Measure(const std::string& utf8, float fontSize, bool bold)
     return {w, LineHeight(fontSize) * static_cast<float>(lines.size())};
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize, bool bold, glm::vec2 rectMin,
-                                         glm::vec2 rectMax, TextAlign align) const {
+std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize, bool bold,
+                                         glm::vec2 rectMin, glm::vec2 rectMax, TextAlign align) const {
     std::vector<GlyphQuad> quads;
     float scale = fontSize / BasePixelSize;
     auto lines = WrapLines(DecodeUtf8(utf8), fontSize, bold, rectMax.x - rectMin.x);
     float lineH = LineHeight(fontSize);
     float blockH = lineH * static_cast<float>(lines.size());
     float top = rectMin.y;
-    bool middle = align == TextAlign::MiddleLeft || align == TextAlign::MiddleCenter || align == TextAlign::MiddleRight;
+    bool middle =
+        align == TextAlign::MiddleLeft || align == TextAlign::MiddleCenter || align == TextAlign::MiddleRight;
     if (middle) top = (rectMin.y + rectMax.y - blockH) * 0.5f;
     if (align == TextAlign::LowerCenter) top = rectMax.y - blockH;
     for (size_t li = 0; li < lines.size(); ++li) {
         float w = LineWidth(lines[li], fontSize, bold);
         float x = rectMin.x;
-        bool center = align == TextAlign::UpperCenter || align == TextAlign::MiddleCenter || align == TextAlign::LowerCenter;
+        bool center = align == TextAlign::UpperCenter || align == TextAlign::MiddleCenter ||
+                      align == TextAlign::LowerCenter;
         if (center) x = (rectMin.x + rectMax.x - w) * 0.5f;
         if (align == TextAlign::MiddleRight) x = rectMax.x - w;
         float baseline = top + lineH * static_cast<float>(li) + (lineH - fontSize) * 0.5f + ascender_ * scale;

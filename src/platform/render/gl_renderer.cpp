@@ -146,7 +146,9 @@ double NowMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-GLint Loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint Loc(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 }  // namespace
 
@@ -168,9 +170,11 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font) : gles_(gles)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -227,7 +231,8 @@ void GlRenderer::Bind(const Texture& t) {
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
     if (t.uploadedVersion != t.version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.rgba.data());
         GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -253,13 +258,17 @@ void GlRenderer::DrawMesh(const Mesh& mesh) {
                      mesh.indices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         mesh.uploadedVersion = mesh.version;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -280,15 +289,18 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::Error("The render target is incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::Error("The render target is incomplete");
     targetW_ = width;
     targetH_ = height;
 }
 
-void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale) {
+void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight,
+                             float scale) {
     stats_ = {};
     scale = std::clamp(scale, 0.1f, 1.0f);
-    int w = std::max(1, static_cast<int>(windowWidth * scale)), h = std::max(1, static_cast<int>(windowHeight * scale));
+    int w = std::max(1, static_cast<int>(windowWidth * scale)),
+        h = std::max(1, static_cast<int>(windowHeight * scale));
     EnsureTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w, h);
@@ -316,7 +328,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     for (Camera* c : scenes.FindComponents<Camera>()) {
         if (c->IsActiveAndEnabled()) cameras.push_back(c);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     SceneLighting fallback;
     SceneLighting* lighting = scenes.FindComponent<SceneLighting>();
     const SceneLighting& env = lighting ? *lighting : fallback;
@@ -343,7 +356,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         glUniform3fv(Loc(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir));
         glm::vec3 lc = glm::vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
         glUniform3fv(Loc(meshProgram_, "uLightColor"), 1, glm::value_ptr(lc));
-        glUniform3f(Loc(meshProgram_, "uAmbient"), env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+        glUniform3f(Loc(meshProgram_, "uAmbient"), env.ambientColor.r, env.ambientColor.g,
+                    env.ambientColor.b);
         glUniform3fv(Loc(meshProgram_, "uEye"), 1, glm::value_ptr(eye));
         glUniform3f(Loc(meshProgram_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
         glUniform2f(Loc(meshProgram_, "uFogRange"), env.fogStart, env.fogEnd);
@@ -386,14 +400,18 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         for (MeshRenderer* r : transparent) {
             drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White());
         }
-        std::stable_sort(sprites.begin(), sprites.end(),
-                         [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+        std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+            return a->sortingOrder < b->sortingOrder;
+        });
         glm::quat camRot = cam->GetTransform().Rotation();
         Material spriteMat;
         spriteMat.unlit = true;
         for (SpriteRenderer* s : sprites) {
-            if (!s->IsActiveAndEnabled() || !s->sprite || !(cam->cullingMask & (1u << s->GetObject().Layer()))) continue;
-            glm::mat4 model = s->billboard ? glm::translate(glm::mat4(1), s->GetTransform().Position()) * glm::mat4_cast(camRot)
+            if (!s->IsActiveAndEnabled() || !s->sprite ||
+                !(cam->cullingMask & (1u << s->GetObject().Layer())))
+                continue;
+            glm::mat4 model = s->billboard ? glm::translate(glm::mat4(1), s->GetTransform().Position()) *
+                                                 glm::mat4_cast(camRot)
                                            : s->GetTransform().LocalToWorldMatrix();
             model = model * glm::scale(glm::mat4(1), glm::vec3(s->size, 1.0f));
             spriteMat.texture = s->sprite->texture;
@@ -442,7 +460,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
     };
     auto flush = [&]() {
         if (verts.empty()) return;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 6));
         ++stats_.drawCalls;
         verts.clear();
@@ -459,7 +478,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             glUniform4f(Loc(uiProgram_, "uColor"), im.color.r, im.color.g, im.color.b, im.color.a);
             glm::vec2 size = (im.max - im.min) * pixelScale;
             glUniform2f(Loc(uiProgram_, "uSize"), size.x, size.y);
-            glUniform1f(Loc(uiProgram_, "uRadius"), std::min(im.cornerRadius * pixelScale, std::min(size.x, size.y) * 0.5f));
+            glUniform1f(Loc(uiProgram_, "uRadius"),
+                        std::min(im.cornerRadius * pixelScale, std::min(size.x, size.y) * 0.5f));
             glUniform1i(Loc(uiProgram_, "uFill"), static_cast<int>(im.fill));
             glUniform1f(Loc(uiProgram_, "uFillAmount"), im.fillAmount);
             glUniform1i(Loc(uiProgram_, "uFillOrigin"), im.fillOrigin);
@@ -480,7 +500,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             glUniform1i(Loc(uiProgram_, "uFill"), 0);
             setClip(tx.clip);
             Bind(*font_->AtlasTexture());
-            for (const GlyphQuad& q : quads) pushQuad(q.min, q.max, q.uv, tx.rotation, (tx.min + tx.max) * 0.5f);
+            for (const GlyphQuad& q : quads)
+                pushQuad(q.min, q.max, q.uv, tx.rotation, (tx.min + tx.max) * 0.5f);
             flush();
         }
     }

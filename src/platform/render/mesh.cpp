@@ -32,7 +32,8 @@ std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int subdivisions) {
     for (int z = 0; z <= n; ++z) {
         for (int x = 0; x <= n; ++x) {
             float u = static_cast<float>(x) / n, v = static_cast<float>(z) / n;
-            mesh->vertices.push_back({{(u - 0.5f) * sizeX, 0.0f, (v - 0.5f) * sizeZ}, {0, 1, 0}, {u, v}, glm::vec4(1)});
+            mesh->vertices.push_back(
+                {{(u - 0.5f) * sizeX, 0.0f, (v - 0.5f) * sizeZ}, {0, 1, 0}, {u, v}, glm::vec4(1)});
         }
     }
     for (int z = 0; z < n; ++z) {
@@ -81,7 +82,8 @@ std::shared_ptr<Mesh> Ellipsoid(glm::vec3 radii, int rings, int segments) {
             glm::vec3 unit(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
             glm::vec3 p = unit * radii;
             glm::vec3 n = glm::normalize(unit / glm::max(radii, glm::vec3(1e-6f)));
-            mesh->vertices.push_back({p, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings}, glm::vec4(1)});
+            mesh->vertices.push_back(
+                {p, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings}, glm::vec4(1)});
         }
     }
     uint32_t row = static_cast<uint32_t>(segments + 1);
@@ -122,7 +124,8 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments) {
         mesh->vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}, glm::vec4(1)});
         for (int s = 0; s <= segments; ++s) {
             float t = glm::two_pi<float>() * s / segments;
-            mesh->vertices.push_back({{std::cos(t) * radius, y, std::sin(t) * radius}, n, {0.5f, 0.5f}, glm::vec4(1)});
+            mesh->vertices.push_back(
+                {{std::cos(t) * radius, y, std::sin(t) * radius}, n, {0.5f, 0.5f}, glm::vec4(1)});
         }
         for (int s = 0; s < segments; ++s) {
             uint32_t a = center + 1 + static_cast<uint32_t>(s);
@@ -159,8 +162,10 @@ std::shared_ptr<Mesh> Disc(float radius, int segments) {
     mesh->vertices.push_back({{0, 0, 0}, {0, 1, 0}, {0.5f, 0.5f}, glm::vec4(1)});
     for (int s = 0; s <= segments; ++s) {
         float t = glm::two_pi<float>() * s / segments;
-        mesh->vertices.push_back({{std::cos(t) * radius, 0, std::sin(t) * radius}, {0, 1, 0},
-                                  {0.5f + std::cos(t) * 0.5f, 0.5f + std::sin(t) * 0.5f}, glm::vec4(1)});
+        mesh->vertices.push_back({{std::cos(t) * radius, 0, std::sin(t) * radius},
+                                  {0, 1, 0},
+                                  {0.5f + std::cos(t) * 0.5f, 0.5f + std::sin(t) * 0.5f},
+                                  glm::vec4(1)});
     }
     for (int s = 0; s < segments; ++s) {
         uint32_t a = 1 + static_cast<uint32_t>(s);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 namespace quill::platform {
@@ -48,7 +48,8 @@ std::shared_ptr<Mesh> Disc(float radius, int segments = 32);
 
 // Appends `part` to `into`, moved by `transform` and with its vertex colours multiplied by `tint`, so many
 // small pieces (grass, flowers, planks) draw as one mesh.
-void Append(Mesh& into, const Mesh& part, const glm::mat4& transform, const glm::vec4& tint = glm::vec4(1.0f));
+void Append(Mesh& into, const Mesh& part, const glm::mat4& transform,
+            const glm::vec4& tint = glm::vec4(1.0f));
 }  // namespace shapes
 
 }  // namespace quill::platform

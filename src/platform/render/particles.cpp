@@ -20,7 +20,8 @@ void ParticleSystem::Emit(int count) {
     Random& rng = GetWorld().Rng();
     glm::vec3 origin = GetTransform().Position();
     glm::vec3 dir = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, 1, 0);
-    glm::vec3 side = std::abs(dir.y) < 0.99f ? glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
+    glm::vec3 side =
+        std::abs(dir.y) < 0.99f ? glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
     glm::vec3 up = glm::cross(side, dir);
     float spread = glm::radians(spreadDegrees);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {

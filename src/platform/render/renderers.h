@@ -28,7 +28,8 @@ struct Material {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
+        : mesh(std::move(m)), material(std::move(mat)) {}
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool visible = true;  // the component's enabled flag also hides it

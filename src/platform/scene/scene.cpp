@@ -11,13 +11,17 @@ namespace quill::platform {
 
 SceneManager::SceneManager(World& world) : world_(world), active_(std::make_unique<Scene>("")) {}
 
-SceneManager::~SceneManager() { DestroyEverything(); }
+SceneManager::~SceneManager() {
+    DestroyEverything();
+}
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -110,7 +114,8 @@ void VisitTree(Object& o, const std::function<void(Object&)>& visit, bool includ
 
 void SceneManager::ForEachObject(const std::function<void(Object&)>& visit, bool includeInactive) const {
     for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &surviving_}) {
-        for (size_t i = 0; i < scene->roots_.size(); ++i) VisitTree(*scene->roots_[i], visit, includeInactive);
+        for (size_t i = 0; i < scene->roots_.size(); ++i)
+            VisitTree(*scene->roots_[i], visit, includeInactive);
     }
 }
 
@@ -222,12 +227,24 @@ void SceneManager::Broadcast(Notification n) {
     for (Component* c : live) {
         if (!c->live_ || c->destroyPending_) continue;
         switch (n) {
-            case Notification::Background: c->OnBackground(); break;
-            case Notification::Foreground: c->OnForeground(); break;
-            case Notification::FocusLost: c->OnFocusLost(); break;
-            case Notification::FocusGained: c->OnFocusGained(); break;
-            case Notification::Quit: c->OnQuit(); break;
-            case Notification::LowMemory: c->OnLowMemory(); break;
+            case Notification::Background:
+                c->OnBackground();
+                break;
+            case Notification::Foreground:
+                c->OnForeground();
+                break;
+            case Notification::FocusLost:
+                c->OnFocusLost();
+                break;
+            case Notification::FocusGained:
+                c->OnFocusGained();
+                break;
+            case Notification::Quit:
+                c->OnQuit();
+                break;
+            case Notification::LowMemory:
+                c->OnLowMemory();
+                break;
         }
     }
 }
@@ -313,7 +330,9 @@ void SceneManager::DestroyNow(Object& object) {
         world_.ObjectDestroyed().Invoke(*o);
     }
     // Drop queued requests that point into the subtree: it is about to be freed.
-    auto inSubtree = [&](const Object* o) { return std::find(subtree.begin(), subtree.end(), o) != subtree.end(); };
+    auto inSubtree = [&](const Object* o) {
+        return std::find(subtree.begin(), subtree.end(), o) != subtree.end();
+    };
     std::erase_if(destroyObjects_, inSubtree);
     std::erase_if(destroyComponents_, [&](const Component* c) { return inSubtree(c->object_); });
     std::erase_if(deferredAwaken_, [&](const Component* c) { return inSubtree(c->object_); });

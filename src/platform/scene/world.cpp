@@ -41,7 +41,9 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 size_t World::UnloadUnusedAssets() {
     purged_ = 0;

@@ -37,10 +37,10 @@ struct DisplaySettings {
 };
 
 struct WorldOptions {
-    std::unique_ptr<DeviceClock> clock;      // default: the system clock
-    std::unique_ptr<SettingsStore> store;    // default: an in-memory store
-    std::unique_ptr<StringTables> strings;   // default: none
-    uint64_t randomSeed = 0;                 // 0: seeded from the device
+    std::unique_ptr<DeviceClock> clock;     // default: the system clock
+    std::unique_ptr<SettingsStore> store;   // default: an in-memory store
+    std::unique_ptr<StringTables> strings;  // default: none
+    uint64_t randomSeed = 0;                // 0: seeded from the device
 };
 
 class World {
@@ -74,7 +74,9 @@ public:
     // Asks every registered asset cache to drop what nothing references any longer.
     size_t UnloadUnusedAssets();
     // A cache registers a purge function returning how many assets it dropped.
-    int AddAssetCache(std::function<size_t()> purge) { return assetCaches_.Add([p = std::move(purge), this] { purged_ += p(); }); }
+    int AddAssetCache(std::function<size_t()> purge) {
+        return assetCaches_.Add([p = std::move(purge), this] { purged_ += p(); });
+    }
     void RemoveAssetCache(int id) { assetCaches_.Remove(id); }
 
     // Game code asks the application to quit; the app does so at the end of the frame.

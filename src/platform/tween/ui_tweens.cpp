@@ -14,32 +14,33 @@ namespace quill::platform {
 
 Tween DoFade(PanelGroup& panel, float to, float duration) {
     PanelGroup* p = &panel;
-    return panel.GetWorld().Tweens().To<float>([p] { return p->Alpha(); }, [p](float a) { p->SetAlpha(a); }, to,
-                                               duration, &panel.GetObject());
+    return panel.GetWorld().Tweens().To<float>([p] { return p->Alpha(); }, [p](float a) { p->SetAlpha(a); },
+                                               to, duration, &panel.GetObject());
 }
 
 Tween DoFade(Image& image, float to, float duration) {
     Image* i = &image;
-    return image.GetWorld().Tweens().To<float>([i] { return i->Alpha(); }, [i](float a) { i->SetAlpha(a); }, to,
-                                               duration, &image.GetObject());
+    return image.GetWorld().Tweens().To<float>([i] { return i->Alpha(); }, [i](float a) { i->SetAlpha(a); },
+                                               to, duration, &image.GetObject());
 }
 
 Tween DoFade(TextLabel& label, float to, float duration) {
     TextLabel* l = &label;
-    return label.GetWorld().Tweens().To<float>([l] { return l->color.a; }, [l](float a) { l->SetAlpha(a); }, to,
-                                               duration, &label.GetObject());
+    return label.GetWorld().Tweens().To<float>([l] { return l->color.a; }, [l](float a) { l->SetAlpha(a); },
+                                               to, duration, &label.GetObject());
 }
 
 Tween DoFillAmount(Image& image, float to, float duration) {
     Image* i = &image;
-    return image.GetWorld().Tweens().To<float>([i] { return i->FillAmount(); }, [i](float v) { i->SetFillAmount(v); },
-                                               to, duration, &image.GetObject());
+    return image.GetWorld().Tweens().To<float>([i] { return i->FillAmount(); },
+                                               [i](float v) { i->SetFillAmount(v); }, to, duration,
+                                               &image.GetObject());
 }
 
 Tween DoValue(Slider& slider, float to, float duration) {
     Slider* s = &slider;
-    return slider.GetWorld().Tweens().To<float>([s] { return s->Value(); }, [s](float v) { s->SetValue(v); }, to,
-                                                duration, &slider.GetObject());
+    return slider.GetWorld().Tweens().To<float>([s] { return s->Value(); }, [s](float v) { s->SetValue(v); },
+                                                to, duration, &slider.GetObject());
 }
 
 Tween DoAnchorPos(RectTransform& rect, glm::vec2 to, float duration) {

@@ -35,7 +35,9 @@ using platform::Object;
 using platform::Routine;
 using platform::RoutineHandle;
 
-bool HaveRabbit() { return std::filesystem::exists(platform::GeneratedModelPath("rabbit")); }
+bool HaveRabbit() {
+    return std::filesystem::exists(platform::GeneratedModelPath("rabbit"));
+}
 
 #define REQUIRE_RABBIT() \
     if (!HaveRabbit()) GTEST_SKIP() << "the generated rabbit model is not in the build tree"
@@ -82,7 +84,9 @@ struct PetRig {
     MySimpleAnim* Anim() { return MySimpleAnim::Inst(); }
     platform::Transform& Pet() { return pet->GetTransform(); }
     template <typename T>
-    T* Act() { return pet->GetComponent<T>(); }
+    T* Act() {
+        return pet->GetComponent<T>();
+    }
     void Step(int n = 1) { game->Step(n); }
 };
 
@@ -101,7 +105,8 @@ TEST(Acts, ACycleDrawsActsByTheirChancesAndPlaysEachOnce) {
         Act* now = rig.brain->RunningAct();
         if (now && now != last) {
             started.push_back(now->Description());
-            EXPECT_TRUE(inCycle.insert(now->Description()).second) << now->Description() << " twice in one cycle";
+            EXPECT_TRUE(inCycle.insert(now->Description()).second)
+                << now->Description() << " twice in one cycle";
         }
         last = now;
     }
@@ -115,7 +120,9 @@ TEST(Acts, ACycleDrawsActsByTheirChancesAndPlaysEachOnce) {
 TEST(Acts, ACommandPreemptsLyingWithTheTransitionToSittingAndStartsOneFrameLater) {
     REQUIRE_RABBIT();
     PetRig rig = PetRig::With<Lying>();
-    for (int i = 0; i < 30 * 60 && !(rig.brain->RunningAct() && rig.Anim()->CurrentStateName() == "Lying_00_Loop"); ++i) {
+    for (int i = 0;
+         i < 30 * 60 && !(rig.brain->RunningAct() && rig.Anim()->CurrentStateName() == "Lying_00_Loop");
+         ++i) {
         rig.Step();
     }
     ASSERT_EQ(rig.Anim()->CurrentStateName(), "Lying_00_Loop");
@@ -153,7 +160,8 @@ GazeRun RunGaze(glm::vec3 cameraAt) {
         ++run.frames;
         run.walkFrames += rig.Anim()->CurrentStateName() == "Loco_Walk";
     }
-    run.yawChange = glm::degrees(std::acos(glm::clamp(glm::dot(forwardBefore, rig.Pet().Forward()), -1.0f, 1.0f)));
+    run.yawChange =
+        glm::degrees(std::acos(glm::clamp(glm::dot(forwardBefore, rig.Pet().Forward()), -1.0f, 1.0f)));
     run.lastClip = rig.Anim()->CurrentStateName();
     return run;
 }

@@ -121,7 +121,8 @@ TEST(Brain, TheFirstActStartsHalfASecondAfterTheFirstRunAndEachActPlaysOncePerCy
     }
     ASSERT_GE(order.size(), 6u);
     for (size_t cycle = 0; cycle < 2; ++cycle) {
-        std::vector<std::string> one(order.begin() + static_cast<long>(cycle * 3), order.begin() + static_cast<long>(cycle * 3 + 3));
+        std::vector<std::string> one(order.begin() + static_cast<long>(cycle * 3),
+                                     order.begin() + static_cast<long>(cycle * 3 + 3));
         std::sort(one.begin(), one.end());
         EXPECT_EQ(one, (std::vector<std::string>{"A", "B", "C"})) << "cycle " << cycle;
     }
@@ -181,7 +182,8 @@ TEST(Brain, ACommandBetweenActsRunsNoFinish) {
     BrainRig rig({{"A", 0, 3}});
     rig.engine.Step(30);  // the loop runs, nothing is drawn
     rig.caller->Notify(CommandKey::Eat);
-    EXPECT_EQ(rig.log.FrameOf("Eat play"), rig.engine.Frame()) << "no act to finish: the command starts at once";
+    EXPECT_EQ(rig.log.FrameOf("Eat play"), rig.engine.Frame())
+        << "no act to finish: the command starts at once";
     ASSERT_TRUE(rig.StepUntil("Eat end"));
     for (const auto& what : rig.log.What()) EXPECT_FALSE(what.ends_with("finish")) << what;
 }
@@ -232,9 +234,9 @@ TEST(Brain, TheStandardCommandsAreFoundByKeyAndTheFixedWaitsLastTheirTime) {
     Engine engine;
     platform::Object* pet = engine.Create("Pet");
     Brain* brain = pet->AddComponent<Brain>();
-    for (CommandKey key : {CommandKey::Eat, CommandKey::OpeningWait, CommandKey::GiftEventWait, CommandKey::GameOverWait,
-                           CommandKey::Touch, CommandKey::DummyCommand, CommandKey::GardenBuildWait,
-                           CommandKey::ReviewRequestWait}) {
+    for (CommandKey key : {CommandKey::Eat, CommandKey::OpeningWait, CommandKey::GiftEventWait,
+                           CommandKey::GameOverWait, CommandKey::Touch, CommandKey::DummyCommand,
+                           CommandKey::GardenBuildWait, CommandKey::ReviewRequestWait}) {
         ASSERT_NE(brain->GetCommand(key), nullptr) << CommandKeyName(key);
         EXPECT_EQ(brain->GetCommand(key)->GetCommandKey(), key);
     }

@@ -63,7 +63,8 @@ FeedRun Feed(int stomachBefore) {
     for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
         game->Step();
         const std::string shown = CarrotShown();
-        if (!shown.empty() && (run.carrots.empty() || run.carrots.back() != shown)) run.carrots.push_back(shown);
+        if (!shown.empty() && (run.carrots.empty() || run.carrots.back() != shown))
+            run.carrots.push_back(shown);
     }
     EXPECT_FALSE(Brain::Inst()->IsPlayingCommand()) << "the meal ends";
     run.stomach = Stomach::Inst()->GetStomachNum();
@@ -109,7 +110,8 @@ TEST(Feeding, ASecondTapWhileEatingDoesNothing) {
     auto game = Garden(dir, 20, 50);
     FeedBtn::Inst()->TapFeedBtn();
     game->StepSeconds(3);
-    EXPECT_FALSE(BtnCanvas::Inst()->canvasGroup->interactable) << "the bar takes no taps while the rabbit eats";
+    EXPECT_FALSE(BtnCanvas::Inst()->canvasGroup->interactable)
+        << "the bar takes no taps while the rabbit eats";
     Command* eating = Brain::Inst()->SelectedCommand();
     TouchBtn::Inst()->Tap();
     game->Step(2);

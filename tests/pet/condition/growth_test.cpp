@@ -28,7 +28,8 @@ std::unique_ptr<platform::FrameDriver> GameBornAgo(const TempDir& dir, int64_t a
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - age);
-        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);  // a returning player: no opening wipes the store
+        store.SetInt(PlayerPrefsKeys::openingIsCompleted,
+                     1);  // a returning player: no opening wipes the store
         EXPECT_TRUE(store.Save());
     }
     auto game = MakeGame(GameOptions(dir.Path()));
@@ -43,14 +44,10 @@ TEST(Growth, SizeStageAndAgeFollowTheTimeSinceBirth) {
         GrowthStage stage;
         int64_t days;
     } cases[] = {
-        {575, 15.000998f, GrowthStage::Baby, 0},
-        {86'399, 15.15f, GrowthStage::Baby, 0},
-        {86'400, 15.15f, GrowthStage::Baby, 1},
-        {1'151'424, 16.999f, GrowthStage::Baby, 13},
-        {1'152'000, 17.0f, GrowthStage::Child, 13},
-        {5'760'000, 25.0f, GrowthStage::Adult, 66},
-        {8'640'000, 30.0f, GrowthStage::Adult, 100},
-        {200 * 86'400, 30.0f, GrowthStage::Adult, 200},
+        {575, 15.000998f, GrowthStage::Baby, 0},     {86'399, 15.15f, GrowthStage::Baby, 0},
+        {86'400, 15.15f, GrowthStage::Baby, 1},      {1'151'424, 16.999f, GrowthStage::Baby, 13},
+        {1'152'000, 17.0f, GrowthStage::Child, 13},  {5'760'000, 25.0f, GrowthStage::Adult, 66},
+        {8'640'000, 30.0f, GrowthStage::Adult, 100}, {200 * 86'400, 30.0f, GrowthStage::Adult, 200},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -124,15 +121,14 @@ TEST(Growth, AClockBeforeTheBirthGivesASizeBelowFifteen) {
 
 TEST(GrowthNotice, ShowsFromAGrowthOfOneThousandthAndOnlyInTheGarden) {
     struct Case {
-        int64_t age;        // seconds since birth
-        float lastNotice;   // stored size at the last notice
+        int64_t age;       // seconds since birth
+        float lastNotice;  // stored size at the last notice
         bool show;
     } cases[] = {
-        {576 * 9 / 10, 15.0f, false},  // grown 0.0009
-        {576, 15.0f, true},            // grown 0.001
-        {576 * 10, 15.0f, true},
-        {576 * 10, 15.01f, false},     // nothing since the last notice
-        {200 * 86400, 15.0f, false},   // full grown: never again
+        {576 * 9 / 10, 15.0f, false},                             // grown 0.0009
+        {576, 15.0f, true},                                       // grown 0.001
+        {576 * 10, 15.0f, true},      {576 * 10, 15.01f, false},  // nothing since the last notice
+        {200 * 86400, 15.0f, false},                              // full grown: never again
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -142,7 +138,8 @@ TEST(GrowthNotice, ShowsFromAGrowthOfOneThousandthAndOnlyInTheGarden) {
             ASSERT_TRUE(store.Save());
         }
         auto game = GameBornAgo(dir, c.age);
-        EXPECT_EQ(GrowthSizeLogger::Inst()->ShouldDisplayGrowthSize(), c.show) << c.age << " " << c.lastNotice;
+        EXPECT_EQ(GrowthSizeLogger::Inst()->ShouldDisplayGrowthSize(), c.show)
+            << c.age << " " << c.lastNotice;
         game->Quit();
     }
 }

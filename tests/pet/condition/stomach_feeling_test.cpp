@@ -67,11 +67,11 @@ TEST_P(StomachAway, AppliesWholeIntervalsAndDropsTheRemainder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StomachAway,
-                         ::testing::Values(AwayCase{17279, 0, 80, 17279},     // one second short
-                                           AwayCase{1, 17279, 70, 0},         // completes the interval
-                                           AwayCase{40000, 0, 60, 0},         // two intervals, 5440 s lost
-                                           AwayCase{-500, 0, 80, -500},       // clock set back: no decrease
-                                           AwayCase{86400 * 3, 0, 0, 0}));    // 150 below: floor at 0
+                         ::testing::Values(AwayCase{17279, 0, 80, 17279},   // one second short
+                                           AwayCase{1, 17279, 70, 0},       // completes the interval
+                                           AwayCase{40000, 0, 60, 0},       // two intervals, 5440 s lost
+                                           AwayCase{-500, 0, 80, -500},     // clock set back: no decrease
+                                           AwayCase{86400 * 3, 0, 0, 0}));  // 150 below: floor at 0
 
 TEST(Stomach, DeathIsJudgedFromTheRawValueOfTheLastDecrease) {
     auto game = MakeGame(GameOptions());
@@ -86,7 +86,7 @@ TEST(Stomach, DeathIsJudgedFromTheRawValueOfTheLastDecrease) {
     s.DecreaseStomachNum(100);
     EXPECT_EQ(s.stomachNumForDeathDecision, -100);
     EXPECT_TRUE(s.JudgeDead());
-    s.DecreaseStomachNum(0);  // ignored
+    s.DecreaseStomachNum(0);   // ignored
     s.IncreaseStomachNum(10);  // increases leave the death value alone
     EXPECT_EQ(s.stomachNumForDeathDecision, -100);
     EXPECT_EQ(s.GetStomachNum(), 10);
@@ -134,7 +134,8 @@ TEST(Stomach, EachPauseAddsTheWholeForegroundTimeSinceTheSceneStarted) {
 
 TEST(Feeling, FallsFivePerHalfHourAndLogsItsCounter) {
     TempDir dir;
-    Seed(dir, {{PlayerPrefsKeys::feeling, 50}, {PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart - 5 * 3600}});
+    Seed(dir,
+         {{PlayerPrefsKeys::feeling, 50}, {PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart - 5 * 3600}});
     platform::log::ClearRecentLines();
     auto game = MakeGame(GameOptions(dir.Path()));
     ASSERT_TRUE(game->Start("Garden"));
@@ -179,7 +180,8 @@ TEST(ElapsedTime, EveryReaderOfAReturnSeesTheSameTimeAway) {
     auto game = MakeGame(GameOptions());
     ASSERT_TRUE(game->Start("Garden"));
     game->Background(3600);
-    // The stomach keeps the 3600 s (below its interval); the feeling used two whole intervals of the same 3600 s.
+    // The stomach keeps the 3600 s (below its interval); the feeling used two whole intervals of the same
+    // 3600 s.
     EXPECT_EQ(Stomach::Inst()->elapsedSecondsOfStomach(), 3600);
     EXPECT_EQ(Feeling::Inst()->GetFeelingNum(), 40);
     EXPECT_EQ(ElapsedTime::GetElapsedTimeFromLastPlay(), 3600);
