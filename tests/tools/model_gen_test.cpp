@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "build_config.h"
+#include "pet/body/anim_key.h"
 #include "test_support.h"
 
 namespace quill::model_gen {
@@ -172,50 +173,12 @@ std::map<std::pair<std::string, std::string>, Track> Tracks(const tinygltf::Mode
     return tracks;
 }
 
-const std::vector<std::string> kClipNames{
-    "Loco_Walk",
-    "Lying_00_Loop",
-    "Lying_01",
-    "Lying_02",
-    "Lying_Cleaning",
-    "Sitting_00_Loop",
-    "Sitting_01",
-    "Sitting_02",
-    "Sitting_03_Chewing",
-    "Sitting_04_Sniffing",
-    "Sitting_Cleaning",
-    "Sitting_DiggingL",
-    "Sitting_DiggingR",
-    "Sitting_Eating_01",
-    "Sitting_Scratching",
-    "Stand_00_Loop",
-    "Stand_01",
-    "Stand_02",
-    "StandAlerted_00",
-    "StandAlerted_01",
-    "StandAlerted_02",
-    "StandAlerted_Checking",
-    "StandHind_00",
-    "StandHind_01",
-    "Trans_Lying_to_Sitting",
-    "Trans_Lying_to_StandHind",
-    "Trans_Sitting_to_Lying",
-    "Trans_Sitting_to_Stand",
-    "Trans_Sitting_to_StandHind",
-    "Trans_Stand_to_Sitting",
-    "Trans_StandAlerted_to_StandHind",
-    "Trans_StandHind_to_Lying",
-    "Trans_StandHind_to_Sitting",
-    "Trans_StandHind_to_StandAlerted",
-    "Trans_TurnL90",
-    "Trans_TurnL90_OnSpot",
-    "Trans_TurnR90",
-    "Trans_TurnR90_OnSpot",
-    "Trans_WalkStart",
-    "Trans_WalkStop",
-    "Add_Look_Up",
-    "Attack_LegsFront_01",
-};
+// The game's clip names are the contract the generator has to meet.
+std::vector<std::string> ClipNamesOfTheGame() {
+    std::vector<std::string> names;
+    for (quill::AnimKey key : quill::AllAnimKeys()) names.emplace_back(quill::AnimKeyName(key));
+    return names;
+}
 
 TEST(ModelGenTest, GeneratesTheSameBytesOnEveryRun) {
     // This run and the build's run give the same files, unless a hand-made file replaces a generated one.
@@ -345,7 +308,7 @@ TEST(ModelGenTest, RabbitHasExactlyTheFortyTwoClips) {
     const tinygltf::Model& m = Rabbit();
     std::vector<std::string> names;
     for (const auto& animation : m.animations) names.push_back(animation.name);
-    std::vector<std::string> expected = kClipNames;
+    std::vector<std::string> expected = ClipNamesOfTheGame();
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

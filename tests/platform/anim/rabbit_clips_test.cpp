@@ -8,55 +8,19 @@
 #include "platform/render/gltf_model.h"
 #include "platform/scene/object.h"
 
+#include "pet/body/anim_key.h"
+
 namespace quill::platform {
 namespace {
 
 using quill::testing::Engine;
 
-const char* const kClipNames[] = {
-    "Loco_Walk",
-    "Lying_00_Loop",
-    "Lying_01",
-    "Lying_02",
-    "Lying_Cleaning",
-    "Sitting_00_Loop",
-    "Sitting_01",
-    "Sitting_02",
-    "Sitting_03_Chewing",
-    "Sitting_04_Sniffing",
-    "Sitting_Cleaning",
-    "Sitting_DiggingL",
-    "Sitting_DiggingR",
-    "Sitting_Eating_01",
-    "Sitting_Scratching",
-    "Stand_00_Loop",
-    "Stand_01",
-    "Stand_02",
-    "StandAlerted_00",
-    "StandAlerted_01",
-    "StandAlerted_02",
-    "StandAlerted_Checking",
-    "StandHind_00",
-    "StandHind_01",
-    "Trans_Lying_to_Sitting",
-    "Trans_Lying_to_StandHind",
-    "Trans_Sitting_to_Lying",
-    "Trans_Sitting_to_Stand",
-    "Trans_Sitting_to_StandHind",
-    "Trans_Stand_to_Sitting",
-    "Trans_StandAlerted_to_StandHind",
-    "Trans_StandHind_to_Lying",
-    "Trans_StandHind_to_Sitting",
-    "Trans_StandHind_to_StandAlerted",
-    "Trans_TurnL90",
-    "Trans_TurnL90_OnSpot",
-    "Trans_TurnR90",
-    "Trans_TurnR90_OnSpot",
-    "Trans_WalkStart",
-    "Trans_WalkStop",
-    "Add_Look_Up",
-    "Attack_LegsFront_01",
-};
+// The game's clip names are the contract the model has to meet.
+std::vector<std::string> ClipNames() {
+    std::vector<std::string> names;
+    for (quill::AnimKey key : quill::AllAnimKeys()) names.emplace_back(quill::AnimKeyName(key));
+    return names;
+}
 
 // The resting poses: the first frame of these clips.
 const char* RestingClip(std::string_view pose) {
@@ -151,7 +115,7 @@ TEST_F(RealRabbit, LeftPartsAreOnTheRabbitsLeft) {
 }
 
 TEST_F(RealRabbit, HasAClipForEveryStateNameAndLoopsLoop) {
-    for (const char* name : kClipNames) {
+    for (const std::string& name : ClipNames()) {
         auto clip = asset->FindClip(name);
         if (!clip) {
             ADD_FAILURE() << "no clip " << name;
@@ -164,7 +128,7 @@ TEST_F(RealRabbit, HasAClipForEveryStateNameAndLoopsLoop) {
                 << name << " loops with a seam";
         }
     }
-    EXPECT_EQ(asset->clips.size(), std::size(kClipNames));
+    EXPECT_EQ(asset->clips.size(), ClipNames().size());
 }
 
 TEST_F(RealRabbit, TransitionsLeaveAndEnterTheirRestingPoses) {
