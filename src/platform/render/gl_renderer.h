@@ -61,7 +61,10 @@ private:
     std::shared_ptr<Mesh> quad_;  // unit quad for sprites and particles
     uint32_t meshProgram_ = 0, uiProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0;
+    static constexpr int MultisampleCount = 4;
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    uint32_t resolveFbo_ = 0, resolveRb_ = 0;
+    int samples_ = 0;
     int targetW_ = 0, targetH_ = 0;
     std::vector<uint32_t> textures_;
     FrameStats stats_;
