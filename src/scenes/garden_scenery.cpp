@@ -304,12 +304,21 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
         glm::vec3 at(std::cos(a) * radius, p.size.y * 0.45f, std::sin(a) * radius);
         glm::vec3 scale =
             glm::vec3(p.size.z * 0.6f, p.size.y * 0.55f, p.size.z * 0.6f) * (0.85f + u(rng) * 0.3f);
-        auto part = std::make_shared<Mesh>(*blob);
-        for (auto& v : part->vertices) {
-            v.color = Mix(Color::Hex(0x3d7a3b), Color::Hex(0x6fae55),
-                          0.35f + 0.45f * v.normal.y + Noise(a * 9, v.normal.x * 3, seed) * 0.2f);
+        // Each bush is a few overlapping leafy clumps, so the hedge reads as foliage, not as a row of eggs.
+        for (int clump = 0; clump < 3; ++clump) {
+            const glm::vec3 offset = clump == 0 ? glm::vec3(0.0f)
+                                                : glm::vec3((u(rng) - 0.5f) * scale.x, (u(rng) - 0.1f) * scale.y * 0.6f,
+                                                            (u(rng) - 0.5f) * scale.z);
+            const glm::vec3 size = scale * (clump == 0 ? 1.0f : 0.55f + u(rng) * 0.2f);
+            auto part = std::make_shared<Mesh>(*blob);
+            for (auto& v : part->vertices) {
+                const glm::vec3 w = at + offset + v.position * size;
+                const float leafy = Noise(w.x * 14.0f, w.y * 14.0f + w.z * 9.0f, seed) * 0.55f +
+                                    Noise(w.x * 40.0f, w.z * 40.0f + w.y * 25.0f, seed + 5) * 0.25f;
+                v.color = Mix(Color::Hex(0x336b33), Color::Hex(0x7dba5c), 0.2f + 0.35f * v.normal.y + leafy);
+            }
+            shapes::Append(*mesh, *part, glm::scale(glm::translate(glm::mat4(1), at + offset), size));
         }
-        shapes::Append(*mesh, *part, glm::scale(glm::translate(glm::mat4(1), at), scale));
         // The hedge only bounds the walk; nothing needs to hit it with a ray.
         Object* bush = scenes.CreateObject("Bush", o);
         bush->GetTransform().SetLocalPosition({at.x, 0, at.z});
