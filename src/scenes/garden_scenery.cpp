@@ -306,9 +306,10 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
             glm::vec3(p.size.z * 0.6f, p.size.y * 0.55f, p.size.z * 0.6f) * (0.85f + u(rng) * 0.3f);
         // Each bush is a few overlapping leafy clumps, so the hedge reads as foliage, not as a row of eggs.
         for (int clump = 0; clump < 3; ++clump) {
-            const glm::vec3 offset = clump == 0 ? glm::vec3(0.0f)
-                                                : glm::vec3((u(rng) - 0.5f) * scale.x, (u(rng) - 0.1f) * scale.y * 0.6f,
-                                                            (u(rng) - 0.5f) * scale.z);
+            const glm::vec3 offset =
+                clump == 0 ? glm::vec3(0.0f)
+                           : glm::vec3((u(rng) - 0.5f) * scale.x, (u(rng) - 0.1f) * scale.y * 0.6f,
+                                       (u(rng) - 0.5f) * scale.z);
             const glm::vec3 size = scale * (clump == 0 ? 1.0f : 0.55f + u(rng) * 0.2f);
             auto part = std::make_shared<Mesh>(*blob);
             for (auto& v : part->vertices) {
