@@ -41,11 +41,15 @@ else
   echo "FAIL offscreen smoke"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
 fi
 
-# Xvfb: the game runs paced in real time; xdotool moves the real pointer onto the feed button and clicks.
+# Xvfb: the game runs paced in real time; xdotool moves the real pointer onto the feed button and clicks. The
+# meal fills the stomach, and the feed button's gauge ring then reaches round to its left side and stays there,
+# however slow the machine is.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
   cat >"$work/xvfb.script" <<'SCRIPT'
-seconds 7
-expect-not-color 150 150 249 245 228 24
+frames 5
+expect-not-color 236 1720 240 168 131 30
+seconds 30
+expect-color 236 1720 240 168 131 30
 quit
 SCRIPT
   cp -r "$work/data" "$work/data-xvfb"
@@ -54,11 +58,15 @@ set -u
 "$bin" --realtime --seed 1 --window 540x960 --script "$work/xvfb.script" --data-dir "$work/data-xvfb" >"$work/xout" 2>&1 &
 game=\$!
 win=\$(timeout 60 xdotool search --sync --name Quillmere | head -1)
-sleep 3
+# Start-up (models, scene) comes first; slow machines need a while.
+sleep 5
 # The feed button: reference point (350, 1720) of the 1080 x 1920 screen, halved for the 540 x 960 window.
 xdotool mousemove --window "\$win" 175 860
 sleep 0.3
-xdotool click 1
+# Press and release in separate frames, as a finger would.
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
 wait \$game
 RUN
   if timeout 300 xvfb-run -a -s "-screen 0 800x1100x24" bash "$work/xvfb-run.sh"; then
