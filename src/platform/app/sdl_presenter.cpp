@@ -190,6 +190,12 @@ void SdlPresenter::PumpEvents() {
 
 void SdlPresenter::Render() {
     if (minimized_) return;
+    // The game may change its mind about vertical sync after start-up (it turns it off to pace itself).
+    const bool vSync = world_.Display().vSync;
+    if (!appliedVSync_ || *appliedVSync_ != vSync) {
+        if (SDL_GL_SetSwapInterval(vSync ? 1 : 0) != 0) log::Debug("Swap interval: {}", SDL_GetError());
+        appliedVSync_ = vSync;
+    }
     ui_.Clear();
     if (uiBuilder_) uiBuilder_(world_, ui_, font_.get());
     const DisplaySettings& d = world_.Display();

@@ -67,6 +67,7 @@ private:
     bool textInputOn_ = false;
     bool quitRequested_ = false;
     bool minimized_ = false;
+    std::optional<bool> appliedVSync_;
 };
 
 }  // namespace quill::platform
