@@ -10,6 +10,7 @@
 
 #include "model_gen/pattern_textures.h"
 #include "model_gen/rabbit_rig.h"
+#include "model_gen/shape_math.h"
 
 namespace quill::model_gen {
 
@@ -17,22 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-glm::vec4 Opaque(const glm::vec3& c) {
-    return glm::vec4(c, 1.0f);
-}
-glm::mat4 Translate(const glm::vec3& t) {
-    return glm::translate(glm::mat4(1.0f), t);
-}
-glm::mat4 Rotate(const glm::vec3& poseDegrees) {
-    return glm::mat4_cast(EulerToQuat(poseDegrees));
-}
 
 void PaintSolid(Mesh& mesh, const glm::vec3& color) {
     Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });

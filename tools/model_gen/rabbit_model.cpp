@@ -11,6 +11,7 @@
 
 #include "model_gen/rabbit_clips.h"
 #include "model_gen/rabbit_rig.h"
+#include "model_gen/shape_math.h"
 
 namespace quill::model_gen {
 
@@ -25,24 +26,6 @@ constexpr glm::vec3 kCream{0.98f, 0.94f, 0.87f};
 constexpr glm::vec3 kInnerEar{0.96f, 0.72f, 0.73f};
 constexpr glm::vec3 kNosePink{0.93f, 0.56f, 0.62f};
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
-glm::vec4 Opaque(const glm::vec3& c) {
-    return glm::vec4(c, 1.0f);
-}
-
-glm::mat4 Translate(const glm::vec3& t) {
-    return glm::translate(glm::mat4(1.0f), t);
-}
-glm::mat4 Rotate(const glm::vec3& poseDegrees) {
-    return glm::mat4_cast(EulerToQuat(poseDegrees));
-}
 
 void Place(Mesh& mesh, const glm::vec3& at, const glm::vec3& poseDegrees = glm::vec3(0.0f)) {
     TransformMesh(mesh, Translate(at) * Rotate(poseDegrees));
