@@ -69,6 +69,12 @@ struct Ui {
         image->cornerRadius = image->sprite ? 0.0f : cornerRadius;
         return image;
     }
+    // A nine-slice picture (borders in its own pixels), or the plain rounded shape when it is missing.
+    Image* Sliced(Object* o, const char* sprite, glm::vec4 border, Color fallback, float cornerRadius) {
+        Image* image = Picture(o, sprite, fallback, cornerRadius);
+        if (image->sprite) image->sliceBorder = border;
+        return image;
+    }
     TextLabel* Label(Object* o, float size, Color color, platform::TextAlign align, bool bold = false) {
         auto* label = o->AddComponent<TextLabel>();
         label->fontSize = size;
@@ -108,7 +114,7 @@ platform::Template MessageDialogTemplate(SceneManager& scenes) {
                 root.AddComponent<RectTransform>()->Stretch();
                 auto* dialog = root.AddComponent<MessageDialog>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.0f}, {0, 580}, {980, 480});
-                ui.Picture(panel, nullptr, UiStyle::Cream.WithAlpha(0.97f), 56);
+                ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
                 Object* text = ui.Node("_messageText", panel, {0.5f, 0.5f}, {0, 10}, {860, 380});
                 dialog->_messageText = ui.Label(text, 46, UiStyle::Cocoa, platform::TextAlign::UpperLeft);
                 Object* icon = ui.Node("_clickIcon", panel, {1.0f, 0.0f}, {-80, 70}, {64, 64});
@@ -126,12 +132,13 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
                 ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
                 auto* dialog = root.AddComponent<NameInput>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 120}, {900, 620});
-                ui.Picture(panel, nullptr, UiStyle::Cream, 56);
+                ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
                 Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -110}, {800, 100});
                 ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
                 title->AddComponent<LocalizedText>()->key = "NameInputTitle";
                 Object* fieldObject = ui.Node("inputField", panel, {0.5f, 0.5f}, {0, 10}, {760, 130});
-                ui.Picture(fieldObject, "InputField", Color::White(), 30);
+                ui.Sliced(fieldObject, "InputField",
+                          {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0}, Color::White(), 30);
                 auto* field = fieldObject->AddComponent<platform::InputField>();
                 Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
                 field->textComponent =
@@ -141,7 +148,8 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
                 hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
                 field->placeholder = hint;
                 Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
-                ui.Picture(button, "Button", UiStyle::Coral, 65);
+                ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0},
+                          UiStyle::Coral, 65);
                 auto* register_ = button->AddComponent<platform::Button>();
                 Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, 0}, {400, 110});
                 ui.Label(label, 50, Color::White(), platform::TextAlign::MiddleCenter, true);
@@ -161,7 +169,7 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* header = ui.CanvasRoot("HeaderCanvas", 10);
     header->AddComponent<platform::PanelGroup>();
     Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -150}, {1000, 230});
-    ui.Picture(bar, nullptr, UiStyle::Cream.WithAlpha(0.94f), 56)->raycastTarget = false;
+    ui.Sliced(bar, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56)->raycastTarget = false;
     Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -62}, {900, 80});
     auto* levelUi = header->AddComponent<LevelUI>();
     levelUi->levelText = ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
@@ -212,7 +220,7 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* notice =
         ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 110});
     notice->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
-    ui.Picture(notice, nullptr, UiStyle::Cream, 40)->raycastTarget = false;
+    ui.Sliced(notice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget = false;
     Object* noticeLabel = ui.Node("noticeText", notice, {0.5f, 0.5f}, {20, 0}, {440, 90});
     ui.Label(noticeLabel, 36, UiStyle::Cocoa, TextAlign::MiddleCenter);
     auto* noticeText = noticeLabel->AddComponent<LocalizedText>();

@@ -505,7 +505,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             setClip(im.clip);
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
-            pushQuad(im.min, im.max, im.sprite ? im.sprite->uv : glm::vec4(0, 0, 1, 1), im.rotation,
+            pushQuad(im.min, im.max, im.uv ? *im.uv : im.sprite ? im.sprite->uv : glm::vec4(0, 0, 1, 1), im.rotation,
                      (im.min + im.max) * 0.5f);
             flush();
         } else if (font_) {

@@ -1,6 +1,8 @@
 // Image: a sprite or plain (optionally rounded) rectangle filling its rect, with fill modes.
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include <algorithm>
 #include <memory>
 
@@ -23,6 +25,9 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     float cornerRadius = 0.0f;  // canvas units; plain rectangles only
+    // Nine-slice: borders in sprite pixels (left, top, right, bottom) keep their size while the middle
+    // stretches, so one rounded picture serves panels of any size. A sprite pixel is one canvas unit.
+    glm::vec4 sliceBorder{0.0f};
 
     void SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
     float FillAmount() const { return fillAmount; }

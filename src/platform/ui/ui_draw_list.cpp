@@ -43,6 +43,38 @@ void Place(const UiGeometry& g, glm::vec2& min, glm::vec2& max, float& rotation)
     rotation = angle;
 }
 
+// The nine parts of a sliced sprite: corners keep their size, edges stretch one way, the middle both.
+bool AddSliced(const UiImageItem& whole, const Image& image, glm::vec2 ppu, UiDrawList& list) {
+    const glm::vec4 b = image.sliceBorder;
+    const Sprite* sprite = image.sprite.get();
+    if (!sprite || whole.rotation != 0.0f || (b.x <= 0 && b.y <= 0 && b.z <= 0 && b.w <= 0)) return false;
+    const glm::vec2 px = sprite->pixelSize;
+    if (px.x <= 0 || px.y <= 0) return false;
+    // Borders in window pixels, shrunk together when the rect is smaller than they are.
+    glm::vec2 size = whole.max - whole.min;
+    float left = b.x * ppu.x, top = b.y * ppu.y, right = b.z * ppu.x, bottom = b.w * ppu.y;
+    const float sx = left + right > size.x ? size.x / (left + right) : 1.0f;
+    const float sy = top + bottom > size.y ? size.y / (top + bottom) : 1.0f;
+    left *= sx, right *= sx, top *= sy, bottom *= sy;
+    const float xs[4] = {whole.min.x, whole.min.x + left, whole.max.x - right, whole.max.x};
+    const float ys[4] = {whole.min.y, whole.min.y + top, whole.max.y - bottom, whole.max.y};
+    const glm::vec4 uv = sprite->uv;
+    const float du = uv.z - uv.x, dv = uv.w - uv.y;
+    const float us[4] = {uv.x, uv.x + du * b.x / px.x, uv.z - du * b.z / px.x, uv.z};
+    const float vs[4] = {uv.y, uv.y + dv * b.y / px.y, uv.w - dv * b.w / px.y, uv.w};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            UiImageItem part = whole;
+            part.min = {xs[col], ys[row]};
+            part.max = {xs[col + 1], ys[row + 1]};
+            part.uv = glm::vec4(us[col], vs[row], us[col + 1], vs[row + 1]);
+            list.Add(std::move(part));
+        }
+    }
+    return true;
+}
+
 void AddImage(const UiNode& n, const Image& image, UiDrawList& list) {
     UiImageItem item;
     Place(n.geometry, item.min, item.max, item.rotation);
@@ -56,6 +88,7 @@ void AddImage(const UiNode& n, const Image& image, UiDrawList& list) {
     item.fillOrigin = image.fillOrigin;
     item.clockwise = image.fillClockwise;
     item.clip = ToClip(n.clip);
+    if (item.fill == FillMethod::None && AddSliced(item, image, ppu, list)) return;
     list.Add(std::move(item));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct UiImageItem {
     int fillOrigin = 0;     // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 top
     bool clockwise = true;  // radial fill direction
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y (scroll views)
-    float rotation = 0.0f;  // radians, counter-clockwise on screen, about the centre of min..max
+    float rotation = 0.0f;        // radians, counter-clockwise on screen, about the centre of min..max
+    std::optional<glm::vec4> uv;  // a part of the sprite (u0, v0, u1, v1) instead of all of it (nine-slice)
 };
 
 struct UiTextItem {

@@ -187,3 +187,34 @@ TEST(UiDrawList, AFocusedFieldShowsABlinkingCaretAfterItsText) {
 
 }  // namespace
 }  // namespace quill::platform
+
+namespace quill::platform {
+namespace {
+
+TEST(UiDrawList, ASlicedImageKeepsItsCornersAndStretchesItsMiddle) {
+    quill::testing::UiEngine e;
+    Image* image = e.ImageRect("panel", nullptr, {0, 0}, {600, 400});
+    image->sprite = Sprite::FromTexture(Texture::Solid(192, 192, 255, 255, 255, 255));
+    image->sliceBorder = glm::vec4(80.0f);
+    UiDrawList list;
+    BuildUiDrawList(e.world, list, nullptr);
+    ASSERT_EQ(list.items.size(), 9u);
+    const float ppu = image->GetObject().GetComponent<RectTransform>()->Geometry()->PixelsPerUnit().x;
+    const UiImageItem& corner = list.items.front().image;
+    EXPECT_NEAR(corner.max.x - corner.min.x, 80.0f * ppu, 1e-3f);
+    ASSERT_TRUE(corner.uv.has_value());
+    EXPECT_NEAR(corner.uv->z, 80.0f / 192.0f, 1e-5f);
+    const UiImageItem& middle = list.items[4].image;
+    EXPECT_NEAR(middle.max.x - middle.min.x, (600.0f - 160.0f) * ppu, 1e-2f);
+    EXPECT_NEAR(middle.uv->x, 80.0f / 192.0f, 1e-5f);
+    EXPECT_NEAR(middle.uv->z, 112.0f / 192.0f, 1e-5f);
+    // Smaller than its borders: the borders shrink together and still meet.
+    image->GetObject().GetComponent<RectTransform>()->sizeDelta = {100, 100};
+    list.Clear();
+    BuildUiDrawList(e.world, list, nullptr);
+    ASSERT_EQ(list.items.size(), 4u) << "no room left for edges or a middle";
+    EXPECT_NEAR(list.items[0].image.max.x, list.items[1].image.min.x, 1e-3f);
+}
+
+}  // namespace
+}  // namespace quill::platform
