@@ -22,7 +22,7 @@ void TapEffect::OnFrame() {
     GetTransform().SetPosition(ray.At(10.0f));
     for (size_t i = 0; i < array.size() && i < 3; ++i) {
         array[i]->Clear();
-        array[i]->Emit(8);
+        array[i]->Emit(5);
     }
 }
 

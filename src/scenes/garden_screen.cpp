@@ -251,11 +251,13 @@ void BuildGardenScreen(SceneManager& scenes) {
                       ->AddComponent<platform::ParticleSystem>();
         p->sprite = sparkle;
         p->lifetime = 0.5f + 0.1f * i;
-        p->speedMin = 0.4f;
-        p->speedMax = 1.2f;
+        p->speedMin = 1.5f;
+        p->speedMax = 4.0f;
         p->spreadDegrees = 180.0f;
-        p->gravity = {0, -0.6f, 0};
-        p->startSize = 0.18f - 0.03f * i;
+        p->gravity = {0, -3.0f, 0};
+        // Ten metres away, a sparkle this big covers about a fingertip.
+        p->startSize = 0.6f - 0.1f * i;
+        p->drawOnTop = true;
         p->endSize = 0.0f;
         p->startColor = tints[i];
         p->endColor = tints[i].WithAlpha(0.0f);

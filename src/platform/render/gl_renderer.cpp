@@ -438,12 +438,14 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         for (ParticleSystem* ps : particles) {
             if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
             spriteMat.texture = ps->sprite ? ps->sprite->texture : nullptr;
+            if (ps->drawOnTop) glDisable(GL_DEPTH_TEST);
             for (const auto& p : ps->Particles()) {
                 float size = ps->SizeOf(p);
                 glm::mat4 model = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(camRot) *
                                   glm::scale(glm::mat4(1), glm::vec3(size));
                 drawOne(*quad_, model, &spriteMat, ps->ColorOf(p));
             }
+            if (ps->drawOnTop) glEnable(GL_DEPTH_TEST);
         }
         glDepthMask(GL_TRUE);
     }
@@ -505,8 +507,11 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             setClip(im.clip);
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
-            pushQuad(im.min, im.max, im.uv ? *im.uv : im.sprite ? im.sprite->uv : glm::vec4(0, 0, 1, 1), im.rotation,
-                     (im.min + im.max) * 0.5f);
+            pushQuad(im.min, im.max,
+                     im.uv       ? *im.uv
+                     : im.sprite ? im.sprite->uv
+                                 : glm::vec4(0, 0, 1, 1),
+                     im.rotation, (im.min + im.max) * 0.5f);
             flush();
         } else if (font_) {
             const UiTextItem& tx = item.text;

@@ -35,6 +35,8 @@ public:
     int burstOnStart = 0;
     // One-shot effects remove their object once the last particle has faded.
     bool destroyObjectWhenDone = false;
+    // Drawn over the scene, whatever stands in front (touch feedback placed far in front of the camera).
+    bool drawOnTop = false;
 
     void Emit(int count);
     void Play() { playing_ = true; }
