@@ -1,6 +1,7 @@
 // LocalizedText: keeps a text label showing a localized entry, formatted with its own and global variables.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/l10n/string_tables.h"
@@ -14,12 +15,16 @@ public:
     std::string key;
     platform::LocalVariables variables;
 
-    // Writes the text now (it is also refreshed every frame, so global variables show as they change).
+    // Writes the text now. It is also rewritten in any frame after the global variables changed, so texts
+    // such as the age follow them; call Refresh after changing `variables` or `key`.
     void Refresh();
 
 protected:
     void OnFirstRun() override { Refresh(); }
-    void OnFrame() override { Refresh(); }
+    void OnFrame() override;
+
+private:
+    uint64_t shownVersion_ = ~uint64_t{0};
 };
 
 }  // namespace quill
