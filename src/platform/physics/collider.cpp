@@ -10,6 +10,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/physics/slab_test.h"
 #include "platform/scene/object.h"
 
 namespace quill::platform {
@@ -87,34 +88,12 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit) co
     glm::vec3 half = glm::abs(size) * 0.5f;
     glm::vec3 lo = center - half, hi = center + half;
 
-    float tEnter = -std::numeric_limits<float>::infinity(), tExit = std::numeric_limits<float>::infinity();
-    int enterAxis = -1;
-    float enterSign = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0.0f) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return false;
-            continue;
-        }
-        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
-        float sign = -1.0f;  // entering through the low face
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            sign = 1.0f;
-        }
-        if (t1 > tEnter) {
-            tEnter = t1;
-            enterAxis = i;
-            enterSign = sign;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) return false;
-    }
-    // tEnter < 0: the origin is inside, or the box lies behind it.
-    if (enterAxis < 0 || !Accept(tEnter, maxDistance)) return false;
-    glm::vec3 localNormal(0.0f);
-    localNormal[enterAxis] = enterSign;
+    auto entry = physics_detail::EnterBox(o, d, lo, hi);
+    // A negative entry: the origin is inside, or the box lies behind it.
+    if (!entry || !Accept(entry->t, maxDistance)) return false;
+    const glm::vec3 localNormal = entry->normal;
     glm::vec3 normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * localNormal);
-    Fill(hit, *this, ray, tEnter, normal);
+    Fill(hit, *this, ray, entry->t, normal);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <glm/mat2x2.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/physics/slab_test.h"
 #include "platform/scene/object.h"
 
 namespace quill::platform {
@@ -69,32 +70,9 @@ bool BoxCollider2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distanc
     glm::vec2 o = plane.PointToLocal(origin) - offset;
     glm::vec2 d = plane.toLocal * direction;
     glm::vec2 half = glm::abs(size) * 0.5f;
-    float tEnter = -std::numeric_limits<float>::infinity(), tExit = std::numeric_limits<float>::infinity();
-    int enterAxis = -1;
-    float enterSign = 0.0f;
-    for (int i = 0; i < 2; ++i) {
-        if (d[i] == 0.0f) {
-            if (std::abs(o[i]) > half[i]) return false;
-            continue;
-        }
-        float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
-        float sign = -1.0f;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            sign = 1.0f;
-        }
-        if (t1 > tEnter) {
-            tEnter = t1;
-            enterAxis = i;
-            enterSign = sign;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) return false;
-    }
-    if (enterAxis < 0 || tEnter < 0.0f || tEnter > distance) return false;
-    glm::vec2 localNormal(0.0f);
-    localNormal[enterAxis] = enterSign;
-    fill(tEnter, glm::normalize(glm::transpose(plane.toLocal) * localNormal));
+    auto entry = physics_detail::EnterBox(o, d, -half, half);
+    if (!entry || entry->t < 0.0f || entry->t > distance) return false;
+    fill(entry->t, glm::normalize(glm::transpose(plane.toLocal) * entry->normal));
     return true;
 }
 
