@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/rotate_vector.hpp>
 
+#include "pet/behaviour/turn_toward.h"
 #include "pet/body/body.h"
 #include "pet/body/my_simple_anim.h"
 #include "pet/condition/size.h"
@@ -33,15 +34,6 @@ float Move::WalkSpeed() {
 }
 
 namespace {
-
-// Degrees from `forward` to `to`, positive when `to` lies to the right seen from above.
-float SignedAngle(glm::vec3 forward, glm::vec3 to) {
-    const float lf = glm::length(forward), lt = glm::length(to);
-    if (lf < 1e-6f || lt < 1e-6f) return 0.0f;
-    const float unsignedAngle =
-        glm::degrees(std::acos(glm::clamp(glm::dot(forward, to) / (lf * lt), -1.0f, 1.0f)));
-    return glm::cross(forward, to).y < 0.0f ? -unsignedAngle : unsignedAngle;
-}
 
 // At most `maxDegrees` from `from` toward `to`.
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
@@ -90,7 +82,7 @@ Routine Move::Play() {
     while (isMoving) {
         const float dt = static_cast<float>(GetWorld().Time().deltaTime);
         const glm::vec3 d = agent->steeringTarget() - t.Position();
-        const float a = SignedAngle(t.Forward(), d);
+        const float a = SignedAngleBetween(t.Forward(), d);
         if (-1.0f < a && a < 1.0f) {
             if (simpleAnim) simpleAnim->CrossFade(AnimKey::Loco_Walk);
             t.SetPosition(t.Position() + t.Forward() * (speed * dt));

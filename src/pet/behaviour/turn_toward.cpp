@@ -23,22 +23,25 @@ glm::vec3 CameraGroundPosition() {
     return p;
 }
 
-namespace {
-float Angle(glm::vec3 a, glm::vec3 b) {
+float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
     const float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-6f || lb < 1e-6f) return 0.0f;
     return glm::degrees(std::acos(glm::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
-}  // namespace
+
+float SignedAngleBetween(const glm::vec3& forward, const glm::vec3& to) {
+    const float a = AngleBetween(forward, to);
+    return glm::cross(forward, to).y < 0.0f ? -a : a;
+}
 
 float AngleTo(const platform::Transform& pet, const glm::vec3& target) {
-    return Angle(pet.Forward(), target - pet.Position());
+    return AngleBetween(pet.Forward(), target - pet.Position());
 }
 
 float HorizontalAngleTo(const platform::Transform& pet, const glm::vec3& target) {
     glm::vec3 d = target - pet.Position();
     d.y = 0.0f;
-    return Angle(pet.Forward(), d);
+    return AngleBetween(pet.Forward(), d);
 }
 
 Routine TurnToward(platform::Transform* pet, MySimpleAnim* anim, glm::vec3 target, float angleDegrees,
