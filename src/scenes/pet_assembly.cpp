@@ -60,7 +60,7 @@ Object* BuildStandInModel(SceneManager& scenes, Object* pet) {
         return o;
     };
     part("Body", shapes::Ellipsoid({0.055f, 0.05f, 0.07f}), fur, {0, 0.05f, 0.0f});
-    Object* head = part("Head", shapes::Ellipsoid({0.04f, 0.038f, 0.04f}), fur, {0, 0.1f, 0.05f});
+    part("Head", shapes::Ellipsoid({0.04f, 0.038f, 0.04f}), fur, {0, 0.1f, 0.05f});
     part("Ear_L", shapes::Ellipsoid({0.012f, 0.045f, 0.006f}), fur, {-0.018f, 0.15f, 0.045f}, {0, 0, 12});
     part("Ear_R", shapes::Ellipsoid({0.012f, 0.045f, 0.006f}), fur, {0.018f, 0.15f, 0.045f}, {0, 0, -12});
     part("Muzzle", shapes::Ellipsoid({0.02f, 0.016f, 0.014f}), cream, {0, 0.09f, 0.084f});
@@ -69,7 +69,6 @@ Object* BuildStandInModel(SceneManager& scenes, Object* pet) {
     part("Tail", shapes::Sphere(0.018f), cream, {0, 0.05f, -0.07f});
     scenes.CreateObject("CameraLookPoint", model)->GetTransform().SetLocalPosition({0, 0.07f, 0});
     scenes.CreateObject("FoodPoint", model)->GetTransform().SetLocalPosition({0, 0, 0.12f});
-    (void)head;
     return model;
 }
 
