@@ -39,6 +39,8 @@ constexpr Spec kSpecs[] = {
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false},
     {"expect-color", ScriptCommand::Kind::ExpectColor, 6, false, false},
     {"expect-not-color", ScriptCommand::Kind::ExpectNotColor, 6, false, false},
+    {"expect-color-in", ScriptCommand::Kind::ExpectColorIn, 8, false, false},
+    {"expect-no-color-in", ScriptCommand::Kind::ExpectNoColorIn, 8, false, false},
 };
 
 }  // namespace
@@ -149,8 +151,13 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::ExpectColor:
             case ScriptCommand::Kind::ExpectNotColor:
-                ok = target.ExpectColor(n[0], n[1], {n[2], n[3], n[4]}, n[5],
+                ok = target.ExpectColor({n[0], n[1], n[0], n[1]}, {n[2], n[3], n[4]}, n[5],
                                         c.kind == ScriptCommand::Kind::ExpectColor);
+                break;
+            case ScriptCommand::Kind::ExpectColorIn:
+            case ScriptCommand::Kind::ExpectNoColorIn:
+                ok = target.ExpectColor({n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6]}, n[7],
+                                        c.kind == ScriptCommand::Kind::ExpectColorIn);
                 break;
         }
         if (!ok) {

@@ -40,6 +40,8 @@ public:
                                   glm::vec2 rectMax, TextAlign align) const;
 
     const std::shared_ptr<Texture>& AtlasTexture() const { return atlas_; }
+    // Distance from the top of a line box of `fontSize` to its baseline: the design box centred in the line.
+    float BaselineOffset(float fontSize) const;
 
 private:
     struct Glyph {
@@ -60,7 +62,11 @@ private:
     std::shared_ptr<Texture> atlas_;
     mutable std::unordered_map<uint64_t, Glyph> glyphs_;
     mutable int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    // The design box of the glyphs above and below the baseline (pixels at BasePixelSize), from the font's
+    // typographic metrics: what a line is centred by. The face's own ascender adds the line gap of tall
+    // accents and would push every line down.
     float ascender_ = BasePixelSize * 0.88f;
+    float descender_ = BasePixelSize * 0.12f;
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD.
