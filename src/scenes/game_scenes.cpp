@@ -43,9 +43,9 @@ void AddSceneSystems(SceneManager& scenes) {
 
 namespace {
 
-void BuildGarden(SceneManager& scenes) {
+void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {
     AddSceneSystems(scenes);
-    GardenLayoutResult loaded = LoadGardenLayout(DefaultGardenLayoutPath());
+    GardenLayoutResult loaded = LoadGardenLayout(layoutPath);
     if (loaded.error) platform::log::Error("Garden layout: {}; using the built-in layout", *loaded.error);
     BuildGardenScenery(scenes, loaded.layout);
     BuildGardenCamera(scenes, loaded.layout);
@@ -73,8 +73,12 @@ void BuildMiniGameShell(SceneManager& scenes) {
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
+    RegisterGameScenes(scenes, DefaultGardenLayoutPath());
+}
+
+void RegisterGameScenes(SceneManager& scenes, std::filesystem::path gardenLayout) {
     scenes.RegisterScene(std::string(SceneTypeName(SceneType::Garden)),
-                         [&scenes](Scene&) { BuildGarden(scenes); });
+                         [&scenes, gardenLayout](Scene&) { BuildGarden(scenes, gardenLayout); });
     scenes.RegisterScene(std::string(SceneTypeName(SceneType::Puzzle)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes); });
     scenes.RegisterScene(std::string(SceneTypeName(SceneType::ThreeMatch)),

@@ -57,8 +57,11 @@ GardenLayout Parse(const json& root) {
         Optional(*g, "grassTufts", "ground", tufts, Number);
         Optional(*g, "flowerPatches", "ground", patches, Number);
         Optional(*g, "seed", "ground", seed, Number);
+        Optional(*g, "flatRadius", "ground", l.flatRadius, Number);
         if (l.groundRadius <= 0.5f) Fail("ground.radius", "must be more than 0.5 m");
         if (tufts < 0 || patches < 0) Fail("ground", "counts cannot be negative");
+        if (l.flatRadius < 0 || l.flatRadius >= l.groundRadius)
+            Fail("ground.flatRadius", "must be inside the radius");
         l.grassTufts = static_cast<int>(tufts);
         l.flowerPatches = static_cast<int>(patches);
         l.seed = static_cast<uint32_t>(seed);
@@ -67,6 +70,10 @@ GardenLayout Parse(const json& root) {
         Optional(*s, "zenith", "sky", l.skyZenith, Hex);
         Optional(*s, "horizon", "sky", l.skyHorizon, Hex);
         Optional(*s, "radius", "sky", l.skyRadius, Number);
+        float clouds = static_cast<float>(l.clouds);
+        Optional(*s, "clouds", "sky", clouds, Number);
+        if (clouds < 0) Fail("sky.clouds", "cannot be negative");
+        l.clouds = static_cast<int>(clouds);
     }
     if (auto li = root.find("lighting"); li != root.end()) {
         Optional(*li, "direction", "lighting", l.lightDirection, Vec3);
@@ -76,6 +83,9 @@ GardenLayout Parse(const json& root) {
         Optional(*li, "fog", "lighting", l.fogColor, Hex);
         Optional(*li, "fogStart", "lighting", l.fogStart, Number);
         Optional(*li, "fogEnd", "lighting", l.fogEnd, Number);
+        Optional(*li, "shadowOpacity", "lighting", l.shadowOpacity, Number);
+        if (l.shadowOpacity < 0.0f || l.shadowOpacity > 1.0f)
+            Fail("lighting.shadowOpacity", "must be 0 to 1");
     }
     if (auto c = root.find("camera"); c != root.end()) {
         Optional(*c, "position", "camera", l.cameraPosition, Vec3);
@@ -99,7 +109,8 @@ GardenLayout Parse(const json& root) {
             auto kind = o.find("kind");
             if (kind == o.end() || !kind->is_string()) Fail(path + ".kind", "missing");
             prop.kind = kind->get<std::string>();
-            static const char* kKinds[] = {"rock", "tree", "hutch", "hedge", "fence"};
+            static const char* kKinds[] = {"rock", "tree",   "hutch",  "hedge",    "fence",
+                                           "gate", "stones", "clover", "flowerbed"};
             if (std::find(std::begin(kKinds), std::end(kKinds), prop.kind) == std::end(kKinds)) {
                 Fail(path + ".kind", "unknown kind \"" + prop.kind + "\"");
             }

@@ -75,13 +75,23 @@ Object* MeshObject(SceneManager& scenes, const std::string& name, Object* parent
     return o;
 }
 
+float FlatRadius(const GardenLayout& l) {
+    return l.flatRadius > 0.0f ? l.flatRadius : std::min(3.6f, l.groundRadius * 0.45f);
+}
+
+// Where the default camera stands on the ground: grass near it is kept short and sparse, so the lower part
+// of the screen shows a lawn, not blades the size of the rabbit.
+glm::vec2 CameraFoot(const GardenLayout& l) {
+    return {l.cameraPosition.x, l.cameraPosition.z};
+}
+
 // The ground: flat where the rabbit lives, rising into soft hills toward the edge.
 std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Ground";
     const int rings = 48, segments = 96;
     const Color grassA = Color::Hex(0x86c46a), grassB = Color::Hex(0x6aae57), dry = Color::Hex(0xb5c46e);
-    const float flatRadius = std::min(3.6f, l.groundRadius * 0.45f);
+    const float flatRadius = FlatRadius(l);
     auto height = [&](float r, float a) {
         if (r <= flatRadius) return 0.0f;
         float t = (r - flatRadius) / (l.groundRadius - flatRadius);
@@ -128,14 +138,19 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
     mesh->name = "Grass";
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     auto blade = shapes::Cone(0.005f, 1.0f, 3);
-    const float radius = std::min(3.4f, l.groundRadius * 0.42f);
+    const float radius = std::max(0.5f, FlatRadius(l) - 0.2f);
+    const glm::vec2 foot = CameraFoot(l);
     for (int i = 0; i < l.grassTufts; ++i) {
         float r = radius * std::sqrt(u(rng)), a = glm::two_pi<float>() * u(rng);
         glm::vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
         glm::vec4 tint = Mix(Color::Hex(0x5d9e48), Color::Hex(0x9bd47a), u(rng));
         int blades = 3 + static_cast<int>(u(rng) * 3);
+        // Within a metre of the camera tufts thin out and shorten; right under it there are none.
+        const float near = std::clamp(glm::distance(glm::vec2(at.x, at.z), foot) / 1.0f, 0.0f, 1.0f);
+        if (u(rng) > near * near) continue;
+        const float shorten = 0.35f + 0.65f * near;
         for (int b = 0; b < blades; ++b) {
-            float h = 0.018f + u(rng) * 0.03f;
+            float h = (0.018f + u(rng) * 0.03f) * shorten;
             glm::mat4 m =
                 glm::translate(glm::mat4(1), at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.03f);
             m = glm::rotate(m, u(rng) * glm::two_pi<float>(), {0, 1, 0});
@@ -156,7 +171,7 @@ std::shared_ptr<Mesh> FlowerMesh(const GardenLayout& l, std::mt19937& rng) {
     auto stem = shapes::Cylinder(0.003f, 1.0f, 4);
     auto head = shapes::Sphere(1.0f, 5, 8);
     auto centre = shapes::Sphere(1.0f, 4, 6);
-    const float radius = std::min(3.3f, l.groundRadius * 0.4f);
+    const float radius = std::max(0.8f, FlatRadius(l) - 0.3f);
     for (int p = 0; p < l.flowerPatches; ++p) {
         float r = 0.6f + (radius - 0.6f) * std::sqrt(u(rng)), a = glm::two_pi<float>() * u(rng);
         glm::vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
@@ -290,8 +305,10 @@ void BuildHutch(SceneManager& scenes, Object* o, const GardenProp& p) {
     c->size = s;
 }
 
-// A ring of round bushes around the garden; `size.x` is the ring's diameter.
-void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
+// A ring of round bushes around the garden; `size.x` is the ring's diameter. A gate on the ring leaves a
+// gap in it.
+void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed,
+                const std::vector<GardenProp>& all) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Hedge";
     const float radius = p.size.x * 0.5f;
@@ -304,6 +321,13 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
         glm::vec3 at(std::cos(a) * radius, p.size.y * 0.45f, std::sin(a) * radius);
         glm::vec3 scale =
             glm::vec3(p.size.z * 0.6f, p.size.y * 0.55f, p.size.z * 0.6f) * (0.85f + u(rng) * 0.3f);
+        const glm::vec3 world = p.position + glm::vec3(at.x, 0, at.z);
+        const bool inGateway = std::any_of(all.begin(), all.end(), [&](const GardenProp& g) {
+            return g.kind == "gate" &&
+                   glm::distance(glm::vec2(world.x, world.z), glm::vec2(g.position.x, g.position.z)) <
+                       g.size.x * 0.5f + scale.x * 0.6f;
+        });
+        if (inGateway) continue;
         // Each bush is a few overlapping leafy clumps, so the hedge reads as foliage, not as a row of eggs.
         for (int clump = 0; clump < 3; ++clump) {
             const glm::vec3 offset =
@@ -357,6 +381,204 @@ void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p) {
     c->size = {p.size.x, p.size.y, std::max(p.size.z, 0.05f)};
 }
 
+// An old wooden gate between two stout posts: weathered planks on two rails and a diagonal brace, a little
+// ajar. `size.x` is the opening from post to post.
+void BuildGate(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Gate";
+    auto box = shapes::Box(glm::vec3(1));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const glm::vec3 s = p.size;
+    const glm::vec4 post = V4(Color::Hex(0x7a5236)), cap = V4(Color::Hex(0x5f3f2a));
+    auto place = [&](const glm::mat4& base, glm::vec3 at, glm::vec3 size, glm::vec4 color, float tiltZ = 0) {
+        glm::mat4 m = glm::translate(base, at);
+        m = glm::rotate(m, tiltZ, {0, 0, 1});
+        shapes::Append(*mesh, *box, glm::scale(m, size), color);
+    };
+    const glm::mat4 world(1);
+    const float postH = s.y * 1.15f;
+    for (float side : {-1.0f, 1.0f}) {
+        place(world, {side * s.x * 0.5f, postH * 0.5f, 0}, {0.09f, postH, 0.09f}, post);
+        place(world, {side * s.x * 0.5f, postH + 0.015f, 0}, {0.11f, 0.03f, 0.11f}, cap);
+    }
+    // The leaf hangs on the left post and stands open toward the garden by a few degrees.
+    const float leafW = s.x - 0.12f;
+    glm::mat4 leaf = glm::translate(world, {-s.x * 0.5f + 0.05f, 0, 0});
+    leaf = glm::rotate(leaf, glm::radians(-14.0f), {0, 1, 0});
+    const int planks = std::max(4, static_cast<int>(leafW / 0.11f));
+    for (int i = 0; i < planks; ++i) {
+        const float x = (i + 0.5f) * leafW / planks;
+        const float h = s.y * (0.86f + 0.08f * u(rng));
+        const glm::vec4 wood = Mix(Color::Hex(0xb98a5e), Color::Hex(0xd4a777), u(rng));
+        place(leaf, {x, 0.06f + h * 0.5f, 0}, {leafW / planks - 0.012f, h, 0.022f}, wood);
+    }
+    const glm::vec4 rail = V4(Color::Hex(0x9a6b45));
+    for (float y : {0.28f, 0.78f}) place(leaf, {leafW * 0.5f, s.y * y, -0.02f}, {leafW, 0.06f, 0.024f}, rail);
+    const float brace = std::atan2(s.y * 0.5f, leafW);
+    place(leaf, {leafW * 0.5f, s.y * 0.53f, -0.02f}, {std::hypot(leafW, s.y * 0.5f), 0.05f, 0.02f}, rail,
+          brace);
+    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Gate"));
+    auto* c = o->AddComponent<platform::BoxCollider>();
+    c->center = {0, postH * 0.5f, 0};
+    c->size = {s.x + 0.1f, postH, 0.12f};
+}
+
+// Flat stepping stones in a gentle curve along local +z; `size.z` is the path's length, `size.x` a stone's
+// width. They lie flush in the lawn, so they neither block the walk nor catch rays.
+void BuildStones(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Stones";
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const int count = std::max(2, static_cast<int>(p.size.z / (p.size.x * 1.35f)));
+    for (int i = 0; i < count; ++i) {
+        const float t = (i + 0.5f) / count;
+        const glm::vec3 at(std::sin(t * glm::pi<float>() * 1.2f) * p.size.x * 0.5f, 0.0f,
+                           (t - 0.5f) * p.size.z);
+        const float w = p.size.x * (0.85f + 0.3f * u(rng));
+        auto stone = shapes::Ellipsoid({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 6, 14);
+        for (auto& v : stone->vertices) {
+            v.position.y = std::max(v.position.y, 0.0f) + 0.001f;
+            const float n = Noise(v.position.x * 40 + i * 7.0f, v.position.z * 40, seed);
+            v.color = Mix(Color::Hex(0xa8a294), Color::Hex(0xcfc8b8), n * 0.8f + 0.2f * v.normal.y);
+        }
+        glm::mat4 m = glm::translate(glm::mat4(1), at);
+        m = glm::rotate(m, (u(rng) - 0.5f) * 1.2f, {0, 1, 0});
+        shapes::Append(*mesh, *stone, m);
+    }
+    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Stones"));
+}
+
+// A patch of clover: three round leaflets on each short stalk, with a few white flower heads.
+void BuildClover(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Clover";
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto leaflet = shapes::Ellipsoid({1.0f, 0.18f, 1.0f}, 4, 14);
+    auto head = shapes::Sphere(1.0f, 5, 8);
+    const int stalks = std::max(6, static_cast<int>(p.size.x * p.size.z * 1400.0f));
+    for (int i = 0; i < stalks; ++i) {
+        const float r = std::sqrt(u(rng)), a = glm::two_pi<float>() * u(rng);
+        const glm::vec3 at(std::cos(a) * r * p.size.x * 0.5f, 0, std::sin(a) * r * p.size.z * 0.5f);
+        const float h = p.size.y * (0.5f + 0.5f * u(rng)) * (1.0f - 0.4f * r);
+        const float leaf = 0.006f + 0.003f * u(rng);
+        const glm::vec4 green = Mix(Color::Hex(0x4f9a45), Color::Hex(0x78bf5e), u(rng));
+        const float turn = u(rng) * glm::two_pi<float>();
+        for (int k = 0; k < 3; ++k) {
+            const float la = turn + glm::two_pi<float>() * k / 3.0f;
+            glm::mat4 m =
+                glm::translate(glm::mat4(1), at + glm::vec3(std::cos(la), 0, std::sin(la)) * leaf * 0.9f +
+                                                 glm::vec3(0, h, 0));
+            m = glm::rotate(m, -la, {0, 1, 0});
+            shapes::Append(*mesh, *leaflet, glm::scale(m, glm::vec3(leaf, leaf, leaf * 0.8f)), green);
+        }
+        if (u(rng) < 0.12f) {
+            glm::mat4 m = glm::translate(glm::mat4(1), at + glm::vec3(0.004f, h * 1.35f, 0));
+            shapes::Append(*mesh, *head, glm::scale(m, glm::vec3(0.008f, 0.009f, 0.008f)),
+                           Mix(Color::Hex(0xfffaf0), Color::Hex(0xf3d6e4), u(rng) * 0.6f));
+        }
+    }
+    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Clover"));
+}
+
+// A raised bed edged with logs, full of soil and rows of bright flowers in a few colours.
+void BuildFlowerBed(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "FlowerBed";
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const glm::vec3 s = p.size;
+    const float edgeH = s.y * 0.35f;
+    auto log = shapes::Cylinder(1.0f, 1.0f, 8);
+    auto box = shapes::Box(glm::vec3(1));
+    const glm::vec4 bark = V4(Color::Hex(0x8f6443));
+    for (float side : {-1.0f, 1.0f}) {
+        glm::mat4 m = glm::translate(glm::mat4(1), {0, edgeH * 0.5f, side * s.z * 0.5f});
+        m = glm::rotate(m, glm::half_pi<float>(), {0, 0, 1});
+        shapes::Append(*mesh, *log, glm::scale(m, {edgeH * 0.5f, s.x, edgeH * 0.5f}), bark);
+        m = glm::translate(glm::mat4(1), {side * s.x * 0.5f, edgeH * 0.5f, 0});
+        m = glm::rotate(m, glm::half_pi<float>(), {1, 0, 0});
+        shapes::Append(*mesh, *log, glm::scale(m, {edgeH * 0.5f, s.z, edgeH * 0.5f}), bark);
+    }
+    shapes::Append(*mesh, *box,
+                   glm::scale(glm::translate(glm::mat4(1), {0, edgeH * 0.4f, 0}),
+                              {s.x * 0.98f, edgeH * 0.8f, s.z * 0.98f}),
+                   V4(Color::Hex(0x6b4a35)));
+    const Color petals[] = {Color::Hex(0xf7798f), Color::Hex(0xffd56b), Color::Hex(0xffffff),
+                            Color::Hex(0xc9a7f0), Color::Hex(0xff9f6b)};
+    auto stem = shapes::Cylinder(0.004f, 1.0f, 4);
+    auto bloom = shapes::Sphere(1.0f, 5, 8);
+    auto leafy = shapes::Ellipsoid({1.0f, 0.6f, 1.0f}, 5, 8);
+    const int flowers = std::max(8, static_cast<int>(s.x * s.z * 260.0f));
+    for (int i = 0; i < flowers; ++i) {
+        const glm::vec3 at((u(rng) - 0.5f) * s.x * 0.82f, edgeH * 0.8f, (u(rng) - 0.5f) * s.z * 0.7f);
+        const float h = s.y * (0.45f + 0.55f * u(rng));
+        shapes::Append(*mesh, *leafy,
+                       glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(0.035f, 0.03f, 0.035f)),
+                       Mix(Color::Hex(0x3f7f3a), Color::Hex(0x6aa852), u(rng)));
+        shapes::Append(*mesh, *stem,
+                       glm::scale(glm::translate(glm::mat4(1), at + glm::vec3(0, h * 0.5f, 0)), {1, h, 1}),
+                       V4(Color::Hex(0x4f8f3c)));
+        const Color petal = petals[static_cast<size_t>(u(rng) * 4.999f)];
+        const glm::mat4 top = glm::translate(glm::mat4(1), at + glm::vec3(0, h, 0));
+        for (int k = 0; k < 5; ++k) {
+            const float a = glm::two_pi<float>() * k / 5.0f;
+            shapes::Append(*mesh, *bloom,
+                           glm::scale(glm::translate(top, {std::cos(a) * 0.011f, 0, std::sin(a) * 0.011f}),
+                                      {0.011f, 0.005f, 0.011f}),
+                           V4(petal));
+        }
+        shapes::Append(*mesh, *bloom, glm::scale(glm::translate(top, {0, 0.003f, 0}), glm::vec3(0.006f)),
+                       V4(Color::Hex(0xf2b632)));
+    }
+    MeshObject(scenes, "Mesh", o, mesh, VertexColored("FlowerBed"));
+    auto* c = o->AddComponent<platform::BoxCollider>();
+    c->center = {0, s.y * 0.5f, 0};
+    c->size = s;
+}
+
+// A few soft clouds low over the hills: clusters of flattened puffs, lit from above, no fog (they are the
+// sky's, not the garden's).
+std::shared_ptr<Mesh> CloudMesh(const GardenLayout& l) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Clouds";
+    std::mt19937 rng(l.seed + 101);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto puff = shapes::Sphere(1.0f, 8, 12);
+    for (int c = 0; c < l.clouds; ++c) {
+        // Spread around the sky, more of them in front of the default camera's view.
+        const float a = glm::two_pi<float>() * (c + 0.3f * u(rng)) / l.clouds;
+        const float dist = l.skyRadius * (0.55f + 0.2f * u(rng));
+        const glm::vec3 centre(std::sin(a) * dist, l.skyRadius * (0.1f + 0.09f * u(rng)), std::cos(a) * dist);
+        const float width = l.skyRadius * (0.09f + 0.06f * u(rng));
+        const glm::vec3 across = glm::normalize(glm::vec3(std::cos(a), 0, -std::sin(a)));
+        const int puffs = 4 + static_cast<int>(u(rng) * 4);
+        for (int i = 0; i < puffs; ++i) {
+            const float t = (i + 0.5f) / puffs - 0.5f;
+            const float r = width * (0.32f + 0.2f * u(rng)) * (1.0f - std::abs(t) * 0.9f);
+            const glm::vec3 at = centre + across * t * width * 1.6f + glm::vec3(0, r * 0.25f * u(rng), 0);
+            auto part = std::make_shared<Mesh>(*puff);
+            for (auto& v : part->vertices) {
+                const float light = 0.5f + 0.5f * v.normal.y;
+                v.color = Mix(Color::Hex(0xd9e6f2), Color::Hex(0xffffff), light);
+            }
+            shapes::Append(*mesh, *part,
+                           glm::scale(glm::translate(glm::mat4(1), at), {r, r * 0.55f, r * 0.8f}));
+        }
+    }
+    return mesh;
+}
+
+void AddShadow(Object* o, glm::vec2 size, float opacity, glm::vec3 center = glm::vec3(0.0f)) {
+    if (opacity <= 0.0f) return;
+    auto* shadow = o->AddComponent<platform::BlobShadow>();
+    shadow->size = size;
+    shadow->opacity = opacity;
+    shadow->center = center;
+}
+
 }  // namespace
 
 Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
@@ -375,6 +597,8 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     skyMaterial->receivesFog = false;
     MeshObject(scenes, "Sky", root, SkyMesh(l), skyMaterial);
 
+    if (l.clouds > 0) MeshObject(scenes, "Clouds", root, CloudMesh(l), skyMaterial);
+
     std::mt19937 rng(l.seed);
     Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
     ground->AddComponent<platform::NavWalkable>();
@@ -390,7 +614,9 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         o->GetTransform().SetLocalPosition(p.position);
         o->GetTransform().SetLocalEulerAngles({0, p.rotationY, 0});
         ++seed;
-        if (p.kind != "hedge") o->AddComponent<platform::NavObstacle>();  // its collider is its footprint
+        // Its collider is its footprint; what lies flat in the lawn does not block the walk.
+        if (p.kind != "hedge" && p.kind != "stones" && p.kind != "clover")
+            o->AddComponent<platform::NavObstacle>();
         if (p.kind == "rock") {
             BuildRock(scenes, o, p, seed);
         } else if (p.kind == "tree") {
@@ -398,10 +624,23 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         } else if (p.kind == "hutch") {
             BuildHutch(scenes, o, p);
         } else if (p.kind == "hedge") {
-            BuildHedge(scenes, o, p, seed);
+            BuildHedge(scenes, o, p, seed, l.objects);
         } else if (p.kind == "fence") {
             BuildFence(scenes, o, p);
+        } else if (p.kind == "gate") {
+            BuildGate(scenes, o, p, seed);
+            AddShadow(o, {p.size.x * 1.2f, 0.35f}, l.shadowOpacity * 0.8f);
+        } else if (p.kind == "stones") {
+            BuildStones(scenes, o, p, seed);
+        } else if (p.kind == "clover") {
+            BuildClover(scenes, o, p, seed);
+        } else if (p.kind == "flowerbed") {
+            BuildFlowerBed(scenes, o, p, seed);
+            AddShadow(o, {p.size.x * 1.25f, p.size.z * 1.5f}, l.shadowOpacity * 0.7f);
         }
+        if (p.kind == "rock") AddShadow(o, {p.size.x * 1.5f, p.size.z * 1.5f}, l.shadowOpacity);
+        if (p.kind == "tree") AddShadow(o, {p.size.x * 1.3f, p.size.z * 1.3f}, l.shadowOpacity * 0.9f);
+        if (p.kind == "hutch") AddShadow(o, {p.size.x * 1.3f, p.size.z * 1.5f}, l.shadowOpacity);
     }
     return root;
 }

@@ -1,10 +1,19 @@
 // The garden layout file: the shipped one reads cleanly and builds a garden; bad files name their fault.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iostream>
+
+#include <glm/trigonometric.hpp>
+
+#include "platform/nav/nav_path.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "progression/build_navmesh.h"
+#include "scenes/game_scenes.h"
 #include "scenes/garden_layout.h"
 #include "test_support.h"
 
@@ -70,6 +79,41 @@ TEST(GardenScene, HasACameraAndObstaclesThatRaysHit) {
         EXPECT_NE(o->GetComponent<platform::Collider>(), nullptr) << name;
     }
     game->Quit();
+}
+
+// How often a walk's destination (1.5 to 4 m from a start place, any direction) can be reached, in a garden
+// built from `layout`: the share of a fixed grid of destinations with a complete path.
+double ReachableWalkShare(const std::filesystem::path& layout) {
+    auto game = std::make_unique<platform::FrameDriver>(
+        testing::GameOptions(), [layout](platform::SceneManager& s) { RegisterGameScenes(s, layout); });
+    EXPECT_TRUE(game->Start("Garden"));
+    game->Step(1);
+    BuildNavmesh::Inst()->Bake();
+    const GardenLayout shape = LoadGardenLayout(layout).layout;
+    int reached = 0, asked = 0;
+    platform::NavPath path;
+    for (const glm::vec3& start : shape.startPositions) {
+        for (int degrees = -180; degrees < 180; degrees += 15) {
+            for (float distance = 1.5f; distance <= 4.0f; distance += 0.25f) {
+                const float a = glm::radians(static_cast<float>(degrees));
+                const glm::vec3 to = start + distance * glm::vec3(std::sin(a), 0.0f, std::cos(a));
+                ++asked;
+                reached += platform::NavMesh::CalculatePath(start, to, path) &&
+                           path.status == platform::NavPathStatus::PathComplete;
+            }
+        }
+    }
+    game->Quit();
+    return static_cast<double>(reached) / asked;
+}
+
+TEST(GardenLayout, MostWalksLandOnTheLawnAndMoreThanInTheOldGarden) {
+    const double today = ReachableWalkShare(DefaultGardenLayoutPath());
+    const double before = ReachableWalkShare(std::filesystem::path(QUILL_ASSET_DIR).parent_path() / "bench" /
+                                             "garden_before_art_pass.json");
+    std::cout << "reachable walk destinations: " << today << " (the old garden: " << before << ")\n";
+    EXPECT_GT(today, before);
+    EXPECT_GT(today, 0.7);
 }
 
 }  // namespace

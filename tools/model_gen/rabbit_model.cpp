@@ -26,7 +26,6 @@ constexpr glm::vec3 kCream{0.98f, 0.94f, 0.87f};
 constexpr glm::vec3 kInnerEar{0.96f, 0.72f, 0.73f};
 constexpr glm::vec3 kNosePink{0.93f, 0.56f, 0.62f};
 
-
 void Place(Mesh& mesh, const glm::vec3& at, const glm::vec3& poseDegrees = glm::vec3(0.0f)) {
     TransformMesh(mesh, Translate(at) * Rotate(poseDegrees));
 }
@@ -493,7 +492,9 @@ Asset BuildRabbitGeometry() {
     };
     anchor("BowTieAnchor", Joint::Neck, {0.0f, 0.132f, 0.093f});
     anchor("RingAnchor", Joint::FrontPaw_L, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, 0.009f, -0.001f));
-    asset.AddNode("CameraLookPoint", root, {0.0f, 0.1f, 0.02f});
+    // At the cheeks: the camera aims a little above the body, so the rabbit sits in the lower half of the
+    // picture with the garden behind it.
+    asset.AddNode("CameraLookPoint", root, {0.0f, 0.17f, 0.03f});
     asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.25f});
     return asset;
 }

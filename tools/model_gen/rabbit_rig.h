@@ -86,10 +86,10 @@ inline constexpr glm::vec3 kEarBase{0.019f, 0.214f, 0.062f};   // left ear
 inline constexpr glm::vec3 kEarAngles{-12.0f, 22.0f, -13.0f};  // left ear, pose angles
 // Rest shape of the head and where the left eye looks (degrees to the side of forward, and up).
 inline constexpr glm::vec3 kHeadCenter{0.0f, 0.181f, 0.078f};
-inline constexpr glm::vec3 kHeadRadii{0.057f, 0.051f, 0.056f};
-inline constexpr float kEyeYaw = 52.0f;
+inline constexpr glm::vec3 kHeadRadii{0.06f, 0.054f, 0.058f};
+inline constexpr float kEyeYaw = 38.0f;
 inline constexpr float kEyePitch = 9.0f;
-inline constexpr glm::vec3 kEyeRadii{0.0135f, 0.0158f, 0.0095f};
+inline constexpr glm::vec3 kEyeRadii{0.0152f, 0.0178f, 0.0098f};
 // The direction the left eye faces.
 glm::vec3 EyeDirection();
 

@@ -58,7 +58,8 @@ private:
     bool gles_;
     std::shared_ptr<FontAtlas> font_;
     std::shared_ptr<Texture> white_;
-    std::shared_ptr<Mesh> quad_;  // unit quad for sprites and particles
+    std::shared_ptr<Mesh> quad_;     // unit quad for sprites and particles
+    std::shared_ptr<Texture> blob_;  // the soft disc of blob shadows
     uint32_t meshProgram_ = 0, uiProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0;
     static constexpr int MultisampleCount = 4;
