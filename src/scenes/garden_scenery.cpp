@@ -437,7 +437,7 @@ void BuildStones(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t 
         const glm::vec3 at(std::sin(t * glm::pi<float>() * 1.2f) * p.size.x * 0.5f, 0.0f,
                            (t - 0.5f) * p.size.z);
         const float w = p.size.x * (0.85f + 0.3f * u(rng));
-        auto stone = shapes::Ellipsoid({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 6, 14);
+        auto stone = shapes::Ellipsoid({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 4, 12);
         for (auto& v : stone->vertices) {
             v.position.y = std::max(v.position.y, 0.0f) + 0.001f;
             const float n = Noise(v.position.x * 40 + i * 7.0f, v.position.z * 40, seed);
@@ -456,9 +456,9 @@ void BuildClover(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t 
     mesh->name = "Clover";
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    auto leaflet = shapes::Ellipsoid({1.0f, 0.18f, 1.0f}, 4, 14);
+    auto leaflet = shapes::Ellipsoid({1.0f, 0.18f, 1.0f}, 2, 10);
     auto head = shapes::Sphere(1.0f, 5, 8);
-    const int stalks = std::max(6, static_cast<int>(p.size.x * p.size.z * 1400.0f));
+    const int stalks = std::max(6, static_cast<int>(p.size.x * p.size.z * 800.0f));
     for (int i = 0; i < stalks; ++i) {
         const float r = std::sqrt(u(rng)), a = glm::two_pi<float>() * u(rng);
         const glm::vec3 at(std::cos(a) * r * p.size.x * 0.5f, 0, std::sin(a) * r * p.size.z * 0.5f);
@@ -509,9 +509,9 @@ void BuildFlowerBed(SceneManager& scenes, Object* o, const GardenProp& p, uint32
     const Color petals[] = {Color::Hex(0xf7798f), Color::Hex(0xffd56b), Color::Hex(0xffffff),
                             Color::Hex(0xc9a7f0), Color::Hex(0xff9f6b)};
     auto stem = shapes::Cylinder(0.004f, 1.0f, 4);
-    auto bloom = shapes::Sphere(1.0f, 5, 8);
-    auto leafy = shapes::Ellipsoid({1.0f, 0.6f, 1.0f}, 5, 8);
-    const int flowers = std::max(8, static_cast<int>(s.x * s.z * 260.0f));
+    auto bloom = shapes::Sphere(1.0f, 3, 10);
+    auto leafy = shapes::Ellipsoid({1.0f, 0.6f, 1.0f}, 3, 6);
+    const int flowers = std::max(8, static_cast<int>(s.x * s.z * 160.0f));
     for (int i = 0; i < flowers; ++i) {
         const glm::vec3 at((u(rng) - 0.5f) * s.x * 0.82f, edgeH * 0.8f, (u(rng) - 0.5f) * s.z * 0.7f);
         const float h = s.y * (0.45f + 0.55f * u(rng));
@@ -523,14 +523,9 @@ void BuildFlowerBed(SceneManager& scenes, Object* o, const GardenProp& p, uint32
                        V4(Color::Hex(0x4f8f3c)));
         const Color petal = petals[static_cast<size_t>(u(rng) * 4.999f)];
         const glm::mat4 top = glm::translate(glm::mat4(1), at + glm::vec3(0, h, 0));
-        for (int k = 0; k < 5; ++k) {
-            const float a = glm::two_pi<float>() * k / 5.0f;
-            shapes::Append(*mesh, *bloom,
-                           glm::scale(glm::translate(top, {std::cos(a) * 0.011f, 0, std::sin(a) * 0.011f}),
-                                      {0.011f, 0.005f, 0.011f}),
-                           V4(petal));
-        }
-        shapes::Append(*mesh, *bloom, glm::scale(glm::translate(top, {0, 0.003f, 0}), glm::vec3(0.006f)),
+        // One flat ten-sided bloom reads as a ring of petals at the distances the bed is seen from.
+        shapes::Append(*mesh, *bloom, glm::scale(top, {0.02f, 0.005f, 0.02f}), V4(petal));
+        shapes::Append(*mesh, *bloom, glm::scale(glm::translate(top, {0, 0.003f, 0}), glm::vec3(0.007f)),
                        V4(Color::Hex(0xf2b632)));
     }
     MeshObject(scenes, "Mesh", o, mesh, VertexColored("FlowerBed"));
