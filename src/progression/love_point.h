@@ -18,6 +18,8 @@ public:
     // Stores max(value, 0) and flushes at once; the first subscriber, so a change is saved before anyone
     // hears.
     static void SaveLovePointNum(int value);
+    // A new game: a balance of 0, saved like any write.
+    void ResetLovePointNum() { lovePointNum.SetValue(0); }
     void SubscribeAction(std::function<void(int)> callback) {
         lovePointNum.AddSubscriber(std::move(callback));
     }

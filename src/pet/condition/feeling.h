@@ -23,6 +23,8 @@ public:
     void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
     void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
     void SaveFeelingNum(int value) { stat_.Save(value); }
+    // A new game: the default value, saved like any write.
+    void ResetFeelingNum() { stat_.Reset(); }
 
     int elapsedSecondsOfFeeling() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }

@@ -24,6 +24,8 @@ public:
     void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
     void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
     void SaveStomachNum(int value) { stat_.Save(value); }
+    // A new game: the default value (saved like any write) and no death value.
+    void ResetStomachNum();
 
     int elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }
