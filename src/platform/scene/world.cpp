@@ -16,10 +16,12 @@
 namespace quill::platform {
 namespace {
 World* g_current = nullptr;
-}
+uint64_t g_worldsMade = 0;
+}  // namespace
 
 World::World(WorldOptions options)
-    : clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+    : serial_(++g_worldsMade),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       store_(options.store ? std::move(options.store) : std::make_unique<SettingsStore>()),
       strings_(std::move(options.strings)),
       random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()),

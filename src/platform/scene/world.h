@@ -52,6 +52,8 @@ public:
 
     // The live world, or nullptr between worlds.
     static World* Current();
+    // Distinct for every world of the process, so ids kept from one world never resolve in the next.
+    uint64_t Serial() const { return serial_; }
 
     DeviceClock& Clock() { return *clock_; }
     SettingsStore& Store() { return *store_; }
@@ -92,6 +94,7 @@ public:
     Multicast<Component&>& ComponentDestroyed() { return componentDestroyed_; }
 
 private:
+    uint64_t serial_;
     std::unique_ptr<DeviceClock> clock_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<StringTables> strings_;
