@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/scene/ref.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/singleton_component.h"
 
@@ -16,7 +17,7 @@ public:
     platform::Template nameInputTemplate;
     platform::Template messageDialogTemplate;
     NameInput* nameInput = nullptr;
-    MessageDialog* messageDialog = nullptr;
+    platform::Ref<MessageDialog> messageDialog;  // held across the messages; empty once it is gone
     platform::Object* rabbitDefaultPosition = nullptr;
     bool IsPlayingOpening = false;
     // Puts the camera at its default place over the given seconds (the garden camera sets it).
