@@ -60,7 +60,7 @@ Routine Opening::ShowMessage(int number) {
     MyLocalizedTable* tables = MyLocalizedTable::Inst();
     const std::string key = "OPENING_MESSAGE_" + std::to_string(number);
     const std::string text = tables ? tables->myOpeningTable.GetLocalizedString(key) : key;
-    if (messageDialog) co_await messageDialog->ConfigureMessageUI(text);
+    if (MessageDialog* dialog = messageDialog.Get()) co_await dialog->ConfigureMessageUI(text);
 }
 
 void Opening::WipeStore() {
@@ -116,7 +116,7 @@ Routine Opening::Play() {
     Save();
     EventLog::Analytics("opening_completed");
     if (dialog) platform::Destroy(dialog);
-    messageDialog = nullptr;
+    messageDialog.Reset();
 }
 
 }  // namespace quill

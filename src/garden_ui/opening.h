@@ -1,6 +1,7 @@
 // Opening: the first-run story: the store wiped, ten typewriter messages, the rabbit named and born.
 #pragma once
 
+#include "platform/scene/ref.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/singleton_component.h"
 
@@ -14,7 +15,7 @@ public:
     platform::Template nameInputTemplate;
     platform::Template messageDialogTemplate;
     NameInput* nameInput = nullptr;
-    MessageDialog* messageDialog = nullptr;
+    platform::Ref<MessageDialog> messageDialog;  // held across the messages; empty once it is gone
     platform::Object* rabbitDefaultPosition = nullptr;
     bool IsPlayingOpening = false;
 

@@ -23,6 +23,10 @@ public:
     void SubscribeAction(std::function<void(int)> callback) {
         lovePointNum.AddSubscriber(std::move(callback));
     }
+    // A subscriber on another component, dropped once it is freed.
+    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
+        lovePointNum.AddSubscriber(owner, std::move(callback));
+    }
 
     SubscribeValue<int> lovePointNum;
 
