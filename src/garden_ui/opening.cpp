@@ -103,8 +103,8 @@ Routine Opening::Play() {
 
     platform::Object* input = GetObject().Manager().Instantiate(nameInputTemplate, PageLayer(GetObject()));
     nameInput = input ? input->GetComponent<NameInput>() : nullptr;
-    if (nameInput) co_await nameInput->ShowNameInput();
-    nameInput = nullptr;
+    if (NameInput* asking = nameInput.Get()) co_await asking->ShowNameInput();
+    nameInput.Reset();
 
     if (LevelUI* level = LevelUI::TryInst()) level->SetupLevelandNameText(0);
     MyLocalizedTable::SetGlobalVariable("name", platform::SmartVariable(Name::GetName()));
