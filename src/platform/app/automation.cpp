@@ -129,9 +129,10 @@ bool GameScriptTarget::ExpectColor(std::array<double, 4> area, std::array<double
     }
     if (match.has_value() == expectMatch) return true;
     const size_t i = match.value_or(at(x0, y0));
-    log::Error("expect-color in {}, {} .. {}, {}: {} {} {}, expected {}{} {} {} within {}", area[0], area[1],
-               area[2], area[3], match ? "a pixel shows" : "the first pixel shows", pixels[i], pixels[i + 1],
-               pixels[i + 2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2], tolerance);
+    log::Error("expect-color in {}, {} .. {}, {}: {} {} {} {}, expected {}{} {} {} within {}", area[0],
+               area[1], area[2], area[3], match ? "a pixel shows" : "the first pixel shows", pixels[i],
+               pixels[i + 1], pixels[i + 2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2],
+               tolerance);
     return false;
 }
 
