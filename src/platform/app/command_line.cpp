@@ -40,6 +40,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--realtime") {
             o.realtime = true;
+        } else if (flag == "--timings") {
+            o.timings = true;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v) return result;
@@ -139,6 +141,7 @@ std::string UsageText(const std::string& program) {
         "                         expect-color X Y R G B TOL | expect-not-color X Y R G B TOL\n"
         "                       (coordinates on a 1080 x 1920 screen)\n"
         "  --window WxH         window size in pixels (default 540x960)\n"
+        "  --timings            print the start-up phases, and a frame-time histogram at exit\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
         "  --model-view NAME    show model NAME (e.g. rabbit, or a .glb file) turning, instead of the game\n"

@@ -15,6 +15,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool realtime = false;
+    bool timings = false;  // print start-up phases and a frame-time histogram
     std::optional<std::filesystem::path> dataDir;
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/app/app.h"
+#include "platform/app/timings.h"
 #include "platform/log/log.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_renderer.h"
@@ -15,6 +18,7 @@ namespace quill::platform {
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const WindowOptions& options,
                                                  std::string* error) {
+    const double openedAt = Timings::NowMilliseconds();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -58,8 +62,16 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     std::unique_ptr<SdlPresenter> p(new SdlPresenter(world, app));
     p->window_ = window;
     p->context_ = context;
+    p->timings_ = options.timings;
+    const double fontsAt = Timings::NowMilliseconds();
     p->font_ = std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
+    const double rendererAt = Timings::NowMilliseconds();
     p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_);
+    if (options.timings) {
+        const double now = Timings::NowMilliseconds();
+        options.timings->AddPhase("window + GL", (fontsAt - openedAt) + (now - rendererAt));
+        options.timings->AddPhase("fonts", rendererAt - fontsAt);
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     world.Display().windowWidth = w;
@@ -201,6 +213,14 @@ void SdlPresenter::Render() {
     const DisplaySettings& d = world_.Display();
     renderer_->RenderFrame(world_, ui_, d.windowWidth, d.windowHeight, d.resolutionScale);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (timings_ && !timings_->FirstFramePresented()) {
+        // Waiting for the driver here makes "shown" mean shown; it happens once.
+        renderer_->WaitForGpu();
+        timings_->FramePresented();
+        std::fprintf(stderr, "timings: first frame shown %.1f ms after exec\n",
+                     timings_->FirstFrameMilliseconds());
+        std::fflush(stderr);
+    }
 }
 
 std::vector<uint8_t> SdlPresenter::CapturePixels() {

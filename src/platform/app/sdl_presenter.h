@@ -15,13 +15,15 @@ namespace quill::platform {
 class App;
 class FontAtlas;
 class GlRenderer;
+class Timings;
 class World;
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Quillmere";
-    bool hidden = false;  // offscreen tests
+    bool hidden = false;         // offscreen tests
+    Timings* timings = nullptr;  // set: start-up phases and the first shown frame are recorded there
 };
 
 class SdlPresenter {
@@ -67,6 +69,7 @@ private:
     bool textInputOn_ = false;
     bool quitRequested_ = false;
     bool minimized_ = false;
+    Timings* timings_ = nullptr;
     std::optional<bool> appliedVSync_;
 };
 

@@ -532,6 +532,10 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::WaitForGpu() const {
+    glFinish();
+}
+
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

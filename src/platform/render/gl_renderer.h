@@ -45,6 +45,8 @@ public:
     // When on, each frame waits for the GPU after the scene and after the UI, so LastFrame() times are real
     // (benchmarks); off, the driver may overlap frames.
     void SetMeasuring(bool on) { measuring_ = on; }
+    // Blocks until the GPU has carried out every command given so far.
+    void WaitForGpu() const;
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
 
 private:
