@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         window.width = cli.windowWidth.value_or(world.Display().windowWidth);
         window.height = cli.windowHeight.value_or(world.Display().windowHeight);
         window.timings = timings.get();
+        window.samples = cli.msaa;
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
         if (!presenter) {

@@ -72,6 +72,14 @@ check window-screenshot 0 win --frames 5 --clock-start 1800000000 --data-dir "$w
 if [ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   echo "FAIL window-screenshot: no PNG written"; failures=$((failures + 1))
 fi
+# Timings of a windowed run: the start-up phases, the moment the first frame is shown and the frame histogram;
+# four multisamples asked for even on a software renderer.
+check window-timings 0 win --frames 5 --clock-start 1800000000 --data-dir "$work/d6" --msaa 4 --timings
+for text in "first frame shown" "window + GL" "scene build" "4 samples" "5 frames" "peak resident memory"; do
+  contains window-timings "$text"
+done
+check bad-msaa 2 "$bin" --msaa 3
+contains bad-msaa "--msaa"
 check bad-window-size 2 "$bin" --window 10x10
 contains bad-window-size "--window"
 

@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;
     std::optional<int> windowWidth, windowHeight;
+    std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
     std::optional<std::filesystem::path> screenshot;
     // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
     std::optional<std::filesystem::path> clipSheet;

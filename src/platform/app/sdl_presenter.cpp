@@ -66,7 +66,7 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     const double fontsAt = Timings::NowMilliseconds();
     p->font_ = std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
     const double rendererAt = Timings::NowMilliseconds();
-    p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_);
+    p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_, RendererOptions{options.samples});
     if (options.timings) {
         const double now = Timings::NowMilliseconds();
         options.timings->AddPhase("window + GL", (fontsAt - openedAt) + (now - rendererAt));

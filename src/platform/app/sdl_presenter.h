@@ -23,6 +23,7 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Quillmere";
     bool hidden = false;         // offscreen tests
+    std::optional<int> samples;  // multisampling; unset: the renderer picks
     Timings* timings = nullptr;  // set: start-up phases and the first shown frame are recorded there
 };
 
