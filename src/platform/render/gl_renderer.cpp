@@ -129,7 +129,10 @@ void main() {
         if (a / (2.0 * PI) > uFillAmount) discard;
     }
     vec4 tex = texture(uTex, vUv);
-    vec4 c = uText == 1 ? vec4(uColor.rgb, uColor.a * tex.a) : tex * uColor;
+    // Text: the one-channel atlas holds coverage; colour glyphs (emoji) keep their own colours.
+    vec4 c = uText == 1 ? vec4(uColor.rgb, uColor.a * tex.r)
+           : uText == 2 ? vec4(tex.rgb, tex.a * uColor.a)
+                        : tex * uColor;
     if (uRadius > 0.0) {
         vec2 p = vLocal * uSize;
         vec2 q = abs(p - uSize * 0.5) - (uSize * 0.5 - vec2(uRadius));
@@ -303,14 +306,28 @@ void GlRenderer::Bind(const Texture& t) {
     }
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
     if (t.uploadedVersion != t.version) {
+        const bool mono = t.channels == 1;
+        const GLenum format = mono ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t.rgba.data());
-        GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (t.changed && t.uploadedWidth == t.width && t.uploadedHeight == t.height) {
+            // Only what changed (new glyphs): rows of the region, read out of the whole image.
+            const Texture::Region r = *t.changed;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
+                            t.rgba.data() + (static_cast<size_t>(r.y) * t.width + r.x) * t.channels);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width, t.height, 0, format,
+                         GL_UNSIGNED_BYTE, t.rgba.data());
+            GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            t.uploadedWidth = t.width;
+            t.uploadedHeight = t.height;
+        }
+        t.changed.reset();
         t.uploadedVersion = t.version;
     }
 }
@@ -592,6 +609,19 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     auto setClip = [&](const glm::vec4& clip) {
         glUniform4f(Loc(uiProgram_, "uClip"), clip.x, clip.y, clip.z, clip.w);
     };
+    // Every glyph of the frame is rasterised before anything is drawn, so each atlas is uploaded at most
+    // once a frame, and only with what is new.
+    std::vector<std::vector<GlyphQuad>> textQuads;
+    if (font_) {
+        for (const UiDrawItem& item : ui.items) {
+            if (item.kind == UiDrawItem::Kind::Image) continue;
+            const UiTextItem& tx = item.text;
+            textQuads.push_back(tx.color.a <= 0.0f || tx.text.empty()
+                                    ? std::vector<GlyphQuad>{}
+                                    : font_->Layout(tx.text, tx.fontSize, tx.bold, tx.min, tx.max, tx.align));
+        }
+    }
+    size_t textIndex = 0;
     for (const UiDrawItem& item : ui.items) {
         if (item.kind == UiDrawItem::Kind::Image) {
             const UiImageItem& im = item.image;
@@ -617,17 +647,28 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             flush();
         } else if (font_) {
             const UiTextItem& tx = item.text;
-            if (tx.color.a <= 0.0f || tx.text.empty()) continue;
-            auto quads = font_->Layout(tx.text, tx.fontSize, tx.bold, tx.min, tx.max, tx.align);
-            glUniform1i(Loc(uiProgram_, "uText"), 1);
+            const std::vector<GlyphQuad>& quads = textQuads[textIndex++];
+            if (quads.empty()) continue;
             glUniform4f(Loc(uiProgram_, "uColor"), tx.color.r, tx.color.g, tx.color.b, tx.color.a);
             glUniform1f(Loc(uiProgram_, "uRadius"), 0.0f);
             glUniform1i(Loc(uiProgram_, "uFill"), 0);
             setClip(tx.clip);
-            Bind(*font_->AtlasTexture());
-            for (const GlyphQuad& q : quads)
-                pushQuad(q.min, q.max, q.uv, tx.rotation, (tx.min + tx.max) * 0.5f);
-            flush();
+            // Coverage glyphs, then colour glyphs, each from its own atlas.
+            for (bool color : {false, true}) {
+                const Texture* atlas = color ? font_->ColorAtlasTexture().get() : font_->AtlasTexture().get();
+                if (!atlas) continue;
+                const glm::vec4 toUv(
+                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height),
+                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height));
+                for (const GlyphQuad& q : quads) {
+                    if (q.color == color)
+                        pushQuad(q.min, q.max, q.atlasRect * toUv, tx.rotation, (tx.min + tx.max) * 0.5f);
+                }
+                if (verts.empty()) continue;
+                glUniform1i(Loc(uiProgram_, "uText"), color ? 2 : 1);
+                Bind(*atlas);
+                flush();
+            }
         }
     }
     glBindVertexArray(0);
