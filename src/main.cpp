@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
         std::cout << UsageText(argv[0]);
         return 0;
     }
+    // SIGTERM ends any run at once, counted ones too, as a player's quit does (SDL turns it into its quit
+    // event once a window is open).
+    App::InstallQuitSignalHandlers();
 
     std::vector<ScriptCommand> script;
     if (cli.script) {

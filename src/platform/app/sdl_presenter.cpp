@@ -63,6 +63,7 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     p->window_ = window;
     p->context_ = context;
     p->timings_ = options.timings;
+    p->createdHidden_ = options.hidden;
     const double fontsAt = Timings::NowMilliseconds();
     p->font_ = std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
     const double rendererAt = Timings::NowMilliseconds();
@@ -97,6 +98,23 @@ SdlPresenter::~SdlPresenter() {
 void SdlPresenter::Attach() {
     app_.SetInputStep([this] { PumpEvents(); });
     app_.SetRenderStep([this] { Render(); });
+    app_.SetBackgroundStep([this] { WaitInBackground(); });
+}
+
+void SdlPresenter::WaitInBackground() {
+    // Sleep until the platform has something to say (a restore, a quit), a few times a second at most.
+    SDL_WaitEventTimeout(nullptr, 250);
+    PumpEvents();
+}
+
+void SdlPresenter::SetHidden(bool hidden) {
+    if (hidden == minimized_ || createdHidden_) return;
+    minimized_ = hidden;
+    if (hidden) {
+        app_.EnterBackground();
+    } else {
+        app_.EnterForeground();
+    }
 }
 
 void SdlPresenter::PumpEvents() {
@@ -111,7 +129,10 @@ void SdlPresenter::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+                // Closing the window or a quit signal: the app quits at the end of this frame, even in the
+                // middle of a counted run, and flushes the store.
                 quitRequested_ = true;
+                world_.RequestQuit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 app_.EnterBackground();
@@ -125,12 +146,13 @@ void SdlPresenter::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        minimized_ = true;
-                        app_.EnterBackground();
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        SetHidden(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        if (minimized_) app_.EnterForeground();
-                        minimized_ = false;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        SetHidden(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         app_.FocusChanged(true);

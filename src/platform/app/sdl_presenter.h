@@ -56,6 +56,8 @@ public:
 private:
     SdlPresenter(World& world, App& app);
     void PumpEvents();
+    void WaitInBackground();
+    void SetHidden(bool hidden);
     void Render();
 
     World& world_;
@@ -69,7 +71,8 @@ private:
     UiDrawList ui_;
     bool textInputOn_ = false;
     bool quitRequested_ = false;
-    bool minimized_ = false;
+    bool minimized_ = false;      // minimized or hidden: the app is in the background
+    bool createdHidden_ = false;  // a window never shown (benchmarks) does not count as hidden
     Timings* timings_ = nullptr;
     std::optional<bool> appliedVSync_;
 };
