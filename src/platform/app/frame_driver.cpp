@@ -21,9 +21,6 @@ double MonotonicSeconds() {
 }  // namespace
 
 FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneManager&)>& registerScenes) {
-    if (options.platform) {
-        Platform::Override(options.platform);
-    }
     WorldOptions worldOptions;
     std::unique_ptr<DeviceClock> clock;
     if (options.clockStart) {
@@ -43,6 +40,7 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
     worldOptions.randomSeed = options.randomSeed;
     realtime_ = options.realtime;
     world_ = std::make_unique<World>(std::move(worldOptions));
+    if (options.platform) Platform::Override(*world_, options.platform);
     app_ = std::make_unique<App>(*world_);
     if (registerScenes) registerScenes(world_->Scenes());
 }
@@ -50,7 +48,6 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
 FrameDriver::~FrameDriver() {
     app_.reset();
     world_.reset();
-    Platform::Override(std::nullopt);
 }
 
 bool FrameDriver::Start(const std::string& firstScene) {
