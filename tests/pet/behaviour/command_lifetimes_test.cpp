@@ -51,7 +51,9 @@ std::unique_ptr<platform::FrameDriver> ReturningPlayer(const TempDir& dir, int s
     return game;
 }
 
-size_t FoodCount() { return platform::World::Current()->Scenes().FindComponents<Food>().size(); }
+size_t FoodCount() {
+    return platform::World::Current()->Scenes().FindComponents<Food>().size();
+}
 size_t LoopsOfTheBrain() {
     return platform::World::Current()->Routines().RunningCountOwnedBy(Brain::Inst());
 }
