@@ -85,6 +85,15 @@ void Opening::WipeStore() {
 
 Routine Opening::Play() {
     IsPlayingOpening = true;
+    // Stopped part way (its dialog gone, the opening disabled), the opening lets the rabbit go and takes
+    // its dialogs with it; it plays again at the next start, as its flag is not saved.
+    platform::Defer stopped{[this] {
+        IsPlayingOpening = false;
+        if (MessageDialog* d = messageDialog.Get()) platform::Destroy(&d->GetObject());
+        if (NameInput* n = nameInput.Get()) platform::Destroy(&n->GetObject());
+        messageDialog.Reset();
+        nameInput.Reset();
+    }};
     if (Brain* brain = Brain::TryInst()) StartRoutine(brain->NotifyCommand(CommandKey::OpeningWait));
     Body* body = Body::TryInst();
     if (body && rabbitDefaultPosition) body->Teleport(rabbitDefaultPosition->GetTransform().Position());
@@ -93,9 +102,10 @@ Routine Opening::Play() {
     WipeStore();
     co_await Wait::Seconds(1.5);
 
-    platform::Object* dialog =
-        GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject()));
-    messageDialog = dialog ? dialog->GetComponent<MessageDialog>() : nullptr;
+    // Held as a Ref: the waits below may outlive the dialog.
+    if (platform::Object* dialog =
+            GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject())))
+        messageDialog = dialog->GetComponent<MessageDialog>();
     for (int k = 1; k <= 5; ++k) co_await ShowMessage(k);
     // The reminders need the player's permission; this build has no notification service to ask yet.
     platform::log::Info("Opening: notification permission is not requested (no notification service)");
@@ -115,8 +125,7 @@ Routine Opening::Play() {
     IsPlayingOpening = false;
     Save();
     EventLog::Analytics("opening_completed");
-    if (dialog) platform::Destroy(dialog);
-    messageDialog.Reset();
+    // The guard removes the dialog.
 }
 
 }  // namespace quill
