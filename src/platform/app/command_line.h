@@ -15,6 +15,8 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool realtime = false;
+    bool mute = false;                                 // no sound device at all, even with a window
+    std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;

@@ -51,6 +51,10 @@ public:
     void Quit();
     bool HasQuit() const { return app_->HasQuit(); }
 
+    // Called before each frame with the game seconds of the frames run so far; it may block (a recording
+    // holds the frames to the audio it has heard).
+    void SetFrameGate(std::function<void(double seconds)> gate) { frameGate_ = std::move(gate); }
+
     World& GetWorld() { return *world_; }
     App& GetApp() { return *app_; }
     // The fake clock, or nullptr when the system clock is used.
@@ -66,6 +70,7 @@ private:
     int64_t framesRun_ = 0;
     bool realtime_ = false;
     double nextFrameAt_ = 0.0;
+    std::function<void(double)> frameGate_;
 };
 
 }  // namespace quill::platform
