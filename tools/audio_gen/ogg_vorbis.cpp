@@ -47,10 +47,10 @@ long TellMemory(void* source) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeVorbis(const Stereo& s, int channels, float quality) {
+std::vector<uint8_t> EncodeVorbis(const Stereo& s, int channels, float quality, int sampleRate) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, SampleRate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&info, channels, sampleRate, quality) != 0) {
         vorbis_info_clear(&info);
         throw std::runtime_error("the Vorbis encoder refused its settings");
     }

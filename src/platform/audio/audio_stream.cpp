@@ -108,17 +108,33 @@ bool AudioStream::DecodeBlock() {
             failed_ = true;
             break;
         }
-        // The end: a loop starts over (once; a file with no samples at all ends).
-        if (!loop_ || restarted || ov_pcm_seek(vorbis_, 0) != 0) break;
+        if (!loop_) break;
+        // The end: a loop starts over. A file cut short may not seek; opening it afresh always starts at
+        // its first sample. A loop that cannot restart, or yields nothing after a restart, has failed.
+        if (restarted || (ov_pcm_seek(vorbis_, 0) != 0 && !Reopen())) {
+            failed_ = true;
+            break;
+        }
         restarted = true;
     }
     pcm_.clear();
     return false;
 }
 
+bool AudioStream::Reopen() {
+    ov_clear(vorbis_);
+    readAt_ = 0;
+    const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
+                                 AudioStreamFile::Tell};
+    if (ov_open_callbacks(this, vorbis_, nullptr, 0, callbacks) == 0) return true;
+    delete vorbis_;
+    vorbis_ = nullptr;
+    return false;
+}
+
 void AudioStream::Fill(uint8_t* out, int bytes) {
     auto need = static_cast<size_t>(std::max(bytes, 0));
-    while (need > 0 && !finished_ && !failed_) {
+    while (need > 0 && !finished_ && !failed_ && vorbis_) {
         if (converter_) {
             const int got = SDL_AudioStreamGet(converter_, out, static_cast<int>(need));
             if (got < 0) {

@@ -48,6 +48,8 @@ private:
     AudioStream() = default;
     // Decodes the next block into `pcm_`; false at the end (after a loop's restart fails) or on an error.
     bool DecodeBlock();
+    // Opens the decoder again at the file's start; false (and no decoder) when that fails.
+    bool Reopen();
 
     std::string path_;
     bool reported_ = false;
