@@ -12,7 +12,8 @@ struct EventLog {
         enum class Kind { Analytics } kind;
         std::string name;
     };
-    // Logged and remembered (the last 256), so play-throughs can see what would have been sent.
+    // Logged and remembered in the live world (the last 256), so play-throughs can see what would have
+    // been sent.
     static void Analytics(std::string_view name);
     static const std::vector<Entry>& Recent();
     static int Count(Entry::Kind kind, std::string_view name);
