@@ -13,7 +13,7 @@ namespace quill {
 
 void MusicBtn::OnFirstRun() {
     if (auto* button = GetObject().GetComponent<platform::Button>()) {
-        listener_ = button->onClick.AddListener([this] { Tap(); });
+        listener_ = button->onClick.AddListener(*this, [this] { Tap(); });
     }
 }
 
