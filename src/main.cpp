@@ -1,6 +1,7 @@
 // The quillmere binary: parses the command line, builds the world and runs the game, windowed or headless.
 #include <fmt/format.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -128,16 +129,28 @@ int main(int argc, char** argv) {
         if (view) presenter->SetUiBuilder(DrawModelViewCaption);
     }
 
-    // Headless runs stay silent; a window gets the sound device when there is one.
+    // Headless runs stay silent unless they record; a window gets the sound device when there is one.
     phaseAt = Timings::NowMilliseconds();
-    if (presenter) {
-        AudioMixer::Get().Open();
+    AudioMixer& mixer = AudioMixer::Get();
+    if (cli.mute || (!presenter && !cli.recordAudio)) {
+        mixer.OpenNull();
     } else {
-        AudioMixer::Get().OpenNull();
+        mixer.Open();
+        if (cli.recordAudio && !mixer.HasDevice()) {
+            // A recording needs no sound card: SDL's dummy driver mixes just the same.
+            mixer.Close();
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            mixer.Open();
+        }
     }
     struct CloseAudio {
         ~CloseAudio() { AudioMixer::Get().Close(); }
     } closeAudio;
+    if (cli.recordAudio) {
+        if (!mixer.StartRecording(cli.recordAudio->string()))
+            return Fail("cannot record the sound into '" + cli.recordAudio->string() + "'");
+        driver.SetFrameGate([](double seconds) { AudioMixer::Get().WaitUntilRecorded(seconds); });
+    }
 
     phaseSince("audio", phaseAt);
 
@@ -175,5 +188,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     driver.Quit();
+    if (cli.recordAudio && !mixer.StopRecording()) status = 1;
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "audio/audio_assembly.h"
 #include "foundation/elapsed_time.h"
 #include "foundation/memory_observer.h"
 #include "foundation/my_localized_table.h"
@@ -63,11 +64,14 @@ void BuildGarden(SceneManager& scenes) {
     scenes.CreateObject("Name", condition)->AddComponent<Name>();
     scenes.CreateObject("GrowthSizeLogger", condition)->AddComponent<GrowthSizeLogger>();
     scenes.CreateObject("LovePoint", condition)->AddComponent<LovePoint>();
+    BuildGardenMusic(scenes);
 }
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems.
-void BuildMiniGameShell(SceneManager& scenes) {
+// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
+// their main track.
+void BuildMiniGameShell(SceneManager& scenes, MusicPlayer::BgmType track) {
     AddSceneSystems(scenes);
+    BuildSceneTrack(scenes, track);
 }
 
 }  // namespace
@@ -75,10 +79,12 @@ void BuildMiniGameShell(SceneManager& scenes) {
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.RegisterScene(std::string(SceneTypeName(SceneType::Garden)),
                          [&scenes](Scene&) { BuildGarden(scenes); });
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Puzzle)),
-                         [&scenes](Scene&) { BuildMiniGameShell(scenes); });
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::ThreeMatch)),
-                         [&scenes](Scene&) { BuildMiniGameShell(scenes); });
+    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Puzzle)), [&scenes](Scene&) {
+        BuildMiniGameShell(scenes, MusicPlayer::BgmType::VelmoraCinematicPianoLights);
+    });
+    scenes.RegisterScene(std::string(SceneTypeName(SceneType::ThreeMatch)), [&scenes](Scene&) {
+        BuildMiniGameShell(scenes, MusicPlayer::BgmType::ThreeMatchBGM);
+    });
 }
 
 }  // namespace quill

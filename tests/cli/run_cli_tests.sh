@@ -88,6 +88,22 @@ printf 'frames 2\ntype hello\n' >"$work/type.script"
 check type-without-field 2 timeout 60 "$bin" --headless --script "$work/type.script" --data-dir "$work/d5"
 contains type-without-field "line 2"
 
+# Sound: --mute opens no device; --record-audio writes a headless run's final mix as a WAV file, on SDL's dummy
+# driver when no sound device opens.
+check mute 0 timeout 60 "$bin" --headless --mute --frames 3 --clock-start 1800000000 --data-dir "$work/d7"
+check mute-and-record 2 "$bin" --headless --mute --record-audio "$work/m.wav"
+contains mute-and-record "exclude"
+check record-audio 0 env SDL_AUDIODRIVER=no-such-driver timeout 60 "$bin" --headless --frames 45 \
+  --clock-start 1800000000 --data-dir "$work/d8" --record-audio "$work/run.wav"
+size=$(stat -c %s "$work/run.wav" 2>/dev/null || echo 0)
+# 45 frames are 1.5 s: 44100 frames of 4 bytes a second, after the 44-byte header.
+if [ "$(head -c 4 "$work/run.wav" 2>/dev/null)" != "RIFF" ] || [ "$size" -lt 250000 ] || [ "$size" -gt 300000 ]; then
+  echo "FAIL record-audio: $size bytes"; failures=$((failures + 1))
+fi
+check record-unwritable 2 env SDL_AUDIODRIVER=dummy timeout 60 "$bin" --headless --frames 3 --data-dir "$work/d9" \
+  --record-audio "$work/no/such/dir/x.wav"
+contains record-unwritable "cannot record"
+
 # A window through SDL's offscreen driver: the GL drivers keep a few allocations until exit, so leak checks are
 # off for these runs only.
 win() { SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 timeout 120 "$bin" "$@"; }

@@ -49,6 +49,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
                 return bad(*v, "0, 1, 2, 4 or 8 samples"), result;
             o.msaa = *n;
+        } else if (flag == "--mute") {
+            o.mute = true;
+        } else if (flag == "--record-audio") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a WAV file"), result;
+            o.recordAudio = *v;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v) return result;
@@ -123,7 +130,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (o.clip && !o.modelView) {
+    if (o.mute && o.recordAudio) {
+        result.error = "--mute and --record-audio exclude each other";
+    } else if (o.clip && !o.modelView) {
         result.error = "--clip needs --model-view";
     } else if (o.headless && (o.clipSheet || o.modelView)) {
         result.error =
@@ -135,8 +144,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& program) {
     return fmt::format(
         "Usage: {} [options]\n"
-        "  --headless           run without a window (no sound, no rendering)\n"
+        "  --headless           run without a window (no sound unless recording, no rendering)\n"
         "  --realtime           pace scripted and counted runs in real time (for real input)\n"
+        "  --mute               play no sound (no audio device is opened)\n"
+        "  --record-audio FILE  write the final sound mix of the run to a WAV file, from the first frame;\n"
+        "                       frames then keep pace with the sound (SDL_AUDIODRIVER=dummy needs no\n"
+        "                       sound card, and is used when no device opens)\n"
         "  --data-dir DIR       where the settings are kept (default {})\n"
         "  --frames N           run N frames, then quit as a player would\n"
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
