@@ -24,6 +24,8 @@ public:
 
     platform::Routine Play();
     static bool IsOpeningCompleted();
+    // False when the store is read-only or its completion flag could not be read: the opening would wipe it.
+    static bool MayStartNewGame();
     static void Save();
 
 protected:

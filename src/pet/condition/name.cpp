@@ -8,7 +8,8 @@
 namespace quill {
 
 std::string Name::GetName() {
-    if (PlayerPrefs::HasKey(PlayerPrefsKeys::name)) return PlayerPrefs::GetString(PlayerPrefsKeys::name);
+    // A name stored as another kind is no name: the default applies.
+    if (PlayerPrefs::HasString(PlayerPrefsKeys::name)) return PlayerPrefs::GetString(PlayerPrefsKeys::name);
     MyLocalizedTable* tables = MyLocalizedTable::Inst();
     return tables ? tables->myCommonTable.GetLocalizedString("Rabbit") : std::string("Rabbit");
 }
