@@ -31,7 +31,7 @@ const char* StageName(GrowthStage stage) {
 }  // namespace
 
 void SizeUI::OnFirstRun() {
-    if (TimeUtil::GetTodaysUnixTime() - Birth::unixTimeOfBirth() > HideAfterSeconds) {
+    if (Birth::GetElapsedSecondsFromBirth() > HideAfterSeconds) {
         GetObject().SetActive(false);
         return;
     }
@@ -48,7 +48,7 @@ void SizeUI::UpdateSizeUI() {
 }
 
 void BirthUI::DisplayBirth() {
-    const int64_t days = (TimeUtil::GetTodaysUnixTime() - Birth::unixTimeOfBirth()) / 86400;
+    const int64_t days = Birth::GetElapsedSecondsFromBirth() / 86400;
     MyLocalizedTable::SetGlobalVariable("numberOfDays", platform::SmartVariable(days));
 }
 

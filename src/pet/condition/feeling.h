@@ -24,7 +24,7 @@ public:
     void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
     void SaveFeelingNum(int value) { stat_.Save(value); }
 
-    int elapsedSecondsOfFeeling() const { return stat_.StoredElapsedSeconds(); }
+    int64_t elapsedSecondsOfFeeling() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }
 
 protected:

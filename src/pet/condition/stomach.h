@@ -25,7 +25,7 @@ public:
     void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
     void SaveStomachNum(int value) { stat_.Save(value); }
 
-    int elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
+    int64_t elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }
 
     int stomachNumForDeathDecision = 0;
