@@ -74,6 +74,22 @@ TEST_F(StringTablesTest, LocaleTextWinsAndMissingKeysFallBackToEnglish) {
     EXPECT_EQ(tables.GetRaw("common", "Rabbit"), "Rabbit");
 }
 
+TEST_F(StringTablesTest, ATableThatCannotBeReadIsSkippedAndTheRestLoad) {
+    fs::remove(dir_ / "ja" / "ui.json");
+    fs::create_directories(dir_ / "ja" / "ui.json");  // a directory where a table should be
+    fs::create_symlink("/dev/zero", dir_ / "ja" / "zero.json");
+    fs::create_symlink(dir_ / "nowhere.json", dir_ / "ja" / "dangling.json");
+    fs::remove(dir_ / "ja" / "broken.json");
+    fs::create_directories(dir_ / "ja" / "broken.json" / "inner");
+    log::ClearRecentLines();
+    StringTables tables(dir_, "ja");
+    EXPECT_EQ(tables.GetRaw("common", "Rabbit"), "うさぎ");
+    EXPECT_EQ(tables.GetRaw("ui", "Age"), "{numberOfDays} days");  // through the fallback
+    EXPECT_EQ(tables.GetRaw("broken", "Oops"), "fallback for a broken file");
+    EXPECT_GE(WarningsMentioning("ui.json"), 1u);
+    EXPECT_GE(WarningsMentioning("zero.json"), 1u);
+}
+
 TEST_F(StringTablesTest, AMissingLocaleReadsEverythingInEnglish) {
     StringTables tables(dir_, "fr");
     EXPECT_EQ(tables.GetRaw("common", "Rabbit"), "Rabbit");
