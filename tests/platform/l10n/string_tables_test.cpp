@@ -257,6 +257,7 @@ TEST(StringTablesAssets, ShippedTablesHaveEveryKeyAndFormat) {
         {"ui", "Adult"},
         {"ui", "Age"},
         {"ui", "GrowthNotice"},
+        {"ui", "StoreReadOnlyNotice"},
         {"notification", "NoticeA"},
         {"notification", "NoticeB"},
         {"notification", "NoticeC"},
