@@ -8,7 +8,6 @@ namespace quill {
 platform::SettingsStore& PlayerPrefs::Store() { return platform::World::Current()->Store(); }
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(std::string(key)); }
-bool PlayerPrefs::HasString(std::string_view key) { return Store().HasString(std::string(key)); }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(std::string(key), defaultValue); }
 int64_t PlayerPrefs::GetInt64(std::string_view key, int64_t defaultValue) {
     return Store().GetInt64(std::string(key), defaultValue);

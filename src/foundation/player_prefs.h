@@ -11,7 +11,6 @@ namespace quill {
 class PlayerPrefs {
 public:
     static bool HasKey(std::string_view key);
-    static bool HasString(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static int64_t GetInt64(std::string_view key, int64_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

@@ -12,7 +12,6 @@
 
 namespace quill {
 namespace {
-constexpr int DefaultValue = 50;
 int Clamp100(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 100)); }
 // Toward zero, forgiving the rounding error of summed frame deltas (18000 x 1/30 s is 600 s, not 599).
 int64_t Truncate(double seconds) {

@@ -10,7 +10,8 @@ namespace quill {
 enum class GrowthStage : int32_t { Baby = 0, Child = 1, Adult = 2 };
 
 // Nothing ticks: every query reads the clock and the stored birth time, so growth goes on while the game is
-// closed. The model is rescaled only at creation and on each return to the foreground.
+// closed. The model is rescaled only at creation and on each return to the foreground. A birth time ahead of
+// the clock counts as an age of 0.
 class Size : public platform::SingletonComponent<Size> {
 public:
     static constexpr float intervalSeconds = 576.0f;

@@ -28,7 +28,8 @@ public:
         if (slot && !slot->IsDestroyed()) return static_cast<T*>(slot);
         slot = world->Scenes().template FindComponent<T>(false);
         if (!slot) {
-            log::Error("{} is needed, but no scene object carries that component", ReadableTypeName(typeid(T)));
+            log::Error("{} is needed, but no scene object carries that component",
+                       ReadableTypeName(typeid(T)));
             return nullptr;
         }
         return static_cast<T*>(slot);

@@ -360,11 +360,6 @@ bool SettingsStore::HasKey(const std::string& key) const {
     return values_.contains(key);
 }
 
-bool SettingsStore::HasString(const std::string& key) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<std::string>(it->second);
-}
-
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;

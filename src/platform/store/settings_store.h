@@ -49,8 +49,6 @@ class SettingsStore {
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     bool HasKey(const std::string& key) const;
-    // The key holds a text (a key of another kind reads as the default of GetString).
-    bool HasString(const std::string& key) const;
     // A key of another kind reads as the default.
     int GetInt(const std::string& key, int defaultValue = 0) const;  // clamped to 32 bits
     int64_t GetInt64(const std::string& key, int64_t defaultValue = 0) const;

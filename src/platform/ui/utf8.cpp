@@ -7,7 +7,55 @@ namespace {
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+
+// Bytes of the sequence a lead byte opens (0: not a lead byte) and the range its second byte must fall in,
+// which rules out overlong forms, surrogates and code points past U+10FFFF.
+struct Lead {
+    int length;
+    unsigned char secondMin, secondMax;
+};
+
+Lead LeadOf(unsigned char b) {
+    if (b < 0x80) return {1, 0, 0};
+    if (b < 0xC2) return {0, 0, 0};
+    if (b < 0xE0) return {2, 0x80, 0xBF};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b < 0xF0) return {3, 0x80, 0xBF};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b < 0xF4) return {4, 0x80, 0xBF};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
 }  // namespace
+
+std::string Repaired(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const Lead lead = LeadOf(static_cast<unsigned char>(text[i]));
+        // How many bytes from i form a valid prefix of the sequence.
+        size_t good = lead.length > 0 ? 1 : 0;
+        while (good > 0 && good < static_cast<size_t>(lead.length) && i + good < text.size()) {
+            const auto b = static_cast<unsigned char>(text[i + good]);
+            const bool fits =
+                good == 1 ? b >= lead.secondMin && b <= lead.secondMax : IsContinuation(text[i + good]);
+            if (!fits) break;
+            ++good;
+        }
+        if (good > 0 && good == static_cast<size_t>(lead.length)) {
+            out.append(text.substr(i, good));
+            i += good;
+        } else {
+            out.append(Replacement);
+            i += good > 0 ? good : 1;
+        }
+    }
+    return out;
+}
 
 size_t CodePointCount(std::string_view text) {
     size_t count = 0;

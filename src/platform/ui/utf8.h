@@ -1,4 +1,4 @@
-// UTF-8 helpers for text editing: code point counts, dropping the last code point, prefixes.
+// UTF-8 helpers for text editing: repair, code point counts, dropping the last code point, prefixes.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,9 @@
 
 namespace quill::platform::utf8 {
 
+// The text with each ill-formed sequence (stray, truncated, overlong, surrogate or past U+10FFFF) replaced
+// by U+FFFD, one per maximal ill-formed part as the Unicode standard recommends; valid text is unchanged.
+std::string Repaired(std::string_view text);
 // Lead bytes (and stray bytes) count; continuation bytes belong to the code point before them.
 size_t CodePointCount(std::string_view text);
 // Removes the last code point; false when the text was empty.

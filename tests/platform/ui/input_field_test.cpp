@@ -66,6 +66,21 @@ TEST(InputField, TypesUtf8WithinACodePointLimitAndBackspacesWholeCodePoints) {
         {"backspace removes a four-byte code point", {{"x\xF0\x9F\x90\xB0"}, {"", 1}}, "x"},
         {"backspaces past the start stop there", {{"もZ"}, {"", 5}}, ""},
         {"backspace frees room under the limit", {{"0123456789"}, {"も", 1}}, "012345678も"},
+        // Bytes that are not UTF-8 never reach the text: each ill-formed part becomes one U+FFFD.
+        {"a Latin-1 byte", {{"Zo\xE9"}}, "Zo\xEF\xBF\xBD"},
+        {"a cut sequence before ASCII",
+         {{"\xE3\x81"
+           "a"}},
+         "\xEF\xBF\xBD"
+         "a"},
+        {"a cut sequence at the end", {{"a\xF0\x9F\x90"}}, "a\xEF\xBF\xBD"},
+        {"an overlong slash", {{"\xC0\xAF"}}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a surrogate", {{"\xED\xA0\x80"}}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"past U+10FFFF", {{"\xF4\x90\x80"}}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a replacement counts once toward the limit",
+         {{"012345678\xFF"
+           "9"}},
+         "012345678\xEF\xBF\xBD"},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.what);
