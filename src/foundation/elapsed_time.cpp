@@ -17,7 +17,9 @@ void ElapsedTime::SetUnixTimeOfLastPlay(int64_t unixTime) {
     PlayerPrefs::Save();
 }
 
-void ElapsedTime::ResetUnixTimeOfLastPlay() { SetUnixTimeOfLastPlay(TimeUtil::GetTodaysUnixTime()); }
+void ElapsedTime::ResetUnixTimeOfLastPlay() {
+    SetUnixTimeOfLastPlay(TimeUtil::GetTodaysUnixTime());
+}
 
 int64_t ElapsedTime::GetElapsedTimeFromLastPlay() {
     return SaturatingSub(TimeUtil::GetTodaysUnixTime(), unixTimeOfLastPlay());

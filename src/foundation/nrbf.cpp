@@ -626,7 +626,8 @@ std::string SimpleName(std::string_view name) {
             size_t j = i + 1;
             while (j < name.size() && name[j] == ' ') ++j;
             size_t k = j;
-            while (k < name.size() && (std::isalnum(static_cast<unsigned char>(name[k])) || name[k] == '_')) ++k;
+            while (k < name.size() && (std::isalnum(static_cast<unsigned char>(name[k])) || name[k] == '_'))
+                ++k;
             if (k > j && k < name.size() && name[k] == '=') {
                 // An attribute "Name=value": drop it up to the next separator.
                 while (k < name.size() && name[k] != ',' && name[k] != ']') ++k;

@@ -78,8 +78,8 @@ void PlayerPrefsUtils::SetText(const std::string& key, const std::string& text) 
 }
 
 void PlayerPrefsUtils::LogDropped(const std::string& key, std::string_view what, size_t dropped) {
-    platform::log::Error("PlayerPrefsUtils: \"{}\" holds {} unknown {} entr{}; they are left out", key, dropped,
-                         what, dropped == 1 ? "y" : "ies");
+    platform::log::Error("PlayerPrefsUtils: \"{}\" holds {} unknown {} entr{}; they are left out", key,
+                         dropped, what, dropped == 1 ? "y" : "ies");
 }
 
 void PlayerPrefsUtils::LogInvalid(const std::string& key, std::string_view what, size_t textLength) {

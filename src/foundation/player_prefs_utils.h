@@ -47,7 +47,7 @@ concept StorableEnum = std::is_enum_v<E> && requires {
 // None of the writers flushes the store; its own flush makes them durable. Reads of texts the game never
 // writes (malformed date-times, lists or dictionaries) log an error and give the caller's default.
 class PlayerPrefsUtils {
-  public:
+public:
     // Stored as 1 or 0; only exactly 1 reads as true.
     static bool LoadBool(const std::string& key, bool defaultValue);
     static void SaveBool(const std::string& key, bool value);
@@ -103,7 +103,7 @@ class PlayerPrefsUtils {
     template <typename T>
     static std::optional<T> Deserialize(std::string_view text, size_t* dropped = nullptr);
 
-  private:
+private:
     template <typename E>
     static bool InRange(int32_t value) {
         return value >= 0 && value < StoredEnum<E>::count;

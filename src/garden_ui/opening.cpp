@@ -54,7 +54,8 @@ bool Opening::MayStartNewGame() {
         return false;
     }
     if (store.WasUnreadable(PlayerPrefsKeys::openingIsCompleted)) {
-        platform::log::Error("Opening: the stored completion flag could not be read; not starting a new game");
+        platform::log::Error(
+            "Opening: the stored completion flag could not be read; not starting a new game");
         return false;
     }
     return true;

@@ -14,7 +14,7 @@ class Opening : public platform::SingletonComponent<Opening> {
 public:
     platform::Template nameInputTemplate;
     platform::Template messageDialogTemplate;
-    platform::Ref<NameInput> nameInput;  // held while the name is asked for
+    platform::Ref<NameInput> nameInput;          // held while the name is asked for
     platform::Ref<MessageDialog> messageDialog;  // held across the messages; empty once it is gone
     platform::Object* rabbitDefaultPosition = nullptr;
     bool IsPlayingOpening = false;

@@ -39,14 +39,16 @@ double Checked(const json& j, const std::string& field, Range range) {
     if (!j.is_number()) Fail(field, "expected a number");
     const double v = j.get<double>();
     if (!std::isfinite(v) || v > range.max || v < range.min || (range.aboveMin && v == range.min)) {
-        Fail(field, fmt::format("must be {} {} and at most {}, not {}", range.aboveMin ? "more than" : "at least",
-                                range.min, range.max, j.dump()));
+        Fail(field, fmt::format("must be {} {} and at most {}, not {}",
+                                range.aboveMin ? "more than" : "at least", range.min, range.max, j.dump()));
     }
     return v;
 }
 
 auto Number(Range range) {
-    return [range](const json& j, const std::string& field) { return static_cast<float>(Checked(j, field, range)); };
+    return [range](const json& j, const std::string& field) {
+        return static_cast<float>(Checked(j, field, range));
+    };
 }
 
 auto Count(double max) {

@@ -10,9 +10,9 @@
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
 #include "garden_ui/notice_ui.h"
-#include "garden_ui/store_notice_ui.h"
 #include "garden_ui/opening.h"
 #include "garden_ui/size_ui.h"
+#include "garden_ui/store_notice_ui.h"
 #include "garden_ui/tap_effect.h"
 #include "garden_ui/ui_style.h"
 #include "platform/render/camera.h"
@@ -235,7 +235,8 @@ void BuildGardenScreen(SceneManager& scenes) {
     // Shown only while the store cannot be written: play goes on, but the player knows it is not kept.
     Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
     Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -500}, {960, 200});
-    ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget = false;
+    ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
+        false;
     Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});
     ui.Label(storeNoticeLabel, 34, UiStyle::Cocoa, TextAlign::MiddleCenter);
     storeNoticeLabel->AddComponent<LocalizedText>()->key = "StoreReadOnlyNotice";

@@ -51,7 +51,8 @@ int RunCount() {
 std::string One(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     std::string out = "<none>";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         const auto* text = sqlite3_column_text(stmt, 0);
         out = text ? reinterpret_cast<const char*>(text) : "<null>";
     }
@@ -82,9 +83,10 @@ void Seed(const fs::path& dir) {
 pid_t Spawn(const fs::path& dir) {
     const std::string script = (dir / "play.txt").string(), log = (dir / "log.txt").string();
     std::ofstream(script) << Script;
-    std::vector<std::string> args = {QUILL_BIN_PATH, "--headless",          "--data-dir", (dir / "data").string(),
-                                     "--script",     script,                "--clock-start", std::to_string(ClockStart),
-                                     "--seed",       "3"};
+    std::vector<std::string> args = {
+        QUILL_BIN_PATH, "--headless", "--data-dir",    (dir / "data").string(),
+        "--script",     script,       "--clock-start", std::to_string(ClockStart),
+        "--seed",       "3"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -107,8 +109,8 @@ size_t Count(const fs::path& file, const std::string& text) {
 }
 
 void Check(const KillRun& run) {
-    SCOPED_TRACE(::testing::Message() << (run.seeded ? "seeded" : "fresh") << " run killed after " << run.killAfterMs
-                                      << " ms, log " << (run.dir.Path() / "log.txt"));
+    SCOPED_TRACE(::testing::Message() << (run.seeded ? "seeded" : "fresh") << " run killed after "
+                                      << run.killAfterMs << " ms, log " << (run.dir.Path() / "log.txt"));
     const fs::path data = run.dir.Path() / "data";
     for (const auto& entry : fs::directory_iterator(data)) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
@@ -128,7 +130,8 @@ void Check(const KillRun& run) {
         EXPECT_EQ(value(PlayerPrefsKeys::myItemKeys), "kept as written");
         EXPECT_GE(std::stoll(value(PlayerPrefsKeys::lovePoint)), 40);
         // Each return from the background logs the feeling counter, after the departure was flushed.
-        const size_t logged = Count(run.dir.Path() / "log.txt", "FeelingElapsed");  // start-up, then each return
+        const size_t logged =
+            Count(run.dir.Path() / "log.txt", "FeelingElapsed");  // start-up, then each return
         const size_t returns = logged > 0 ? logged - 1 : 0;
         const int64_t lastPlay = std::stoll(value(PlayerPrefsKeys::unixTimeOfLastPlay));
         if (returns >= 1) {
@@ -149,7 +152,8 @@ void Check(const KillRun& run) {
 
 TEST(KillTest, AKilledGameNeverLosesAFlushedValueOrDamagesItsFile) {
     const char* seedText = std::getenv("QUILL_KILL_SEED");
-    const unsigned seed = seedText && *seedText ? static_cast<unsigned>(std::atoi(seedText)) : std::random_device{}();
+    const unsigned seed =
+        seedText && *seedText ? static_cast<unsigned>(std::atoi(seedText)) : std::random_device{}();
     RecordProperty("seed", static_cast<int>(seed));
     std::mt19937 rng(seed);
     const int runs = RunCount();

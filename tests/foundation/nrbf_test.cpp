@@ -141,7 +141,8 @@ const std::string FullArgs = "[[Quill.Test, " + FullLibrary +
                              "PublicKeyToken=b77a5c561934e089]]";
 const std::string FullDictName = "System.Collections.Generic.Dictionary`2" + FullArgs;
 const std::string FullPairName = "System.Collections.Generic.KeyValuePair`2" + FullArgs;
-const std::string FullComparerName = "System.Collections.Generic.EnumEqualityComparer`1[[Quill.Test, " + FullLibrary + "]]";
+const std::string FullComparerName =
+    "System.Collections.Generic.EnumEqualityComparer`1[[Quill.Test, " + FullLibrary + "]]";
 const std::string FullListName = "System.Collections.Generic.List`1[[Quill.Test, " + FullLibrary + "]]";
 
 struct DictShape {
@@ -155,8 +156,9 @@ Bytes DictMessage(const std::vector<EnumBoolPair>& pairs, DictShape shape) {
     const std::string& dict = shape.fullNames ? FullDictName : DictName;
     const std::string& pair = shape.fullNames ? FullPairName : PairName;
     const std::string& comparer = shape.fullNames ? FullComparerName : ComparerName;
-    const std::string library =
-        !shape.libraryName.empty() ? shape.libraryName : shape.fullNames ? FullLibrary : std::string("Quillmere");
+    const std::string library = !shape.libraryName.empty() ? shape.libraryName
+                                : shape.fullNames          ? FullLibrary
+                                                           : std::string("Quillmere");
     Bytes b;
     b.header();
     if (!shape.libraryInsideThePairs) b.library(2, library);
@@ -170,7 +172,8 @@ Bytes DictMessage(const std::vector<EnumBoolPair>& pairs, DictShape shape) {
     for (size_t i = 0; i < pairs.size(); ++i) {
         const int32_t pairId = id--, boxId = id--;
         if (i == 0) {
-            b.u8(4).i32(pairId).str(pair).i32(2).str("key").str("value").u8(4).u8(0).str(TestEnum).i32(2).u8(1);
+            b.u8(4).i32(pairId).str(pair).i32(2).str("key").str("value").u8(4).u8(0).str(TestEnum).i32(2).u8(
+                1);
             b.enumBox(boxId, pairs[i].first);
         } else {
             b.u8(1).i32(pairId).i32(shape.firstInlineId);
@@ -205,7 +208,9 @@ TEST(NrbfTest, MessagesOfEveryKnownWriterAreRead) {
         {".NET dictionary, names in full", DictMessage(two, {.fullNames = true}), two, {}},
         {"Mono empty dictionary", monoEmpty, {}, {}},
         {"Mono dictionary, library inside the pairs",
-         DictMessage({{2, true}}, {.fullNames = true, .libraryInsideThePairs = true}), {{2, true}}, {}},
+         DictMessage({{2, true}}, {.fullNames = true, .libraryInsideThePairs = true}),
+         {{2, true}},
+         {}},
         {"the earlier numbering, first pair -4", DictMessage(two, {.firstInlineId = -4}), two, {}},
         {"this writer", DictMessage(two, {}), two, {}},
     };
@@ -221,7 +226,8 @@ TEST(NrbfTest, MessagesOfEveryKnownWriterAreRead) {
     EXPECT_EQ(Written(nrbf::WriteEnumBoolDictionary(TestEnum, two)), DictMessage(two, {}).data);
     // Names that only look alike are still told apart.
     EXPECT_EQ(nrbf::ReadEnumBoolDictionary(
-                  DictMessage(two, {.fullNames = true, .libraryName = "Quillmore, Version=0.0.0.0"}).data, TestEnum),
+                  DictMessage(two, {.fullNames = true, .libraryName = "Quillmore, Version=0.0.0.0"}).data,
+                  TestEnum),
               std::nullopt);
     EXPECT_EQ(nrbf::ReadEnumBoolDictionary(DictMessage(two, {.libraryName = "Quillmere2"}).data, TestEnum),
               std::nullopt);

@@ -37,7 +37,7 @@ platform::WorldOptions OptionsWith(std::unique_ptr<platform::FakeClock> clock) {
 }
 
 class PlayerPrefsUtilsTest : public ::testing::Test {
-  protected:
+protected:
     PlayerPrefsUtilsTest()
         : world_(OptionsWith(std::make_unique<platform::FakeClock>(StartUnix, 9 * 3600))),
           clock_(static_cast<platform::FakeClock&>(world_.Clock())) {
@@ -282,8 +282,16 @@ TEST_F(PlayerPrefsUtilsTest, StoredListsKeepTheirValidEntries) {
         std::vector<int32_t> expected;  // the values read back, in order
         size_t errors;
     } cases[] = {
-        {"a trailing line break", PlayerPrefsKeys::myItemKeys, list + "\n", {42, static_cast<int32_t>(Key::BirdRed)}, 0},
-        {"white space around", PlayerPrefsKeys::myItemKeys, " \t\r\n" + list + "\r\n ", {42, static_cast<int32_t>(Key::BirdRed)}, 0},
+        {"a trailing line break",
+         PlayerPrefsKeys::myItemKeys,
+         list + "\n",
+         {42, static_cast<int32_t>(Key::BirdRed)},
+         0},
+        {"white space around",
+         PlayerPrefsKeys::myItemKeys,
+         " \t\r\n" + list + "\r\n ",
+         {42, static_cast<int32_t>(Key::BirdRed)},
+         0},
         {"unknown values among good ones", "rabbit_pieces", mixed, {1, 15}, 1},
         {"only unknown values", "rabbit_pieces", allBad, {}, 1},
         {"a dictionary key outside the enumeration", PlayerPrefsKeys::myPuzzleProgress, dict, {0}, 1},
@@ -296,9 +304,11 @@ TEST_F(PlayerPrefsUtilsTest, StoredListsKeepTheirValidEntries) {
         if (c.key == PlayerPrefsKeys::myItemKeys) {
             for (Key k : PlayerPrefsUtils::LoadList<Key>(c.key)) read.push_back(static_cast<int32_t>(k));
         } else if (c.key == PlayerPrefsKeys::myPuzzleProgress) {
-            for (auto [k, v] : PlayerPrefsUtils::LoadDict<PieceKey>(c.key)) read.push_back(static_cast<int32_t>(k));
+            for (auto [k, v] : PlayerPrefsUtils::LoadDict<PieceKey>(c.key))
+                read.push_back(static_cast<int32_t>(k));
         } else {
-            for (PieceKey k : PlayerPrefsUtils::LoadList<PieceKey>(c.key)) read.push_back(static_cast<int32_t>(k));
+            for (PieceKey k : PlayerPrefsUtils::LoadList<PieceKey>(c.key))
+                read.push_back(static_cast<int32_t>(k));
         }
         EXPECT_EQ(read, c.expected) << c.what;
         EXPECT_EQ(ErrorLines(), c.errors) << c.what;

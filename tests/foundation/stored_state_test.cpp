@@ -56,17 +56,25 @@ struct StoreCase {
 
 TEST(StoredState, TheGameKeepsTheRabbitItCanReadAndNeverStartsOverIt) {
     const StoreCase cases[] = {
-        {"a text in an int row", [](auto& d) { RunSql(d / "settings.db", "UPDATE prefs SET value = 'x' WHERE key = 'rabbit_stomach'"); },
+        {"a text in an int row",
+         [](auto& d) {
+             RunSql(d / "settings.db", "UPDATE prefs SET value = 'x' WHERE key = 'rabbit_stomach'");
+         },
          false, 50, 77, "Pip: Lv 3"},
         {"a name stored as an int",
-         [](auto& d) { RunSql(d / "settings.db", "UPDATE prefs SET kind = 'int', value = 9 WHERE key = 'rabbit_name'"); },
+         [](auto& d) {
+             RunSql(d / "settings.db", "UPDATE prefs SET kind = 'int', value = 9 WHERE key = 'rabbit_name'");
+         },
          false, 64, 77, "Rabbit: Lv 3"},
         {"a name stored as a blob",
-         [](auto& d) { RunSql(d / "settings.db", "UPDATE prefs SET value = x'00' WHERE key = 'rabbit_name'"); }, false,
-         64, 77, "Rabbit: Lv 3"},
+         [](auto& d) {
+             RunSql(d / "settings.db", "UPDATE prefs SET value = x'00' WHERE key = 'rabbit_name'");
+         },
+         false, 64, 77, "Rabbit: Lv 3"},
         {"a completion flag that cannot be read",
          [](auto& d) {
-             RunSql(d / "settings.db", "UPDATE prefs SET value = 1.0 WHERE key = 'rabbit_openingIsCompleted'");
+             RunSql(d / "settings.db",
+                    "UPDATE prefs SET value = 1.0 WHERE key = 'rabbit_openingIsCompleted'");
          },
          false, 64, 77, "Pip: Lv 3"},
         {"a store that cannot be written",

@@ -12,7 +12,8 @@ namespace quill {
 namespace {
 
 TEST(FuzzCorpus, EveryTargetRunsCleanlyOverItsSeeds) {
-    const std::filesystem::path corpus = std::filesystem::path(QUILL_ASSET_DIR).parent_path() / "tests/fuzz/corpus";
+    const std::filesystem::path corpus =
+        std::filesystem::path(QUILL_ASSET_DIR).parent_path() / "tests/fuzz/corpus";
     ASSERT_GE(fuzz::Targets().size(), 5u);
     for (const auto& [name, target] : fuzz::Targets()) {
         SCOPED_TRACE(name);

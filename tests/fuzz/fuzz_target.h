@@ -22,9 +22,9 @@ inline bool Register(const char* name, Target target) {
     return true;
 }
 }  // namespace quill::fuzz
-#define QUILL_FUZZ_TARGET(name)                                                              \
-    static int FuzzTarget_##name(const uint8_t* data, size_t size);                         \
-    [[maybe_unused]] static const bool registered_##name =                                  \
-        ::quill::fuzz::Register(#name, FuzzTarget_##name);                                  \
+#define QUILL_FUZZ_TARGET(name)                                     \
+    static int FuzzTarget_##name(const uint8_t* data, size_t size); \
+    [[maybe_unused]] static const bool registered_##name =          \
+        ::quill::fuzz::Register(#name, FuzzTarget_##name);          \
     static int FuzzTarget_##name(const uint8_t* data, size_t size)
 #endif

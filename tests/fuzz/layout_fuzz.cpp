@@ -14,7 +14,8 @@ QUILL_FUZZ_TARGET(layout) {
         std::abort();
     }
     for (const auto& prop : l.objects) {
-        if (!(prop.size.x > 0 && prop.size.y > 0 && prop.size.z > 0) || std::fabs(prop.position.x) > 100.0f) std::abort();
+        if (!(prop.size.x > 0 && prop.size.y > 0 && prop.size.z > 0) || std::fabs(prop.position.x) > 100.0f)
+            std::abort();
     }
     return 0;
 }

@@ -9,7 +9,8 @@ QUILL_FUZZ_TARGET(nrbf) {
     const std::span<const uint8_t> bytes(data, size);
     constexpr std::string_view Type = "Quill.PieceKey";
     if (auto list = quill::nrbf::ReadEnumList(bytes, Type)) {
-        if (quill::nrbf::ReadEnumList(quill::nrbf::WriteEnumList(Type, *list).Whole(), Type) != list) std::abort();
+        if (quill::nrbf::ReadEnumList(quill::nrbf::WriteEnumList(Type, *list).Whole(), Type) != list)
+            std::abort();
     }
     if (auto dict = quill::nrbf::ReadEnumBoolDictionary(bytes, Type)) {
         const auto again = quill::nrbf::WriteEnumBoolDictionary(Type, *dict);

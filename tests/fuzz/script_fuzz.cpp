@@ -7,7 +7,8 @@
 #include "platform/app/script.h"
 
 QUILL_FUZZ_TARGET(script) {
-    const auto result = quill::platform::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto result =
+        quill::platform::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
     if (result.error && (!result.commands.empty() || result.error->rfind("line ", 0) != 0)) std::abort();
     for (const auto& command : result.commands) {
         for (double n : command.numbers) {

@@ -265,7 +265,8 @@ TEST(MessageDialog, PagesSplitAtTheSeparatorWithTheWhiteSpaceAroundIt) {
     EXPECT_EQ(MessageDialog::SplitPages("x <> y", " < > "), (std::vector<std::string>{"x", "y"}));
     // A run of white space long enough to exhaust the stack of a recursive matcher.
     const std::string run(200000, ' ');
-    EXPECT_EQ(MessageDialog::SplitPages("A" + run + "<>" + run + "B", "<>"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(MessageDialog::SplitPages("A" + run + "<>" + run + "B", "<>"),
+              (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(MessageDialog::SplitPages("A" + run + "B", "<>"), (std::vector<std::string>{"A" + run + "B"}));
 }
 

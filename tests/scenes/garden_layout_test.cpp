@@ -69,8 +69,8 @@ TEST(GardenLayout, FaultsNameTheFieldAndFallBackToDefaults) {
 
 TEST(GardenLayout, AFileThatCannotBeReadIsReportedWithItsPath) {
     testing::TempDir dir;
-    for (const std::filesystem::path& path :
-         {std::filesystem::path("/nonexistent/garden.json"), dir.Path(), std::filesystem::path("/dev/zero")}) {
+    for (const std::filesystem::path& path : {std::filesystem::path("/nonexistent/garden.json"), dir.Path(),
+                                              std::filesystem::path("/dev/zero")}) {
         GardenLayoutResult r = LoadGardenLayout(path);
         ASSERT_TRUE(r.error) << path;
         EXPECT_NE(r.error->find(path.string()), std::string::npos);

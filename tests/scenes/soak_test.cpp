@@ -64,11 +64,22 @@ TEST(Soak, RandomPlayForMonthsKeepsEveryInvariant) {
     while (trueTime < end) {
         ++steps;
         switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
-            case 0: input.Tap(uniform(0, 1080), uniform(0, 1920)); break;
-            case 1: input.Tap(350, 1730); game->StepSeconds(uniform(0.5, 4)); break;  // feed
-            case 2: input.Drag(520, 1000, 560, 1020, uniform(0.3, 3)); break;         // stroke
-            case 3: input.Drag(uniform(0, 1080), uniform(0, 1920), uniform(0, 1080), uniform(0, 1920), 0.5); break;
-            case 4: game->StepSeconds(uniform(0.1, 20)); break;
+            case 0:
+                input.Tap(uniform(0, 1080), uniform(0, 1920));
+                break;
+            case 1:
+                input.Tap(350, 1730);
+                game->StepSeconds(uniform(0.5, 4));
+                break;  // feed
+            case 2:
+                input.Drag(520, 1000, 560, 1020, uniform(0.3, 3));
+                break;  // stroke
+            case 3:
+                input.Drag(uniform(0, 1080), uniform(0, 1920), uniform(0, 1080), uniform(0, 1920), 0.5);
+                break;
+            case 4:
+                game->StepSeconds(uniform(0.1, 20));
+                break;
             case 5: {
                 const double away = uniform(60, 3 * 86400);
                 game->Background(away);
@@ -100,7 +111,8 @@ TEST(Soak, RandomPlayForMonthsKeepsEveryInvariant) {
         // that is the rule, and the stats above must not show it).
         ASSERT_EQ(PlayerPrefs::GetInt64(PlayerPrefsKeys::unixTimeOfBirth, 0), TestClockStart);
         ASSERT_FALSE(PlayerPrefs::Store().IsReadOnly());
-        if (!heapAtQuarter && trueTime >= TestClockStart + (end - TestClockStart) / 4) heapAtQuarter = LiveHeapBytes();
+        if (!heapAtQuarter && trueTime >= TestClockStart + (end - TestClockStart) / 4)
+            heapAtQuarter = LiveHeapBytes();
     }
     // Memory stays flat once the garden has settled.
     EXPECT_LT(LiveHeapBytes() - heapAtQuarter, 8 << 20) << steps << " steps";

@@ -12,7 +12,9 @@
 
 namespace quill {
 namespace {
-int Clamp100(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 100)); }
+int Clamp100(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, 100));
+}
 // Toward zero, forgiving the rounding error of summed frame deltas (18000 x 1/30 s is 600 s, not 599).
 int64_t Truncate(double seconds) {
     const double biased = seconds + (seconds >= 0 ? 1e-6 : -1e-6);
@@ -26,7 +28,8 @@ DecayingStat::DecayingStat(std::string_view valueKey, std::string_view elapsedKe
 void DecayingStat::Load() {
     const int64_t stored = PlayerPrefs::GetInt64(valueKey_, DefaultValue);
     if (stored != Clamp100(stored))
-        platform::log::Error("\"{}\" holds {}, outside 0..100; reading it as {}", valueKey_, stored, Clamp100(stored));
+        platform::log::Error("\"{}\" holds {}, outside 0..100; reading it as {}", valueKey_, stored,
+                             Clamp100(stored));
     value = SubscribeValue<int>(Clamp100(stored));
     value.AddSubscriber([this](int v) { Save(v); });
 }
@@ -36,7 +39,9 @@ void DecayingStat::Save(int newValue) {
     PlayerPrefs::Save();
 }
 
-int64_t DecayingStat::StoredElapsedSeconds() const { return PlayerPrefs::GetInt64(elapsedKey_, 0); }
+int64_t DecayingStat::StoredElapsedSeconds() const {
+    return PlayerPrefs::GetInt64(elapsedKey_, 0);
+}
 
 void DecayingStat::SetStoredElapsedSeconds(int64_t seconds) {
     PlayerPrefs::SetInt(elapsedKey_, seconds);

@@ -13,7 +13,8 @@ class DecayingStat {
 public:
     static constexpr int DefaultValue = 50;
 
-    DecayingStat(std::string_view valueKey, std::string_view elapsedKey, int intervalSeconds, int decreaseScore);
+    DecayingStat(std::string_view valueKey, std::string_view elapsedKey, int intervalSeconds,
+                 int decreaseScore);
 
     // Loads the stored value (default 50, clamped to 0..100) without notifying, then adds the saving
     // subscriber.

@@ -125,7 +125,8 @@ ScriptParseResult ParseScript(std::string_view text) {
                                             p));
                 }
                 if (std::fabs(*n) > spec->max[i]) {
-                    return fail(fmt::format("'{}' takes numbers up to {:.0f} here, not '{}'", verb, spec->max[i], p));
+                    return fail(
+                        fmt::format("'{}' takes numbers up to {:.0f} here, not '{}'", verb, spec->max[i], p));
                 }
                 command.numbers.push_back(*n);
             }

@@ -9,7 +9,7 @@ namespace quill::platform {
 // Two games writing one store would each flush over the other's rabbit. The lock lives as long as the
 // object (and ends with the process, however it ends), so a crash never leaves a stale lock behind.
 class DataDirLock {
-  public:
+public:
     enum class Result {
         Held,         // this process is the only game on the directory
         HeldByOther,  // another process holds it
@@ -25,7 +25,7 @@ class DataDirLock {
     Result GetResult() const { return result_; }
     const std::string& Error() const { return error_; }
 
-  private:
+private:
     int fd_ = -1;
     Result result_ = Result::NotPossible;
     std::string error_;

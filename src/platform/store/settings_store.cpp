@@ -29,7 +29,7 @@ bool IsDamage(int rc) {
 
 // A statement finalized at the end of the scope, for the one-off queries of opening.
 class Query {
-  public:
+public:
     Query(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
     ~Query() { sqlite3_finalize(stmt_); }
     Query(const Query&) = delete;
@@ -49,7 +49,7 @@ class Query {
                            static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
     }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_;
 };
@@ -208,7 +208,7 @@ SettingsStore::OpenResult SettingsStore::CheckSchema(bool& needsTable) {
 }
 
 std::optional<SettingsStore::Value> SettingsStore::ReadRow(sqlite3_stmt* row, const std::string& key,
-                                                         const std::filesystem::path& from) {
+                                                           const std::filesystem::path& from) {
     const auto* kindText = sqlite3_column_text(row, 1);
     const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
     const int type = sqlite3_column_type(row, 2);
@@ -221,11 +221,12 @@ std::optional<SettingsStore::Value> SettingsStore::ReadRow(sqlite3_stmt* row, co
     }
     if (kind == "text" && type == SQLITE_TEXT) {
         const auto* text = sqlite3_column_text(row, 2);
-        return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+        return std::string(reinterpret_cast<const char*>(text),
+                           static_cast<size_t>(sqlite3_column_bytes(row, 2)));
     }
     static constexpr const char* TypeNames[] = {"", "integer", "real", "text", "blob", "null"};
-    log::Error("settings: {} has a bad row for key '{}' (kind '{}' holding {}); it reads as absent", from.string(),
-               key, kind, TypeNames[std::clamp(type, 0, 5)]);
+    log::Error("settings: {} has a bad row for key '{}' (kind '{}' holding {}); it reads as absent",
+               from.string(), key, kind, TypeNames[std::clamp(type, 0, 5)]);
     return std::nullopt;
 }
 
@@ -455,7 +456,8 @@ bool SettingsStore::TrySave(bool waitForRetryTime) {
     }
     if (WritePending() && Exec(db_, "COMMIT")) {
         ClearPending();
-        if (failedSaves_ > 0) log::Info("settings: {} saved again after {} failed saves", path_.string(), failedSaves_);
+        if (failedSaves_ > 0)
+            log::Info("settings: {} saved again after {} failed saves", path_.string(), failedSaves_);
         failedSaves_ = 0;
         loggedFailures_.clear();
         retryAt_.reset();
@@ -470,7 +472,8 @@ bool SettingsStore::TrySave(bool waitForRetryTime) {
 void SettingsStore::SaveFailed(int rc, const std::string& message) {
     ++failedSaves_;
     if (lastFlushCheck_) {
-        const double wait = std::min(MaxRetrySeconds, AutoFlushSeconds * std::exp2(std::min(failedSaves_ - 1, 16)));
+        const double wait =
+            std::min(MaxRetrySeconds, AutoFlushSeconds * std::exp2(std::min(failedSaves_ - 1, 16)));
         retryAt_ = *lastFlushCheck_ + wait;
     }
     if (loggedFailures_.insert(rc & 0xff).second) {

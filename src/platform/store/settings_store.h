@@ -26,7 +26,7 @@ namespace quill::platform {
 // never replaced: what can be read is loaded and the store runs read-only, so Save() fails honestly and
 // the game can say so instead of starting a new player.
 class SettingsStore {
-  public:
+public:
     using Value = std::variant<int64_t, float, std::string>;
     static constexpr double AutoFlushSeconds = 2.0;
     // How long a statement waits for another connection's lock before it counts as busy.
@@ -86,7 +86,7 @@ class SettingsStore {
     // How many rows were carried over from the damaged file.
     size_t SalvagedRows() const { return salvaged_; }
 
-  private:
+private:
     // Damaged files are moved aside; an unavailable one (locked, read-only, full) is left alone.
     enum class OpenResult { Ok, Damaged, Unavailable };
 
@@ -98,7 +98,8 @@ class SettingsStore {
     void Salvage(const std::filesystem::path& damaged);
     void OpenReadOnly();
     // A row's value when it matches its kind; otherwise logs and returns nothing.
-    std::optional<Value> ReadRow(sqlite3_stmt* row, const std::string& key, const std::filesystem::path& from);
+    std::optional<Value> ReadRow(sqlite3_stmt* row, const std::string& key,
+                                 const std::filesystem::path& from);
     void MarkDirty(const std::string& key);
     bool TrySave(bool waitForRetryTime);
     bool WritePending();

@@ -8,7 +8,9 @@
 
 namespace quill::platform {
 
-int64_t DeviceClock::NowUnixSeconds() const { return NowUnixNanos() / 1'000'000'000; }
+int64_t DeviceClock::NowUnixSeconds() const {
+    return NowUnixNanos() / 1'000'000'000;
+}
 
 int64_t SystemClock::NowUnixNanos() const {
     using namespace std::chrono;
@@ -58,7 +60,8 @@ void FakeClock::Advance(double seconds) {
     // Past the limit the clock stays at it (and the fraction carried is dropped).
     int64_t sum = 0;
     if (std::fabs(whole) > static_cast<double>(MaxNanos) ||
-        __builtin_add_overflow(nanos_, static_cast<int64_t>(whole), &sum) || sum > MaxNanos || sum < -MaxNanos) {
+        __builtin_add_overflow(nanos_, static_cast<int64_t>(whole), &sum) || sum > MaxNanos ||
+        sum < -MaxNanos) {
         nanos_ = whole > 0 ? MaxNanos : -MaxNanos;
         carryNanos_ = 0.0;
         return;

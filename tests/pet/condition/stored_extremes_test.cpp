@@ -57,8 +57,15 @@ TEST(StoredExtremes, StatsAreClampedOnLoadAndSaturateWhenTheyChange) {
              Stomach::Inst()->DecreaseStomachNum(10);
              Feeling::Inst()->IncreaseFeelingNum(-1);
          },
-         0, 0, -10},
-        {"above 100", {{PlayerPrefsKeys::stomach, 250}, {PlayerPrefsKeys::feeling, Int64Max}}, nullptr, 100, 100, 0},
+         0,
+         0,
+         -10},
+        {"above 100",
+         {{PlayerPrefsKeys::stomach, 250}, {PlayerPrefsKeys::feeling, Int64Max}},
+         nullptr,
+         100,
+         100,
+         0},
         {"below 0", {{PlayerPrefsKeys::stomach, -5}, {PlayerPrefsKeys::feeling, Int64Min}}, nullptr, 0, 0, 0},
         {"the largest increase",
          {{PlayerPrefsKeys::stomach, 50}},
@@ -66,22 +73,46 @@ TEST(StoredExtremes, StatsAreClampedOnLoadAndSaturateWhenTheyChange) {
              Stomach::Inst()->IncreaseStomachNum(IntMax);
              Feeling::Inst()->IncreaseFeelingNum(IntMax);
          },
-         100, 100, 0},
+         100,
+         100,
+         0},
         {"the largest decrease",
          {{PlayerPrefsKeys::stomach, 100}},
-         [] { Stomach::Inst()->DecreaseStomachNum(IntMax); }, 0, 50, 100 - IntMax},
-        {"the lowest increase", {}, [] { Stomach::Inst()->IncreaseStomachNum(std::numeric_limits<int>::min()); }, 0,
-         50, 0},
+         [] { Stomach::Inst()->DecreaseStomachNum(IntMax); },
+         0,
+         50,
+         100 - IntMax},
+        {"the lowest increase",
+         {},
+         [] { Stomach::Inst()->IncreaseStomachNum(std::numeric_limits<int>::min()); },
+         0,
+         50,
+         0},
         {"a counter at the int64 limit",
-         {{PlayerPrefsKeys::stomach, 100}, {PlayerPrefsKeys::elapsedSecondsOfStomach, Int64Max}}, nullptr, 0, 50,
+         {{PlayerPrefsKeys::stomach, 100}, {PlayerPrefsKeys::elapsedSecondsOfStomach, Int64Max}},
+         nullptr,
+         0,
+         50,
          100 - IntMax},
         {"a counter at the negative int64 limit",
-         {{PlayerPrefsKeys::elapsedSecondsOfStomach, Int64Min}, {PlayerPrefsKeys::elapsedSecondsOfFeeling, Int64Min}},
-         nullptr, 50, 50, 0},
+         {{PlayerPrefsKeys::elapsedSecondsOfStomach, Int64Min},
+          {PlayerPrefsKeys::elapsedSecondsOfFeeling, Int64Min}},
+         nullptr,
+         50,
+         50,
+         0},
         {"a last play at the lowest int64",
-         {{PlayerPrefsKeys::stomach, 100}, {PlayerPrefsKeys::unixTimeOfLastPlay, Int64Min}}, nullptr, 0, 0,
+         {{PlayerPrefsKeys::stomach, 100}, {PlayerPrefsKeys::unixTimeOfLastPlay, Int64Min}},
+         nullptr,
+         0,
+         0,
          100 - IntMax},
-        {"a last play at the highest int64", {{PlayerPrefsKeys::unixTimeOfLastPlay, Int64Max}}, nullptr, 50, 50, 0},
+        {"a last play at the highest int64",
+         {{PlayerPrefsKeys::unixTimeOfLastPlay, Int64Max}},
+         nullptr,
+         50,
+         50,
+         0},
     };
     for (const ExtremeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,15 +153,24 @@ struct ClockCase {
 
 TEST(Clocks, TimeAwayIsCountedIn64BitsSoAClockSetBackAndForwardCostsOnlyTheRealTime) {
     const ClockCase cases[] = {
-        {"back 80 years, then forward again 3 hours later", {TestClockStart - Years80, TestClockStart + 3 * 3600},
-         100, 70},
-        {"back a day, then forward again an hour later", {TestClockStart - 86400, TestClockStart + 3600}, 100, 90},
+        {"back 80 years, then forward again 3 hours later",
+         {TestClockStart - Years80, TestClockStart + 3 * 3600},
+         100,
+         70},
+        {"back a day, then forward again an hour later",
+         {TestClockStart - 86400, TestClockStart + 3600},
+         100,
+         90},
         {"forward 80 years", {TestClockStart + Years80}, 0, 0},
         // The counter stays negative until the clock has caught up: an hour played in the past costs nothing.
-        {"back 80 years, then an hour on there", {TestClockStart - Years80, TestClockStart - Years80 + 3600}, 100,
+        {"back 80 years, then an hour on there",
+         {TestClockStart - Years80, TestClockStart - Years80 + 3600},
+         100,
          100},
         {"to the fake clock's limits and back",
-         {platform::FakeClock::MaxUnixSeconds, -platform::FakeClock::MaxUnixSeconds, TestClockStart + 1800}, 0, 0},
+         {platform::FakeClock::MaxUnixSeconds, -platform::FakeClock::MaxUnixSeconds, TestClockStart + 1800},
+         0,
+         0},
     };
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +187,8 @@ TEST(Clocks, TimeAwayIsCountedIn64BitsSoAClockSetBackAndForwardCostsOnlyTheRealT
         EXPECT_EQ(Feeling::Inst()->GetFeelingNum(), c.feeling);
         // The counters are kept whole in the store, not cut to 32 bits.
         platform::SettingsStore store(dir.Path(), TestClockStart);
-        EXPECT_EQ(store.GetInt64(PlayerPrefsKeys::elapsedSecondsOfFeeling), Feeling::Inst()->elapsedSecondsOfFeeling());
+        EXPECT_EQ(store.GetInt64(PlayerPrefsKeys::elapsedSecondsOfFeeling),
+                  Feeling::Inst()->elapsedSecondsOfFeeling());
         game->Quit();
     }
 }
@@ -159,7 +200,8 @@ TEST(Clocks, ABirthTimeAtTheInt64LimitsGivesASizeWithoutOverflow) {
         auto game = MakeGame(GameOptions(dir.Path()));
         ASSERT_TRUE(game->Start("Garden"));
         game->Step(2);
-        EXPECT_EQ(Birth::GetElapsedSecondsFromBirth(), birth == Int64Min ? Int64Max : Int64Min + 1 + TestClockStart)
+        EXPECT_EQ(Birth::GetElapsedSecondsFromBirth(),
+                  birth == Int64Min ? Int64Max : Int64Min + 1 + TestClockStart)
             << birth;
         EXPECT_TRUE(std::isfinite(Size::Inst()->CalcSizeNum()));
         game->Quit();

@@ -43,8 +43,8 @@ TEST(ScriptInput, BadLinesAreRefusedWithTheirLineNumber) {
 }
 
 TEST(ScriptInput, TheLargestValuesThatFitAreAccepted) {
-    const ScriptParseResult r =
-        ParseScript("frames 2147483647\nseconds 71582788\nbackground 3155760000\ndrag 0 0 1000000 5 71582788\n");
+    const ScriptParseResult r = ParseScript(
+        "frames 2147483647\nseconds 71582788\nbackground 3155760000\ndrag 0 0 1000000 5 71582788\n");
     ASSERT_FALSE(r.error) << *r.error;
     ASSERT_EQ(r.commands.size(), 4u);
     EXPECT_EQ(r.commands[0].numbers[0], 2147483647.0);

@@ -38,7 +38,7 @@ size_t WarningsMentioning(std::string_view text) {
 }
 
 class StringTablesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = MakeTempDir();
         Write("en/common.json", R"({"Rabbit": "Rabbit", "OnlyEnglish": "English only"})");
@@ -183,7 +183,7 @@ TEST(SmartFormat, BrokenTextsComeBackRawWithOneWarningEach) {
 
 // Sets or clears the locale variables for one case and puts the old values back afterwards.
 class EnvGuard {
-  public:
+public:
     static constexpr const char* Names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     EnvGuard() {
         for (const char* name : Names) {
@@ -205,7 +205,7 @@ class EnvGuard {
         }
     }
 
-  private:
+private:
     std::vector<std::optional<std::string>> saved_;
 };
 

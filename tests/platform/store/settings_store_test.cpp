@@ -39,7 +39,7 @@ fs::path MakeTempDir() {
 
 // A plain connection of its own, to look at the file the way another program would.
 class RawDb {
-  public:
+public:
     explicit RawDb(const fs::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
@@ -67,12 +67,12 @@ class RawDb {
         return out;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { dir_ = MakeTempDir(); }
     void TearDown() override {
         std::error_code ec;
@@ -398,20 +398,24 @@ struct LoadCase {
 
 TEST_F(SettingsStoreTest, BadRowsReadAsAbsentAndEveryGoodRowIsKept) {
     const LoadCase cases[] = {
-        {"int row holding text", "UPDATE prefs SET value = 'three' WHERE key = 'rabbit_stomach'", "rabbit_stomach"},
-        {"int row holding a real", "UPDATE prefs SET value = 73.5 WHERE key = 'rabbit_stomach'", "rabbit_stomach"},
-        {"int row holding a blob", "UPDATE prefs SET value = x'4900' WHERE key = 'rabbit_stomach'", "rabbit_stomach"},
+        {"int row holding text", "UPDATE prefs SET value = 'three' WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
+        {"int row holding a real", "UPDATE prefs SET value = 73.5 WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
+        {"int row holding a blob", "UPDATE prefs SET value = x'4900' WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
         {"float row holding text", "UPDATE prefs SET value = 'big' WHERE key = 'rabbit_sizeOfLastPlay'",
          "rabbit_sizeOfLastPlay"},
         {"float row beyond a float", "UPDATE prefs SET value = 1e300 WHERE key = 'rabbit_sizeOfLastPlay'",
          "rabbit_sizeOfLastPlay"},
         {"name stored as an integer", "UPDATE prefs SET value = 5 WHERE key = 'rabbit_name'", "rabbit_name"},
-        {"name stored as a blob", "UPDATE prefs SET value = x'50697000' WHERE key = 'rabbit_name'", "rabbit_name"},
+        {"name stored as a blob", "UPDATE prefs SET value = x'50697000' WHERE key = 'rabbit_name'",
+         "rabbit_name"},
         {"row breaking the kind rule",
          "PRAGMA ignore_check_constraints = ON; UPDATE prefs SET kind = 'bool' WHERE key = 'rabbit_stomach'",
          "rabbit_stomach"},
-        {"completion flag stored as text", "UPDATE prefs SET value = '1' WHERE key = 'rabbit_openingIsCompleted'",
-         "rabbit_openingIsCompleted"},
+        {"completion flag stored as text",
+         "UPDATE prefs SET value = '1' WHERE key = 'rabbit_openingIsCompleted'", "rabbit_openingIsCompleted"},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -470,7 +474,8 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideAndItsReadableRowsCarriedOver)
         SettingsStore store(dir_, Now);
         store.SetInt("rabbit_openingIsCompleted", 1);
         for (int i = 0; i < Rows; ++i) {
-            store.SetString(fmt::format("row{:03}", i), fmt::format("value {:03} {}", i, std::string(80, 'v')));
+            store.SetString(fmt::format("row{:03}", i),
+                            fmt::format("value {:03} {}", i, std::string(80, 'v')));
         }
         store.SetInt("rabbit_stomach", 64);
         ASSERT_TRUE(store.Save());
