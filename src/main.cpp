@@ -21,6 +21,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/world.h"
+#include "platform/store/data_dir_lock.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
 
@@ -59,11 +60,7 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptCommand> script;
     if (cli.script) {
-        std::ifstream in(*cli.script);
-        if (!in) return Fail("cannot read the script '" + cli.script->string() + "'");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto result = ParseScript(text.str());
+        auto result = ReadScriptFile(*cli.script);
         if (result.error) return Fail("script " + cli.script->string() + ", " + *result.error);
         script = std::move(result.commands);
     }
@@ -89,6 +86,16 @@ int main(int argc, char** argv) {
     const bool automated = cli.script || cli.frames;
     DriverOptions options;
     if (!view) options.dataDir = cli.dataDir.value_or(DefaultDataDir());
+    // A second game on the same data would overwrite the first one's saves: it stops at once.
+    std::optional<DataDirLock> dataLock;
+    if (!options.dataDir.empty()) {
+        dataLock.emplace(options.dataDir);
+        if (dataLock->GetResult() == DataDirLock::Result::HeldByOther) {
+            std::fprintf(stderr, "quillmere: another quillmere is already running on %s; close it first\n",
+                         options.dataDir.c_str());
+            return 3;
+        }
+    }
     options.clockStart = cli.clockStart;
     if (!options.clockStart && automated) options.clockStart = SystemClock().NowUnixSeconds();
     if (options.clockStart) options.utcOffsetSeconds = SystemClock().UtcOffsetAt(*options.clockStart);

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
+
+#include "platform/time/device_clock.h"
 
 namespace quill::platform {
 namespace {
@@ -65,13 +68,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto v = value();
             if (!v) return result;
             auto n = ParseInteger<int64_t>(*v);
-            if (!n || *n < 0) return bad(*v, "a whole number of frames"), result;
+            if (!n || *n < 0 || *n > std::numeric_limits<int32_t>::max())
+                return bad(*v, "a whole number of frames up to 2147483647"), result;
             o.frames = *n;
         } else if (flag == "--clock-start") {
             auto v = value();
             if (!v) return result;
             auto n = ParseInteger<int64_t>(*v);
-            if (!n) return bad(*v, "a Unix time in seconds"), result;
+            if (!n || *n > FakeClock::MaxUnixSeconds || *n < -FakeClock::MaxUnixSeconds)
+                return bad(*v, "a Unix time in seconds within +-9200000000"), result;
             o.clockStart = *n;
         } else if (flag == "--platform") {
             auto v = value();
@@ -170,7 +175,9 @@ std::string UsageText(const std::string& program) {
         "  --clip CLIP          the clip it plays (default: its first)\n"
         "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"
         "                       1/3, 2/3 and end, then exit (SDL_VIDEODRIVER=offscreen needs no display)\n"
-        "  --help               this text\n",
+        "  --help               this text\n"
+        "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or asset,\n"
+        "3 another instance is using the data directory.\n",
         program, DefaultDataDir().string());
 }
 
