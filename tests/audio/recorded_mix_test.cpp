@@ -110,47 +110,70 @@ TEST_F(RecordedGarden, StartsSilentRisesToBothLayersAndCarriesTheLoveEffectOfASt
     ASSERT_TRUE(mixer.StartRecording(wav.string()));
     game->SetFrameGate([](double seconds) { platform::AudioMixer::Get().WaitUntilRecorded(seconds); });
     ASSERT_TRUE(game->Start("Garden"));
-    game->StepSeconds(2.5);
+    // Where each frame's end lies in the recording: a device mixes in real time, so on a loaded machine the
+    // recording runs ahead of the game's frames, and times are compared through this map.
+    std::vector<std::pair<double, double>> wavTimeOfFrame;
+    auto step = [&] {
+        game->Step();
+        wavTimeOfFrame.emplace_back(static_cast<double>(game->FramesRun()) / 30.0,
+                                    static_cast<double>(mixer.RecordedFrames()) / Rate);
+    };
+    auto wavAt = [&](double gameSeconds) {
+        for (const auto& [t, w] : wavTimeOfFrame)
+            if (t >= gameSeconds - 1e-9) return w;
+        return wavTimeOfFrame.back().second;
+    };
+    for (int i = 0; i < 75; ++i) step();
 
     // Stroke the rabbit until the feeling rises, noting the frame the effect is asked for.
     mixer.ClearRecentPlays();
     TouchBtn::Inst()->Tap();
     PlayerCamera* camera = PlayerCamera::Inst();
-    for (int i = 0; i < 30 * 10 && camera->cameraMode != CameraMode::touch; ++i) game->Step();
+    for (int i = 0; i < 30 * 10 && camera->cameraMode != CameraMode::touch; ++i) step();
     ASSERT_EQ(camera->cameraMode, CameraMode::touch);
     const int feelingBefore = Feeling::Inst()->GetFeelingNum();
     double loveAt = -1;
     for (int i = 0; i < 90 && loveAt < 0; ++i) {
         camera->IsTouching = true;
-        game->Step();
+        step();
         for (const auto& play : mixer.RecentPlays())
             if (play.clip == "Love") loveAt = static_cast<double>(game->FramesRun()) / 30.0;
     }
     camera->IsTouching = false;
-    game->StepSeconds(1.5);
+    for (int i = 0; i < 45; ++i) step();
     ASSERT_GT(loveAt, 0) << "the stroke played the love sound";
     EXPECT_GT(Feeling::Inst()->GetFeelingNum(), feelingBefore);
     ASSERT_TRUE(mixer.StopRecording());
     game.reset();
 
     const std::vector<float> mix = ReadWavMono(wav);
-    ASSERT_GT(mix.size(), static_cast<size_t>(loveAt + 1.2) * Rate);
+    const double loveWav = wavAt(loveAt);
+    ASSERT_GT(mix.size(), static_cast<size_t>(loveWav + 1.2) * Rate);
     // Silent while the stop fades and waits its 0.5 s, then rising over the next 0.5 s.
-    EXPECT_LT(Rms(mix, 0.0, 0.45), 0.002);
-    const double early = Rms(mix, 0.55, 0.7), late = Rms(mix, 0.85, 1.0);
-    EXPECT_GT(early, 0.002);
-    EXPECT_GT(late, early * 1.4) << "still rising at 0.9 s";
+    EXPECT_LT(Rms(mix, 0.0, wavAt(0.45)), 0.002);
+    // The layers start on the frame the stop's 0.5 s wait ends; the mix is compared with both tracks at
+    // full level over the same stretch of each, since music is louder in some bars than in others.
+    const std::vector<float> main = DecodeMono("QuietTime"), sub = DecodeMono("Forest_1");
+    const double start = 16.0 / 30.0;
+    auto shareOfFullLevel = [&](double from, double to) {
+        const double full =
+            std::hypot(0.35 * Rms(main, from - start, to - start), 0.15 * Rms(sub, from - start, to - start));
+        return Rms(mix, wavAt(from), wavAt(to)) / full;
+    };
+    const double early = shareOfFullLevel(0.55, 0.7), late = shareOfFullLevel(0.85, 1.0);
+    EXPECT_GT(early, 0.05);
+    EXPECT_LT(early, 0.85) << "still fading in at 0.6 s";
+    EXPECT_GT(late, early * 1.3) << "still rising at 0.9 s";
     // Then both layers at their levels: the tracks' own loudness at 0.35 and 0.15 (uncorrelated, so the
     // powers add), over the same stretch of each track.
-    const std::vector<float> main = DecodeMono("QuietTime"), sub = DecodeMono("Forest_1");
     const double expected = std::hypot(0.35 * Rms(main, 0.7, 1.9), 0.15 * Rms(sub, 0.7, 1.9));
-    EXPECT_NEAR(Rms(mix, 1.2, 2.4), expected, expected * 0.3);
+    EXPECT_NEAR(Rms(mix, wavAt(1.2), wavAt(2.4)), expected, expected * 0.3);
 
     // The Love effect, found in the mix where it was played and not before.
     const std::vector<float> love = DecodeMono("Love");
     ASSERT_FALSE(love.empty());
-    const double heard = BestMatch(mix, love, loveAt - 0.25, loveAt + 0.25);
-    const double before = BestMatch(mix, love, 1.2, 2.2);
+    const double heard = BestMatch(mix, love, loveWav - 0.25, loveWav + 0.25);
+    const double before = BestMatch(mix, love, wavAt(1.2), wavAt(2.2));
     EXPECT_GT(heard, 0.5);
     EXPECT_LT(before, heard * 0.6);
 }
