@@ -49,14 +49,14 @@ void PlayerPrefsUtils::SaveDateTime(const std::string& key, platform::DateTime v
 std::optional<Item::ItemKey> PlayerPrefsUtils::LoadItemKey(const std::string& key) {
     const std::string text = PlayerPrefs::GetString(key);
     if (text.empty()) return std::nullopt;
-    auto itemKey = ParseItemKey(text, true);
+    auto itemKey = ItemKeyNames.Parse(text, true);
     if (!itemKey)
         platform::log::Error("PlayerPrefsUtils: \"{}\": requested value '{}' was not found", key, text);
     return itemKey;
 }
 
 void PlayerPrefsUtils::SaveItemKey(const std::string& key, std::optional<Item::ItemKey> value) {
-    PlayerPrefs::SetString(key, value ? std::string(ItemKeyName(*value)) : std::string());
+    PlayerPrefs::SetString(key, value ? std::string(platform::EnumName(*value)) : std::string());
 }
 
 bool PlayerPrefsUtils::HasKey(const std::string& key) {

@@ -13,13 +13,13 @@ namespace {
 std::optional<Item::ItemKey> ReadWorn(const char* key) {
     const std::string text = PlayerPrefs::GetString(key, "");
     if (text.empty()) return std::nullopt;
-    std::optional<Item::ItemKey> parsed = ParseItemKey(text, true);
+    std::optional<Item::ItemKey> parsed = ItemKeyNames.Parse(text, true);
     if (!parsed) platform::log::Debug("Requested value '{}' was not found in Item.ItemKey ({})", text, key);
     return parsed;
 }
 
 void SaveWorn(const char* key, std::optional<Item::ItemKey> item) {
-    PlayerPrefs::SetString(key, item ? std::string(ItemKeyName(*item)) : std::string());
+    PlayerPrefs::SetString(key, item ? std::string(platform::EnumName(*item)) : std::string());
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ void BuildMiniGameShell(SceneManager& scenes) {
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Garden)),
+    scenes.RegisterScene(std::string(platform::EnumName(SceneType::Garden)),
                          [&scenes](Scene&) { BuildGarden(scenes); });
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Puzzle)),
+    scenes.RegisterScene(std::string(platform::EnumName(SceneType::Puzzle)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes); });
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::ThreeMatch)),
+    scenes.RegisterScene(std::string(platform::EnumName(SceneType::ThreeMatch)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes); });
 }
 

@@ -37,7 +37,7 @@ platform::WorldOptions OptionsWith(std::unique_ptr<platform::FakeClock> clock) {
 }
 
 class PlayerPrefsUtilsTest : public ::testing::Test {
-  protected:
+protected:
     PlayerPrefsUtilsTest()
         : world_(OptionsWith(std::make_unique<platform::FakeClock>(StartUnix, 9 * 3600))),
           clock_(static_cast<platform::FakeClock&>(world_.Clock())) {
@@ -194,7 +194,7 @@ TEST_F(PlayerPrefsUtilsTest, ListsRoundTripAndAnEmptyListIsStillPresent) {
     PlayerPrefsUtils::SaveList(PlayerPrefsKeys::myItemKeys, owned);
     EXPECT_EQ(PlayerPrefsUtils::LoadList<Key>(PlayerPrefsKeys::myItemKeys), owned);
 
-    std::vector<Key> all(AllItemKeys().rbegin(), AllItemKeys().rend());
+    std::vector<Key> all(ItemKeyNames.Values().rbegin(), ItemKeyNames.Values().rend());
     PlayerPrefsUtils::SaveList(PlayerPrefsKeys::inactiveFlightObjectKeys, all);
     EXPECT_EQ(PlayerPrefsUtils::LoadList<Key>(PlayerPrefsKeys::inactiveFlightObjectKeys), all);
     auto bytes = base64::Decode(PlayerPrefs::GetString(PlayerPrefsKeys::inactiveFlightObjectKeys));
@@ -228,7 +228,7 @@ TEST_F(PlayerPrefsUtilsTest, DictionariesRoundTripAndAbsentReadsEmpty) {
     PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
     EXPECT_EQ(PlayerPrefsUtils::LoadDict<PieceKey>(PlayerPrefsKeys::myPuzzleProgress), progress);
 
-    for (PieceKey k : AllPieceKeys()) progress[k] = static_cast<int32_t>(k) % 2 == 0;
+    for (PieceKey k : PieceKeyNames.Values()) progress[k] = static_cast<int32_t>(k) % 2 == 0;
     PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
     EXPECT_EQ(PlayerPrefsUtils::LoadDict<PieceKey>(PlayerPrefsKeys::myPuzzleProgress), progress);
 
@@ -285,30 +285,31 @@ TEST(PlayerPrefsItemKeyTest, NamesMatchValuesAndParseBack) {
         {Key::BirdBrown, "BirdBrown"},         {Key::MusicQuietTime, "MusicQuietTime"},
         {Key::MusicForest_1, "MusicForest_1"}, {Key::Heart, "Heart"},
     };
-    for (auto [key, name] : spots) EXPECT_EQ(ItemKeyName(key), name);
+    for (auto [key, name] : spots) EXPECT_EQ(platform::EnumName(key), name);
     EXPECT_EQ(static_cast<int32_t>(Key::Heart), 42);
 
     std::set<std::string_view> names;
-    for (Key key : AllItemKeys()) {
-        names.insert(ItemKeyName(key));
-        EXPECT_EQ(ParseItemKey(ItemKeyName(key), false), key);
+    for (Key key : ItemKeyNames.Values()) {
+        names.insert(platform::EnumName(key));
+        EXPECT_EQ(ItemKeyNames.Parse(platform::EnumName(key), false), key);
     }
     EXPECT_EQ(names.size(), 43u);
-    EXPECT_EQ(ItemKeyName(static_cast<Key>(43)), "");
-    EXPECT_EQ(ParseItemKey("bowtiered", false), std::nullopt);
-    EXPECT_EQ(ParseItemKey("bowtiered", true), Key::BowTieRed);
-    EXPECT_EQ(ParseItemKey("", true), std::nullopt);
+    EXPECT_EQ(platform::EnumName(static_cast<Key>(43)), "");
+    EXPECT_EQ(ItemKeyNames.Parse("bowtiered", false), std::nullopt);
+    EXPECT_EQ(ItemKeyNames.Parse("bowtiered", true), Key::BowTieRed);
+    EXPECT_EQ(ItemKeyNames.Parse("", true), std::nullopt);
 }
 
 TEST(PlayerPrefsPieceKeyTest, NamesAreNumberedFromOne) {
-    EXPECT_EQ(PieceKeyName(PieceKey::piece_1), "piece_1");
-    EXPECT_EQ(PieceKeyName(PieceKey::piece_16), "piece_16");
+    EXPECT_EQ(platform::EnumName(PieceKey::piece_1), "piece_1");
+    EXPECT_EQ(platform::EnumName(PieceKey::piece_16), "piece_16");
     EXPECT_EQ(static_cast<int32_t>(PieceKey::piece_16), 15);
-    for (PieceKey key : AllPieceKeys()) EXPECT_EQ(ParsePieceKey(PieceKeyName(key), false), key);
-    EXPECT_EQ(ParsePieceKey("PIECE_3", true), PieceKey::piece_3);
-    EXPECT_EQ(ParsePieceKey("PIECE_3", false), std::nullopt);
-    EXPECT_EQ(ParsePieceKey("piece_0", true), std::nullopt);
-    EXPECT_EQ(ParsePieceKey("piece_17", true), std::nullopt);
+    for (PieceKey key : PieceKeyNames.Values())
+        EXPECT_EQ(PieceKeyNames.Parse(platform::EnumName(key), false), key);
+    EXPECT_EQ(PieceKeyNames.Parse("PIECE_3", true), PieceKey::piece_3);
+    EXPECT_EQ(PieceKeyNames.Parse("PIECE_3", false), std::nullopt);
+    EXPECT_EQ(PieceKeyNames.Parse("piece_0", true), std::nullopt);
+    EXPECT_EQ(PieceKeyNames.Parse("piece_17", true), std::nullopt);
 }
 
 TEST(PlayerPrefsKeysTest, KeysAreTheStoredTexts) {

@@ -23,7 +23,7 @@ float GrowthSizeLogger::GetGrowthSizeFromLastNotice() {
 
 bool GrowthSizeLogger::ShouldDisplayGrowthSize() {
     platform::Scene* scene = GetWorld().Scenes().ActiveScene();
-    if (!scene || scene->Name() != SceneTypeName(SceneType::Garden)) return false;
+    if (!scene || scene->Name() != platform::EnumName(SceneType::Garden)) return false;
     Size* size = Size::Inst();
     if (!size || size->CalcSizeNum() == 30.0f) return false;
     return static_cast<double>(GetGrowthSizeFromLastNotice()) >= 0.001;

@@ -18,7 +18,8 @@ using quill::testing::Engine;
 // The game's clip names are the contract the model has to meet.
 std::vector<std::string> ClipNames() {
     std::vector<std::string> names;
-    for (quill::AnimKey key : quill::AllAnimKeys()) names.emplace_back(quill::AnimKeyName(key));
+    for (quill::AnimKey key : quill::AnimKeyNames.Values())
+        names.emplace_back(quill::platform::EnumName(key));
     return names;
 }
 
