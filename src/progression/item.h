@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/stored_enum.h"
 #include "platform/enum/enum_names.h"
 
 namespace quill {
@@ -75,5 +76,11 @@ static_assert(ItemKeyNames.Name(Item::ItemKey::Heart) == "Heart");
 
 // Values run 0 .. ItemKeyCount - 1 without gaps.
 inline constexpr int32_t ItemKeyCount = static_cast<int32_t>(ItemKeyNames.size());
+
+template <>
+struct StoredEnum<Item::ItemKey> {
+    static constexpr std::string_view typeName = "Quill.Item+ItemKey";
+    static constexpr int32_t count = ItemKeyCount;
+};
 
 }  // namespace quill

@@ -15,11 +15,13 @@
 #include "foundation/base64.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "minigames/puzzle/piece_key.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
+#include "progression/item.h"
 
 namespace quill {
 namespace {
@@ -89,7 +91,7 @@ TEST_F(PlayerPrefsUtilsTest, NoWriterFlushesTheStore) {
         [] {
             PlayerPrefsUtils::SaveDateTime("rabbit_t", DateTime::Now(platform::World::Current()->Clock()));
         },
-        [] { PlayerPrefsUtils::SaveItemKey("rabbit_k", Key::Heart); },
+        [] { PlayerPrefsUtils::SaveEnumByName<Key>("rabbit_k", Key::Heart); },
         [] { PlayerPrefsUtils::SaveList("rabbit_l", std::vector<Key>{Key::BirdRed}); },
         [] {
             PlayerPrefsUtils::SaveDict("rabbit_d", std::map<PieceKey, bool>{{PieceKey::piece_2, true}});
@@ -148,9 +150,9 @@ TEST_F(PlayerPrefsUtilsTest, AbsentOrInvalidDateTimeReadsAsTheDefault) {
 }
 
 TEST_F(PlayerPrefsUtilsTest, ItemKeysAreStoredByNameAndReadIgnoringCase) {
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::wearingBowTieKey, Key::BowTieRed);
+    PlayerPrefsUtils::SaveEnumByName<Key>(PlayerPrefsKeys::wearingBowTieKey, Key::BowTieRed);
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingBowTieKey), "BowTieRed");
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::wearingRingKey, std::nullopt);
+    PlayerPrefsUtils::SaveEnumByName<Key>(PlayerPrefsKeys::wearingRingKey, std::nullopt);
     EXPECT_TRUE(PlayerPrefs::HasKey(PlayerPrefsKeys::wearingRingKey));
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingRingKey, "x"), "");
 
@@ -165,7 +167,8 @@ TEST_F(PlayerPrefsUtilsTest, ItemKeysAreStoredByNameAndReadIgnoringCase) {
     for (const auto& c : cases) {
         PlayerPrefs::DeleteKey("rabbit_item");
         if (c.stored) PlayerPrefs::SetString("rabbit_item", *c.stored);
-        EXPECT_EQ(PlayerPrefsUtils::LoadItemKey("rabbit_item"), c.expected) << c.stored.value_or("(absent)");
+        EXPECT_EQ(PlayerPrefsUtils::LoadEnumByName<Key>("rabbit_item"), c.expected)
+            << c.stored.value_or("(absent)");
     }
     EXPECT_EQ(ErrorLines(), 0u);
 }
@@ -174,7 +177,7 @@ TEST_F(PlayerPrefsUtilsTest, UnknownItemKeyNameReadsAsNoneAndIsLogged) {
     for (const char* unknown : {"BowTieGreen", "BowTieRed ", "0", "Bow Tie Red"}) {
         platform::log::ClearRecentLines();
         PlayerPrefs::SetString("rabbit_item", unknown);
-        EXPECT_EQ(PlayerPrefsUtils::LoadItemKey("rabbit_item"), std::nullopt) << unknown;
+        EXPECT_EQ(PlayerPrefsUtils::LoadEnumByName<Key>("rabbit_item"), std::nullopt) << unknown;
         ASSERT_EQ(ErrorLines(), 1u) << unknown;
         EXPECT_NE(platform::log::RecentLines().back().text.find(unknown), std::string::npos);
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/stored_enum.h"
 #include "platform/enum/enum_names.h"
 
 namespace quill {
@@ -37,5 +38,11 @@ constexpr const auto& NamesOf(PieceKey) {
 static_assert(PieceKeyNames.Name(PieceKey::piece_16) == "piece_16");
 
 inline constexpr int32_t PieceKeyCount = static_cast<int32_t>(PieceKeyNames.size());
+
+template <>
+struct StoredEnum<PieceKey> {
+    static constexpr std::string_view typeName = "Quill.PieceKey";
+    static constexpr int32_t count = PieceKeyCount;
+};
 
 }  // namespace quill
