@@ -8,7 +8,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "foundation/foundation_assembly.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/camera_assembly.h"
 #include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/gaze_acts.h"
@@ -17,15 +19,14 @@
 #include "pet/behaviour/wait_commands.h"
 #include "pet/body/my_simple_anim.h"
 #include "pet/condition/size.h"
+#include "pet/pet_assembly.h"
 #include "platform/render/camera.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
-#include "scenes/game_scenes.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
-#include "scenes/pet_assembly.h"
 #include "test_support.h"
 
 namespace quill {
