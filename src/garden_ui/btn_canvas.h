@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 #include "platform/scene/singleton_component.h"
 
 namespace quill::platform {

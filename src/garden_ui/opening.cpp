@@ -17,6 +17,7 @@
 #include "pet/condition/name.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "progression/level_ui.h"
 #include "services/event_log.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 #include "platform/scene/singleton_component.h"
 
 namespace quill {

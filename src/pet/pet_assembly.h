@@ -2,7 +2,7 @@
 // wearables), the carrot it is fed, and its condition (stomach, feeling, birth, name, growth log).
 #pragma once
 
-#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace quill::platform {
 class Object;

@@ -1,7 +1,7 @@
 // EffectHolder: shows the heart effect over the rabbit (stroking, the review request).
 #pragma once
 
-#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 #include "platform/scene/singleton_component.h"
 
 namespace quill {

@@ -5,6 +5,8 @@
 #include "foundation/player_prefs_keys.h"
 #include "foundation/scene_type.h"
 #include "pet/condition/size.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace quill {
 float GrowthSizeLogger::sizeOfLastNotifiedTime() {

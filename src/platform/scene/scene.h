@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/template.h"
+
 namespace quill::platform {
 
 class Component;
@@ -26,13 +28,6 @@ private:
     friend class Object;
     std::string name_;
     std::vector<std::unique_ptr<Object>> roots_;
-};
-
-// A factory of an object tree. Instantiating one builds the whole tree first and only then runs the
-// creation and enable hooks of its components, in the order they were added.
-struct Template {
-    std::string name;
-    std::function<void(Object& root)> build;
 };
 
 class SceneManager {

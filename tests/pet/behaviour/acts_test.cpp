@@ -23,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "scenes/garden_layout.h"

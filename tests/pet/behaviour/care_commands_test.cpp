@@ -13,6 +13,7 @@
 #include "pet/condition/food.h"
 #include "pet/condition/stomach.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/panel_group.h"
 #include "progression/love_point.h"

@@ -11,6 +11,7 @@
 #include "pet/condition/name.h"
 #include "pet/condition/size.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "test_support.h"
