@@ -1,13 +1,23 @@
-// The sound and event log.
+// The sound and event log, kept per world.
 #include "services/event_log.h"
 
 #include "platform/log/log.h"
+#include "platform/scene/world.h"
 
 namespace quill {
 namespace {
+// The live world's record, so each test's world starts empty.
+struct EventLogEntries {
+    std::vector<EventLog::Entry> entries;
+};
 std::vector<EventLog::Entry>& Entries() {
-    static std::vector<EventLog::Entry> entries;
-    return entries;
+    static std::vector<EventLog::Entry> noWorld;
+    platform::World* world = platform::World::Current();
+    if (!world) {
+        noWorld.clear();
+        return noWorld;
+    }
+    return world->Get<EventLogEntries>().entries;
 }
 void Add(EventLog::Entry::Kind kind, std::string_view name) {
     auto& e = Entries();

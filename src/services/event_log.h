@@ -12,7 +12,8 @@ struct EventLog {
         enum class Kind { SoundEffect, Analytics } kind;
         std::string name;
     };
-    // Logged and remembered (the last 256), so play-throughs can see what would have sounded or been sent.
+    // Logged and remembered in the live world (the last 256), so play-throughs can see what would have
+    // sounded or been sent.
     static void SoundEffect(std::string_view name);
     static void Analytics(std::string_view name);
     static const std::vector<Entry>& Recent();

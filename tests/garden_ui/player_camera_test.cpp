@@ -342,7 +342,7 @@ TEST(PlayerCamera, ATapOnAFieldItemVibratesAndReportsIt) {
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.name);
         CameraScene s;
-        auto* haptics = s.world.Device().SetHaptics(std::make_unique<platform::DesktopHaptics>());
+        auto* haptics = &s.world.Set<platform::Haptics>(std::make_unique<platform::DesktopHaptics>());
         Object* item = s.Create("Mushroom");
         item->SetLayer(c.layer);
         item->SetTag(c.tag);

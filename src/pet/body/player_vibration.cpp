@@ -10,15 +10,15 @@ namespace quill {
 using platform::HapticPreset;
 
 void PlayerVibration::OnFrame() {
-    if (playingVibrationLoop) GetWorld().Device().GetHaptics().Play(HapticPreset::SoftImpact);
+    if (playingVibrationLoop) GetWorld().Get<platform::Haptics>().Play(HapticPreset::SoftImpact);
 }
 
 void PlayerVibration::PlayTapMushroomVibe() {
-    GetWorld().Device().GetHaptics().Play(HapticPreset::HeavyImpact);
+    GetWorld().Get<platform::Haptics>().Play(HapticPreset::HeavyImpact);
 }
 
 void PlayerVibration::PlayPuzzleVibe() {
-    GetWorld().Device().GetHaptics().Play(HapticPreset::Success);
+    GetWorld().Get<platform::Haptics>().Play(HapticPreset::Success);
 }
 
 }  // namespace quill

@@ -20,9 +20,6 @@ double MonotonicSeconds() {
 }  // namespace
 
 FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneManager&)>& registerScenes) {
-    if (options.platform) {
-        Platform::Override(options.platform);
-    }
     WorldOptions worldOptions;
     std::unique_ptr<DeviceClock> clock;
     if (options.clockStart) {
@@ -42,6 +39,7 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
     worldOptions.randomSeed = options.randomSeed;
     realtime_ = options.realtime;
     world_ = std::make_unique<World>(std::move(worldOptions));
+    if (options.platform) Platform::Override(*world_, options.platform);
     app_ = std::make_unique<App>(*world_);
     if (registerScenes) registerScenes(world_->Scenes());
 }
@@ -49,7 +47,6 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
 FrameDriver::~FrameDriver() {
     app_.reset();
     world_.reset();
-    Platform::Override(std::nullopt);
 }
 
 bool FrameDriver::Start(const std::string& firstScene) {

@@ -1,13 +1,16 @@
 // The desktop defaults of the device services.
 #include "platform/device/device_services.h"
 
+#include <memory>
+
+#include "platform/scene/world.h"
+
 namespace quill::platform {
 
-DeviceServices::DeviceServices()
-    : haptics_(std::make_unique<DesktopHaptics>()),
-      urlOpener_(std::make_unique<SdlUrlOpener>()),
-      reachability_(std::make_unique<InterfaceReachability>()) {}
-
-DeviceServices::~DeviceServices() = default;
+void InstallDefaultDeviceServices(World& world) {
+    world.Set<Haptics>(std::make_unique<DesktopHaptics>());
+    world.Set<UrlOpener>(std::make_unique<SdlUrlOpener>());
+    world.Set<Reachability>(std::make_unique<InterfaceReachability>());
+}
 
 }  // namespace quill::platform

@@ -6,13 +6,16 @@
 
 namespace quill::platform {
 
+class World;
+
 enum class PlatformKind { Android, iOS, Desktop, Editor };
 
 class Platform {
 public:
-    // The overridden platform if one is set, else the platform this binary was built for.
+    // The platform the live world was told it runs on, else the platform this binary was built for.
     static PlatformKind Current();
-    static void Override(std::optional<PlatformKind> kind);
+    // For tests and --platform; lasts as long as the world.
+    static void Override(World& world, std::optional<PlatformKind> kind);
     static bool IsAndroid() { return Current() == PlatformKind::Android; }
 
     static std::string_view Name(PlatformKind kind);

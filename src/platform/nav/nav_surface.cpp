@@ -17,15 +17,16 @@ namespace quill::platform {
 
 namespace {
 
-// Enabled surfaces of every world; each removes itself when disabled or freed.
-std::vector<NavSurface*>& Registry() {
-    static std::vector<NavSurface*> surfaces;
-    return surfaces;
-}
+// The enabled surfaces of one world, in the order they were enabled; each removes itself when disabled
+// (which always comes before it is freed).
+struct EnabledNavSurfaces {
+    std::vector<NavSurface*> surfaces;
+};
 
 void Unregister(NavSurface* surface) {
-    auto& surfaces = Registry();
-    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), surface), surfaces.end());
+    World* world = World::Current();
+    if (!world) return;
+    if (auto* enabled = world->TryGet<EnabledNavSurfaces>()) std::erase(enabled->surfaces, surface);
 }
 
 uint64_t NextSerial() {
@@ -77,13 +78,12 @@ Collection CollectFor(const NavSurface& surface) {
 
 }  // namespace
 
-NavSurface::~NavSurface() {
-    Unregister(this);
-}
+NavSurface::~NavSurface() = default;
 
 void NavSurface::OnEnable() {
-    Unregister(this);
-    Registry().push_back(this);
+    auto& surfaces = GetWorld().Get<EnabledNavSurfaces>().surfaces;
+    std::erase(surfaces, this);
+    surfaces.push_back(this);
 }
 
 void NavSurface::OnDisable() {
@@ -133,17 +133,14 @@ std::optional<glm::vec3> NavSurface::SamplePosition(const glm::vec3& point, floa
 }
 
 std::vector<NavSurface*> NavSurface::Enabled() {
-    std::vector<NavSurface*> found;
     World* world = World::Current();
-    if (!world) return found;
-    for (NavSurface* s : Registry()) {
-        if (&s->GetWorld() == world) found.push_back(s);
-    }
-    return found;
+    if (!world) return {};
+    auto* enabled = world->TryGet<EnabledNavSurfaces>();
+    return enabled ? enabled->surfaces : std::vector<NavSurface*>{};
 }
 
 bool NavSurface::IsEnabledSurface(const NavSurface* surface) {
-    const auto& surfaces = Registry();
+    const std::vector<NavSurface*> surfaces = Enabled();
     return surface && std::find(surfaces.begin(), surfaces.end(), surface) != surfaces.end();
 }
 

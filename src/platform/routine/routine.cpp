@@ -14,7 +14,7 @@ namespace quill::platform {
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     promise_type& p = finished.promise();
     detail::Task* task = p.task;
-    if (task && p.parent && !task->stopRequested) {
+    if (task && p.parent && !task->killPending) {
         task->leaf = p.parent;
         return p.parent;
     }
@@ -31,7 +31,7 @@ void Routine::promise_type::unhandled_exception() {
         log::Error("Routine ended by an unknown exception");
     }
     // The whole routine ends, not only the nested step that threw.
-    if (task) task->stopRequested = true;
+    if (task) task->killPending = true;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -61,6 +61,10 @@ void RoutineHandle::Stop() {
     if (IsRunning()) state_->scheduler->Stop(state_);
 }
 
+void RoutineHandle::RequestStop() {
+    if (IsRunning()) state_->stopRequested = true;
+}
+
 void RoutineHandle::await_suspend(Routine::Handle awaiting) const noexcept {
     detail::Task* task = awaiting.promise().task;
     if (task) task->state->scheduler->BeginWaitOn(*task, state_);
@@ -70,20 +74,34 @@ void RoutineHandle::await_suspend(Routine::Handle awaiting) const noexcept {
 
 bool detail::WaitAwaiter::await_ready() const {
     switch (kind) {
-        case WaitKind::Until: return !predicate || predicate();
-        case WaitKind::While: return !predicate || !predicate();
-        default: return false;
+        case WaitKind::Until:
+            return !predicate || predicate();
+        case WaitKind::While:
+            return !predicate || !predicate();
+        default:
+            return false;
     }
 }
 
-void detail::WaitAwaiter::await_suspend(Routine::Handle awaiting) {
+bool detail::WaitAwaiter::await_suspend(Routine::Handle awaiting) {
     detail::Task* task = awaiting.promise().task;
-    if (task) task->state->scheduler->BeginWait(*task, *this);
+    if (!task) return true;
+    if (kind == WaitKind::StopRequested && task->state->stopRequested) return false;
+    task->state->scheduler->BeginWait(*task, *this);
+    return true;
+}
+
+bool detail::StopRequestedQuery::await_suspend(Routine::Handle awaiting) noexcept {
+    detail::Task* task = awaiting.promise().task;
+    requested = task && task->state->stopRequested;
+    return false;
 }
 
 // ---- RoutineScheduler ----
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
@@ -91,6 +109,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto task = std::make_unique<detail::Task>();
     task->order = nextOrder_++;
     task->owner = owner;
+    task->rootComponent = handle.promise().component;
     task->root = task->leaf = handle;
     task->state = std::make_shared<detail::TaskState>();
     task->state->task = task.get();
@@ -108,7 +127,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<detail::TaskState>& state) {
     detail::Task& task = *state->task;
     state->stopped = true;
     if (task.executing) {
-        task.stopRequested = true;
+        task.killPending = true;
     } else {
         Finish(task);
     }
@@ -118,6 +137,31 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
     for (size_t i = 0; i < tasks_.size(); ++i) {
         detail::Task& task = *tasks_[i];
         if (task.owner == owner && task.state->task) Stop(task.state);
+    }
+    Compact();
+}
+
+namespace {
+
+// Whether the routine runs in `c` at this moment: started by it, or inside one of its member coroutines,
+// or waiting on a predicate that reads it.
+bool Touches(const detail::Task& task, const Component* c) {
+    if (task.owner == c || task.rootComponent == c) return true;
+    for (const Component* w : task.watched) {
+        if (w == c) return true;
+    }
+    for (Routine::Handle h = task.leaf; h; h = h.promise().parent) {
+        if (h.promise().component == c) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RoutineScheduler::StopAllTouching(const Component* component) {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        detail::Task& task = *tasks_[i];
+        if (task.state->task && Touches(task, component)) Stop(task.state);
     }
     Compact();
 }
@@ -151,6 +195,7 @@ void RoutineScheduler::BeginWait(detail::Task& task, const detail::WaitAwaiter& 
     task.wait = wait.kind;
     task.waitFrame = time_.frameCount;
     task.predicate = wait.predicate;
+    task.watched = wait.watched;
     task.awaited.reset();
     if (wait.kind == detail::WaitKind::Seconds) task.until = time_.time + wait.seconds;
     if (wait.kind == detail::WaitKind::RealSeconds) task.until = time_.unscaledTime + wait.seconds;
@@ -160,19 +205,29 @@ void RoutineScheduler::BeginWaitOn(detail::Task& task, std::shared_ptr<detail::T
     task.wait = detail::WaitKind::Handle;
     task.waitFrame = time_.frameCount;
     task.predicate = nullptr;
+    task.watched.clear();
     task.awaited = std::move(awaited);
 }
 
 bool RoutineScheduler::IsReady(const detail::Task& task) const {
     if (task.waitFrame >= time_.frameCount) return false;
     switch (task.wait) {
-        case detail::WaitKind::Seconds: return time_.time >= task.until - Tolerance;
-        case detail::WaitKind::RealSeconds: return time_.unscaledTime >= task.until - Tolerance;
-        case detail::WaitKind::Frame: return true;
-        case detail::WaitKind::Until: return task.predicate && task.predicate();
-        case detail::WaitKind::While: return !task.predicate || !task.predicate();
-        case detail::WaitKind::Handle: return !task.awaited || task.awaited->task == nullptr;
-        case detail::WaitKind::None: return false;
+        case detail::WaitKind::Seconds:
+            return time_.time >= task.until - Tolerance;
+        case detail::WaitKind::RealSeconds:
+            return time_.unscaledTime >= task.until - Tolerance;
+        case detail::WaitKind::Frame:
+            return true;
+        case detail::WaitKind::Until:
+            return task.predicate && task.predicate();
+        case detail::WaitKind::While:
+            return !task.predicate || !task.predicate();
+        case detail::WaitKind::Handle:
+            return !task.awaited || task.awaited->task == nullptr;
+        case detail::WaitKind::StopRequested:
+            return task.state->stopRequested;
+        case detail::WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -181,12 +236,13 @@ void RoutineScheduler::Resume(detail::Task& task) {
     task.executing = true;
     task.wait = detail::WaitKind::None;
     task.predicate = nullptr;
+    task.watched.clear();
     task.awaited.reset();
     ++resumingDepth_;
     task.leaf.resume();
     --resumingDepth_;
     task.executing = false;
-    if (task.finished || task.stopRequested) Finish(task);
+    if (task.finished || task.killPending) Finish(task);
 }
 
 void RoutineScheduler::Finish(detail::Task& task) {
@@ -196,6 +252,7 @@ void RoutineScheduler::Finish(detail::Task& task) {
     task.leaf = {};
     task.finished = true;
     task.predicate = nullptr;
+    task.watched.clear();
     task.awaited.reset();
     task.state->task = nullptr;
     // Destroying the root frame destroys the nested routines it is awaiting, innermost last-created first.

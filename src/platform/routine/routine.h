@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace quill::platform {
 
@@ -29,6 +32,17 @@ class RoutineScheduler;
 // - Stopping a routine destroys its coroutine frames, innermost first, so destructors of locals (guards)
 //   run. A routine stopped while it is executing (it stopped itself or its owner) runs on to its next
 //   wait and is destroyed there.
+// - A routine belongs to every component it runs in. The component that starts it owns it (disabling or
+//   destroying that one stops it), and a member coroutine also records its own component: when a
+//   routine is awaiting `other->Member()` (directly or further down) and `other` is destroyed, the whole
+//   routine is stopped, never resumed. A wait whose predicate reads another component names it with
+//   `.Watching(component)`, with the same effect.
+// - Stops clean up through guards, not through code after the last wait: a routine can be stopped at any
+//   wait, so state it changes before a co_await is restored by a named local guard (`Defer`, or
+//   `KillOnExit` for tweens) whose destructor runs when the frame is destroyed.
+// - RoutineHandle::Stop() is the hard stop. RequestStop() only asks: the routine sees it through
+//   `co_await StopRequested()` (no suspension, returns whether a stop was asked) or waits for it with
+//   `Wait::UntilStopRequested()`, and ends itself when it is ready.
 // - Never write a capturing lambda that is a coroutine, and never take coroutine parameters by reference.
 // - g++ 12 destroys some temporaries of a co_await expression twice: give Wait::Until / Wait::While only
 //   lambdas whose captures are trivially destructible (pointers, references), or name the awaiter first.
@@ -39,6 +53,7 @@ struct TaskState {
     Task* task = nullptr;  // nullptr once the routine has ended or been stopped
     RoutineScheduler* scheduler = nullptr;
     bool stopped = false;
+    bool stopRequested = false;  // a polite stop was asked for
 };
 }  // namespace detail
 
@@ -56,6 +71,14 @@ public:
     struct promise_type {
         detail::Task* task = nullptr;
         Handle parent;
+        // The component a member coroutine runs in (its implicit object parameter), or nullptr.
+        const Component* component = nullptr;
+
+        promise_type() = default;
+        template <typename Self, typename... Args>
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+        explicit promise_type(Self& self, Args&&...) noexcept : component(&self) {}
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -94,6 +117,9 @@ public:
     explicit operator bool() const { return IsRunning(); }
     // Stops the routine where it stands (no-op when it has already ended).
     void Stop();
+    // Asks the routine to end itself (see the rules above); it runs on until it does.
+    void RequestStop();
+    bool StopRequested() const { return state_ && state_->stopRequested; }
     void Reset() { state_.reset(); }
 
     bool await_ready() const noexcept { return !IsRunning(); }
@@ -107,29 +133,70 @@ private:
 };
 
 namespace detail {
-enum class WaitKind { None, Seconds, RealSeconds, Frame, Until, While, Handle };
+enum class WaitKind { None, Seconds, RealSeconds, Frame, Until, While, Handle, StopRequested };
 struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0.0;
     std::function<bool()> predicate;
+    std::vector<const Component*> watched;  // the routine stops if one of these is destroyed
+    // The predicate reads `component`: the routine is stopped, never resumed, once it is destroyed.
+    WaitAwaiter Watching(const Component& component) && {
+        watched.push_back(&component);
+        return std::move(*this);
+    }
     bool await_ready() const;
-    void await_suspend(Routine::Handle awaiting);
+    bool await_suspend(Routine::Handle awaiting);
     void await_resume() const noexcept {}
+};
+
+struct StopRequestedQuery {
+    bool requested = false;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle awaiting) noexcept;  // never suspends
+    bool await_resume() const noexcept { return requested; }
 };
 }  // namespace detail
 
-struct Wait {
-    static detail::WaitAwaiter Seconds(double seconds) { return {detail::WaitKind::Seconds, seconds, {}}; }
-    static detail::WaitAwaiter RealSeconds(double seconds) {
-        return {detail::WaitKind::RealSeconds, seconds, {}};
+// `co_await StopRequested()` inside a routine: whether someone asked it to stop (RequestStop()).
+inline detail::StopRequestedQuery StopRequested() {
+    return {};
+}
+
+// Runs `fn` when the scope ends, however it ends: normally, by co_return, or by the routine being stopped
+// at a wait (its frame is destroyed then). Name it: `Defer restore{[&] { ... }};`.
+template <typename F>
+class [[nodiscard]] Defer {
+public:
+    explicit Defer(F fn) : fn_(std::move(fn)) {}
+    ~Defer() {
+        if (armed_) fn_();
     }
-    static detail::WaitAwaiter Frame() { return {detail::WaitKind::Frame, 0.0, {}}; }
+    Defer(const Defer&) = delete;
+    Defer& operator=(const Defer&) = delete;
+    // Keeps the function from running (the state it restores has been handed on).
+    void Dismiss() { armed_ = false; }
+
+private:
+    F fn_;
+    bool armed_ = true;
+};
+
+struct Wait {
+    static detail::WaitAwaiter Seconds(double seconds) {
+        return {detail::WaitKind::Seconds, seconds, {}, {}};
+    }
+    static detail::WaitAwaiter RealSeconds(double seconds) {
+        return {detail::WaitKind::RealSeconds, seconds, {}, {}};
+    }
+    static detail::WaitAwaiter Frame() { return {detail::WaitKind::Frame, 0.0, {}, {}}; }
     static detail::WaitAwaiter Until(std::function<bool()> condition) {
-        return {detail::WaitKind::Until, 0.0, std::move(condition)};
+        return {detail::WaitKind::Until, 0.0, std::move(condition), {}};
     }
     static detail::WaitAwaiter While(std::function<bool()> condition) {
-        return {detail::WaitKind::While, 0.0, std::move(condition)};
+        return {detail::WaitKind::While, 0.0, std::move(condition), {}};
     }
+    // Ends when RequestStop() has been called on the routine's handle (at once if it already was).
+    static detail::WaitAwaiter UntilStopRequested() { return {detail::WaitKind::StopRequested, 0.0, {}, {}}; }
 };
 
 }  // namespace quill::platform

@@ -14,7 +14,8 @@ struct GameTime;
 namespace detail {
 struct Task {
     uint64_t order = 0;
-    Component* owner = nullptr;
+    Component* owner = nullptr;                // the component that started it
+    const Component* rootComponent = nullptr;  // the component the outermost coroutine is a member of
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine, the one to resume
     std::shared_ptr<TaskState> state;
@@ -23,11 +24,12 @@ struct Task {
     int64_t waitFrame = 0;  // frame in which the current wait began
     double until = 0.0;     // target time of a seconds wait
     std::function<bool()> predicate;
+    std::vector<const Component*> watched;  // components the current wait's predicate reads
     std::shared_ptr<TaskState> awaited;
 
     bool executing = false;
     bool finished = false;
-    bool stopRequested = false;
+    bool killPending = false;  // a hard stop arrived while it was executing
 };
 }  // namespace detail
 
@@ -43,6 +45,9 @@ public:
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const std::shared_ptr<detail::TaskState>& state);
     void StopAllOwnedBy(const Component* owner);
+    // Stops every routine that runs in `component` (owned by it, inside one of its member coroutines, or
+    // waiting on a predicate that watches it): called when the component is destroyed.
+    void StopAllTouching(const Component* component);
     void StopAll();
 
     // Frame step 4: resumes every routine whose wait is over, in start order.

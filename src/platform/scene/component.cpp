@@ -6,10 +6,22 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 
+#include <atomic>
+
 namespace quill::platform {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-World& Component::GetWorld() const { return object_->GetWorld(); }
+namespace {
+std::atomic<uint64_t> g_nextComponentId{1};
+}
+
+Component::Component() : id_(g_nextComponentId.fetch_add(1, std::memory_order_relaxed)) {}
+
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,9 +42,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAllOwnedBy(this); }
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAllOwnedBy(this);
+}
 
 void Destroy(Object* object) {
     if (object) object->Manager().QueueDestroy(*object);

@@ -1,6 +1,8 @@
 // Component: behaviour attached to an object, with the lifecycle hooks the scene calls.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/routine/routine.h"
 
 namespace quill::platform {
@@ -17,14 +19,15 @@ class World;
 //   the first time). Disabling stops the component's routines.
 // - OnFirstRun: once, in step 2 of the first frame in which it is active and enabled.
 // - OnFrame: step 3 of every frame while active and enabled, after its first run. Use the frame delta
-//   (World::Time().deltaTime) for anything timed.
+//   (World::Time().deltaTime) for anything timed. A component that does not override it is called once
+//   and then left out of the frame list (so a derived OnFrame must not call Component::OnFrame()).
 // - OnDestroy: at the end of the frame in which it (or its object) was destroyed, if OnCreate ran.
 //   Its routines are stopped first.
 // - OnBackground / OnForeground / OnFocusLost / OnFocusGained / OnQuit / OnLowMemory: application
 //   notifications, delivered to active and enabled components in tree order.
 class Component {
 public:
-    Component() = default;
+    Component();
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -37,6 +40,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyPending_; }
+    // Unique in the process; what Ref<T> and owner-scoped callbacks hold.
+    uint64_t Id() const { return id_; }
 
     // Runs the routine at once up to its first wait; the routine belongs to this component and stops
     // when the component is disabled or destroyed. Starting on an inactive component logs and does nothing.
@@ -48,7 +53,7 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnFirstRun() {}
-    virtual void OnFrame() {}
+    virtual void OnFrame() { noFrameHook_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnBackground() {}
@@ -63,7 +68,11 @@ private:
     friend class SceneManager;
 
     Object* object_ = nullptr;
+    uint64_t id_;
+    uint64_t order_ = 0;  // position in tree order, kept by the scene manager
     bool enabled_ = true;
+    bool noFrameHook_ = false;  // the base OnFrame ran: nothing to call each frame
+    bool awaitingFirstRun_ = false;
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable ran without a matching OnDisable

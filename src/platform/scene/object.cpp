@@ -51,7 +51,9 @@ Scene* Object::GetScene() const {
     return root->scene_;
 }
 
-World& Object::GetWorld() const { return manager_.GetWorld(); }
+World& Object::GetWorld() const {
+    return manager_.GetWorld();
+}
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_) return;
@@ -84,6 +86,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->transform_.LossyScale() : glm::vec3(1.0f);
         transform_.SetLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
     }
+    manager_.OnTreeChanged();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) manager_.OnActiveChanged(*this, nowActive);
 }

@@ -84,6 +84,7 @@ private:
     bool destroyPending_ = false;
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots; children ask their root
+    uint64_t order_ = 0;      // position in tree order, kept by the scene manager
     Transform transform_;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -36,6 +36,13 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         log::Error("No scene is named '{}'", name);
         return false;
     }
+    if (hookDepth_ > 0) {
+        // Freeing the scene now would free the component whose hook is running.
+        log::Error("Scene '{}' was loaded at once from inside a hook; it loads at the end of the frame",
+                   name);
+        pendingLoad_ = name;
+        return true;
+    }
     BuildScene(name);
     ProcessDestroyQueue();
     return true;
@@ -63,6 +70,8 @@ void SceneManager::BuildScene(const std::string& name) {
 Object* SceneManager::CreateObject(std::string name, Object* parent) {
     auto object = std::make_unique<Object>(*this, std::move(name));
     Object* raw = object.get();
+    objectsById_[raw->id_] = raw;
+    orderDirty_ = true;
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(object));
@@ -99,6 +108,7 @@ void SceneManager::MarkSurviving(Object& object) {
     roots.erase(it);
     root->scene_ = &surviving_;
     surviving_.roots_.push_back(std::move(owned));
+    orderDirty_ = true;
 }
 
 namespace {
@@ -129,6 +139,98 @@ Object* SceneManager::FindObject(std::string_view name, bool includeInactive) co
     return found;
 }
 
+Object* SceneManager::FindObjectById(uint64_t id) const {
+    auto it = objectsById_.find(id);
+    return it == objectsById_.end() ? nullptr : it->second;
+}
+
+Component* SceneManager::FindComponentById(uint64_t id) const {
+    auto it = componentsById_.find(id);
+    return it == componentsById_.end() ? nullptr : it->second;
+}
+
+// ---- indexes ----
+
+void SceneManager::RefreshOrder() const {
+    if (!orderDirty_) return;
+    uint64_t next = 1;
+    std::function<void(Object&)> number = [&](Object& o) {
+        o.order_ = next++;
+        for (const auto& c : o.components_) c->order_ = next++;
+        for (const auto& child : o.children_) number(*child);
+    };
+    for (const Scene* scene : {static_cast<const Scene*>(active_.get()), &surviving_}) {
+        for (const auto& root : scene->roots_) number(*root);
+    }
+    orderDirty_ = false;
+    liveUnsorted_ = true;
+}
+
+void SceneManager::CollectOfType(std::type_index type, Matcher matches, bool includeInactive,
+                                 std::vector<Component*>& out) const {
+    TypeQuery& query = queries_[type];
+    if (query.verdicts.size() < typesInOrder_.size()) {
+        query.untested += typesInOrder_.size() - query.verdicts.size();
+        query.verdicts.resize(typesInOrder_.size(), -1);
+    }
+    if (query.untested > 0) {
+        for (size_t i = 0; i < query.verdicts.size(); ++i) {
+            if (query.verdicts[i] >= 0) continue;
+            const auto& bucket = byType_.at(typesInOrder_[i]);
+            if (bucket.empty()) continue;  // nothing to ask yet, and nothing to find
+            // A bucket holds one dynamic type, so one member answers for all, now and later.
+            query.verdicts[i] = matches(bucket.front()) ? 1 : 0;
+            --query.untested;
+            if (query.verdicts[i] == 1) query.buckets.push_back(&bucket);
+        }
+    }
+    for (const std::vector<Component*>* bucket : query.buckets) {
+        for (Component* c : *bucket) {
+            if (c->destroyPending_ || c->object_->destroyPending_) continue;
+            if (!includeInactive && !c->object_->ActiveInHierarchy()) continue;
+            out.push_back(c);
+        }
+    }
+    if (out.size() > 1) {
+        RefreshOrder();
+        std::sort(out.begin(), out.end(), ByTreeOrder);
+    }
+}
+
+void SceneManager::SetLive(Component& c, bool live) {
+    if (c.live_ == live) return;
+    c.live_ = live;
+    if (live) {
+        live_.push_back(&c);
+        liveUnsorted_ = true;
+        if (!c.started_ && !c.awaitingFirstRun_) {
+            c.awaitingFirstRun_ = true;
+            firstRunPending_.push_back(&c);
+        }
+    } else {
+        std::erase(live_, &c);
+    }
+    frameListStale_ = true;
+}
+
+void SceneManager::ForgetComponent(Component& c) {
+    componentsById_.erase(c.id_);
+    auto bucket = byType_.find(typeid(c));
+    if (bucket != byType_.end()) std::erase(bucket->second, &c);
+    std::erase(firstRunPending_, &c);
+    std::erase(frameList_, &c);
+    if (c.live_) {
+        c.live_ = false;
+        std::erase(live_, &c);
+    }
+}
+
+void SceneManager::Forget(Object& object) {
+    objectsById_.erase(object.id_);
+    for (const auto& c : object.components_) ForgetComponent(*c);
+    for (const auto& child : object.children_) Forget(*child);
+}
+
 // ---- hooks ----
 
 void SceneManager::Awaken(Component& c) {
@@ -139,7 +241,7 @@ void SceneManager::Awaken(Component& c) {
     c.created_ = true;
     c.OnCreate();
     if (!c.destroyPending_ && c.enabled_ && !c.live_ && c.GetObject().ActiveInHierarchy()) {
-        c.live_ = true;
+        SetLive(c, true);
         c.OnEnable();
     }
 }
@@ -149,19 +251,24 @@ void SceneManager::Activate(Component& c) {
     if (!c.created_) {
         Awaken(c);
     } else if (c.enabled_ && !c.live_) {
-        c.live_ = true;
+        SetLive(c, true);
         c.OnEnable();
     }
 }
 
 void SceneManager::Deactivate(Component& c) {
     if (!c.live_) return;
-    c.live_ = false;
+    SetLive(c, false);
     world_.Routines().StopAllOwnedBy(&c);
     c.OnDisable();
 }
 
 void SceneManager::OnComponentAttached(Component& component) {
+    componentsById_[component.id_] = &component;
+    auto [bucket, isNew] = byType_.try_emplace(typeid(component));
+    if (isNew) typesInOrder_.push_back(typeid(component));
+    bucket->second.push_back(&component);
+    orderDirty_ = true;
     if (component.GetObject().ActiveInHierarchy() && !component.GetObject().IsDestroyed()) Awaken(component);
 }
 
@@ -192,36 +299,82 @@ void SceneManager::OnActiveChanged(Object& root, bool nowActive) {
     }
 }
 
+bool SceneManager::ByTreeOrder(const Component* a, const Component* b) {
+    return a->order_ < b->order_;
+}
+bool SceneManager::Gone(const Component* c) {
+    return c->destroyPending_ || c->object_->destroyPending_;
+}
+
+void SceneManager::SortLive() const {
+    RefreshOrder();
+    if (liveUnsorted_) {
+        std::sort(live_.begin(), live_.end(), ByTreeOrder);
+        liveUnsorted_ = false;
+        frameListStale_ = true;
+    }
+}
+
 void SceneManager::CollectLive(std::vector<Component*>& out) const {
-    ForEachObject(
-        [&](Object& o) {
-            for (const auto& c : o.components_) {
-                if (c->live_ && !c->destroyPending_) out.push_back(c.get());
-            }
-        },
-        false);
+    SortLive();
+    out.reserve(live_.size());
+    for (Component* c : live_) {
+        if (!Gone(c)) out.push_back(c);
+    }
 }
 
 void SceneManager::RunFirstRuns() {
-    std::vector<Component*> live;
-    CollectLive(live);
-    for (Component* c : live) {
-        if (c->live_ && !c->destroyPending_ && !c->started_) {
+    if (firstRunPending_.empty()) return;
+    ++hookDepth_;
+    RefreshOrder();
+    std::vector<Component*> pending;
+    pending.swap(firstRunPending_);
+    std::sort(pending.begin(), pending.end(), ByTreeOrder);
+    // Those that turn live during these hooks wait for the next frame.
+    std::vector<uint64_t> ids;
+    ids.reserve(pending.size());
+    for (Component* c : pending) ids.push_back(c->id_);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = FindComponentById(ids[i]);  // an earlier first run may have freed it
+        if (!c) continue;
+        c->awaitingFirstRun_ = false;
+        // One that is not live now joins the list again when it next turns live.
+        if (c->live_ && !Gone(c) && !c->started_) {
             c->started_ = true;
+            frameListStale_ = true;
             c->OnFirstRun();
         }
     }
+    --hookDepth_;
 }
 
 void SceneManager::RunFrameHooks() {
-    std::vector<Component*> live;
-    CollectLive(live);
-    for (Component* c : live) {
-        if (c->live_ && !c->destroyPending_ && c->started_) c->OnFrame();
+    ++hookDepth_;
+    SortLive();
+    if (frameListStale_) {
+        frameList_.clear();
+        for (Component* c : live_) {
+            if (c->started_ && !c->noFrameHook_ && !Gone(c)) frameList_.push_back(c);
+        }
+        frameListStale_ = false;
     }
+    std::vector<std::pair<Component*, uint64_t>> list;
+    list.reserve(frameList_.size());
+    for (Component* c : frameList_) list.emplace_back(c, c->id_);
+    const uint64_t freedBefore = freedCount_;
+    for (auto [c, id] : list) {
+        // Nothing is freed during the hooks in normal play; if something was, look each one up first.
+        if (freedCount_ != freedBefore && !FindComponentById(id)) continue;
+        if (c->live_ && !Gone(c) && c->started_) {
+            c->OnFrame();
+            if (c->noFrameHook_) frameListStale_ = true;
+        }
+    }
+    --hookDepth_;
 }
 
 void SceneManager::Broadcast(Notification n) {
+    ++hookDepth_;
     std::vector<Component*> live;
     CollectLive(live);
     for (Component* c : live) {
@@ -247,6 +400,7 @@ void SceneManager::Broadcast(Notification n) {
                 break;
         }
     }
+    --hookDepth_;
 }
 
 // ---- destruction ----
@@ -294,12 +448,14 @@ void SceneManager::ProcessDestroyQueue() {
 void SceneManager::DestroyComponentNow(Component& c) {
     c.destroyPending_ = true;
     bool wasLive = c.live_;
-    c.live_ = false;
-    world_.Routines().StopAllOwnedBy(&c);
+    SetLive(c, false);
+    world_.Routines().StopAllTouching(&c);
     if (wasLive) c.OnDisable();
     if (c.created_) c.OnDestroy();
-    world_.Routines().StopAllOwnedBy(&c);  // anything its hooks started
+    world_.Routines().StopAllTouching(&c);  // anything its hooks started
     world_.ComponentDestroyed().Invoke(c);
+    ForgetComponent(c);
+    ++freedCount_;
     auto& list = c.object_->components_;
     std::erase_if(list, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
@@ -318,11 +474,11 @@ void SceneManager::DestroyNow(Object& object) {
             Component& c = *o->components_[i];
             c.destroyPending_ = true;
             bool wasLive = c.live_;
-            c.live_ = false;
-            world_.Routines().StopAllOwnedBy(&c);
+            SetLive(c, false);
+            world_.Routines().StopAllTouching(&c);
             if (wasLive) c.OnDisable();
             if (c.created_) c.OnDestroy();
-            world_.Routines().StopAllOwnedBy(&c);
+            world_.Routines().StopAllTouching(&c);
         }
     }
     for (Object* o : subtree) {
@@ -336,6 +492,8 @@ void SceneManager::DestroyNow(Object& object) {
     std::erase_if(destroyObjects_, inSubtree);
     std::erase_if(destroyComponents_, [&](const Component* c) { return inSubtree(c->object_); });
     std::erase_if(deferredAwaken_, [&](const Component* c) { return inSubtree(c->object_); });
+    Forget(object);
+    freedCount_ += subtree.size();
     DetachAndFree(object);
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/template.h"
@@ -60,10 +62,25 @@ public:
     // Every live object of the active scene then the surviving ones, in tree order.
     void ForEachObject(const std::function<void(Object&)>& visit, bool includeInactive = true) const;
     Object* FindObject(std::string_view name, bool includeInactive = false) const;
+    // Components of type T (or derived) on objects not queued for destruction, in tree order; only those on
+    // active objects unless `includeInactive`. Served from per-type lists, not by walking the tree.
     template <typename T>
     T* FindComponent(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> FindComponents(bool includeInactive = false) const;
+    // FindComponent for a type named at run time (the singleton look-up): `matches` accepts components of
+    // the type or derived from it.
+    Component* FindComponentOfType(std::type_index type, bool (*matches)(Component*),
+                                   bool includeInactive = false) const {
+        std::vector<Component*> found;
+        CollectOfType(type, matches, includeInactive, found);
+        return found.empty() ? nullptr : found.front();
+    }
+    // Allocated objects and components by id (queued ones included), or nullptr once freed.
+    Object* FindObjectById(uint64_t id) const;
+    Component* FindComponentById(uint64_t id) const;
+    // Components whose enable hook ran and whose disable hook has not, in tree order.
+    size_t LiveComponentCount() const { return live_.size(); }
 
     // Frame steps 2, 3 and 6.
     void RunFirstRuns();
@@ -83,6 +100,9 @@ public:
     void OnActiveChanged(Object& root, bool nowActive);
     void OnComponentEnabledChanged(Component& component);
     uint64_t NextObjectId() { return nextObjectId_++; }
+    void OnTreeChanged() { orderDirty_ = true; }
+    // True while first runs, frame hooks or notifications are being dispatched.
+    bool InHooks() const { return hookDepth_ > 0; }
 
 private:
     void Activate(Component& c);
@@ -94,6 +114,16 @@ private:
     void ProcessDestroyQueue();
     void CollectLive(std::vector<Component*>& out) const;
     void BuildScene(const std::string& name);
+    void SetLive(Component& c, bool live);
+    void Forget(Object& object);  // drops the object and its components from every index
+    void ForgetComponent(Component& c);
+    void RefreshOrder() const;
+    void SortLive() const;
+    static bool ByTreeOrder(const Component* a, const Component* b);
+    static bool Gone(const Component* c);
+    using Matcher = bool (*)(Component*);
+    void CollectOfType(std::type_index type, Matcher matches, bool includeInactive,
+                       std::vector<Component*>& out) const;
 
     World& world_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
@@ -106,6 +136,26 @@ private:
     std::vector<Component*> destroyComponents_;
     uint64_t nextObjectId_ = 1;
     bool tearingDown_ = false;
+    int hookDepth_ = 0;
+    uint64_t freedCount_ = 0;  // components freed so far
+
+    // Indexes, kept on attach, enable/disable and destruction.
+    std::unordered_map<uint64_t, Object*> objectsById_;
+    std::unordered_map<uint64_t, Component*> componentsById_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;  // by dynamic type
+    std::vector<std::type_index> typesInOrder_;                            // keys of byType_, as first seen
+    struct TypeQuery {
+        std::vector<signed char> verdicts;  // per entry of typesInOrder_: -1 untested, 0 no, 1 matches
+        size_t untested = 0;
+        std::vector<const std::vector<Component*>*> buckets;  // the matching ones
+    };
+    mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+    mutable std::vector<Component*> live_;
+    mutable std::vector<Component*> frameList_;  // live, started, with a frame hook
+    std::vector<Component*> firstRunPending_;
+    mutable bool orderDirty_ = true;
+    mutable bool liveUnsorted_ = false;
+    mutable bool frameListStale_ = true;
 };
 
 }  // namespace quill::platform
@@ -116,30 +166,21 @@ namespace quill::platform {
 
 template <typename T>
 T* SceneManager::FindComponent(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachObject(
-        [&](Object& o) {
-            if (found) return;
-            if (!includeInactive && !o.ActiveInHierarchy()) return;
-            found = o.GetComponent<T>();
-        },
-        includeInactive);
-    return found;
+    std::vector<Component*> found;
+    CollectOfType(
+        typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive, found);
+    return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
 }
 
 template <typename T>
 std::vector<T*> SceneManager::FindComponents(bool includeInactive) const {
-    std::vector<T*> found;
-    ForEachObject(
-        [&](Object& o) {
-            if (!includeInactive && !o.ActiveInHierarchy()) return;
-            for (const auto& c : o.Components()) {
-                if (c->IsDestroyed()) continue;
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-            }
-        },
-        includeInactive);
-    return found;
+    std::vector<Component*> found;
+    CollectOfType(
+        typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive, found);
+    std::vector<T*> typed;
+    typed.reserve(found.size());
+    for (Component* c : found) typed.push_back(dynamic_cast<T*>(c));
+    return typed;
 }
 
 }  // namespace quill::platform

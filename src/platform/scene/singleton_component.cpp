@@ -25,23 +25,6 @@ std::string ReadableTypeName(const std::type_info& type) {
     return name;
 }
 
-// The first component of an active object, in tree order, that is not being destroyed and matches.
-Component* Search(const SceneManager& scenes, singleton::Matches matches) {
-    Component* found = nullptr;
-    scenes.ForEachObject(
-        [&](Object& o) {
-            if (found || !o.ActiveInHierarchy()) return;
-            for (const auto& c : o.Components()) {
-                if (!c->IsDestroyed() && matches(*c)) {
-                    found = c.get();
-                    return;
-                }
-            }
-        },
-        false);
-    return found;
-}
-
 }  // namespace
 
 namespace singleton {
@@ -51,7 +34,7 @@ Component* Find(const std::type_info& type, Matches matches, bool logMissing) {
     if (!world) return nullptr;
     Component*& slot = world->SingletonSlot(type);
     if (slot && !slot->IsDestroyed()) return slot;
-    slot = Search(world->Scenes(), matches);
+    slot = world->Scenes().FindComponentOfType(type, matches);
     if (!slot && logMissing)
         log::Error("{} is needed, but no scene object carries that component", ReadableTypeName(type));
     return slot;

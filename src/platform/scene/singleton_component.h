@@ -9,7 +9,7 @@ namespace quill::platform {
 
 // The look-up behind Inst() and TryInst(), kept out of this widely included header.
 namespace singleton {
-using Matches = bool (*)(const Component& component);
+using Matches = bool (*)(Component* component);
 // The instance recorded for `type` in the current world, or else the first live component of the loaded
 // scenes (then the surviving objects) for which `matches` holds, recorded for next time. Without a world,
 // or when none is found, nullptr; `logMissing` logs that case.
@@ -52,7 +52,7 @@ protected:
     virtual void OnSingletonDestroy() {}
 
 private:
-    static bool IsT(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
+    static bool IsT(Component* component) { return dynamic_cast<T*>(component) != nullptr; }
 
     bool checkDuplicates_;
     bool kept_ = false;

@@ -2,6 +2,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/device/device_services.h"
 #include "platform/l10n/string_tables.h"
@@ -16,33 +17,45 @@
 namespace quill::platform {
 namespace {
 World* g_current = nullptr;
-}
+uint64_t g_worldsMade = 0;
+}  // namespace
 
 World::World(WorldOptions options)
-    : clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+    : serial_(++g_worldsMade),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       store_(options.store ? std::move(options.store) : std::make_unique<SettingsStore>()),
       strings_(std::move(options.strings)),
-      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()),
-      device_(std::make_unique<DeviceServices>()) {
+      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()) {
     if (g_current) log::Warn("A second world was created while one is live; the new one becomes current");
     g_current = this;
+    InstallDefaultDeviceServices(*this);
     resources_ = std::make_unique<Resources>(*this);
-    routines_ = std::make_unique<RoutineScheduler>(time_);
-    tweens_ = std::make_unique<TweenManager>(*this);
+    routines_ = &Set<RoutineScheduler>(std::make_unique<RoutineScheduler>(time_));
+    tweens_ = &Set<TweenManager>(std::make_unique<TweenManager>(*this));
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
 World::~World() {
-    // Components run their destroy hooks while every service is still there.
+    // Components run their destroy hooks while every system is still there.
     scenes_->DestroyEverything();
     scenes_.reset();
-    routines_.reset();
-    tweens_.reset();
+    // Each system may still use those registered before it.
+    while (!systems_.empty()) {
+        systemIndex_.erase(systems_.back().first);
+        systems_.pop_back();
+    }
+    routines_ = nullptr;
+    tweens_ = nullptr;
     if (g_current == this) g_current = nullptr;
 }
 
 World* World::Current() {
     return g_current;
+}
+
+void World::MissingSystem(const std::type_info& type) {
+    log::Error("The world has no {} system and cannot make one; it must be registered first", type.name());
+    std::abort();
 }
 
 size_t World::UnloadUnusedAssets() {

@@ -1,12 +1,15 @@
 // The world: one live per process, owning the services (clock, store, strings, random), the scenes,
-// the frame time, the routine scheduler and the tweens.
+// the frame time, and the typed registry of per-world systems (routines, tweens, UI events, navigation
+// surfaces, device services, and whatever the game adds: adverts, analytics, notifications, ...).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -20,7 +23,6 @@
 namespace quill::platform {
 
 class Component;
-class DeviceServices;
 class Object;
 class Resources;
 class RoutineScheduler;
@@ -52,6 +54,8 @@ public:
 
     // The live world, or nullptr between worlds.
     static World* Current();
+    // Distinct for every world of the process, so ids kept from one world never resolve in the next.
+    uint64_t Serial() const { return serial_; }
 
     DeviceClock& Clock() { return *clock_; }
     SettingsStore& Store() { return *store_; }
@@ -64,10 +68,50 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
     TweenManager& Tweens() { return *tweens_; }
 
+    // ---- systems: one per type, for this world only ----
+    // The scenes are destroyed first (their destroy hooks still see every system), then the systems in
+    // the reverse order of their registration.
+
+    // The system registered as T, or nullptr.
+    template <typename T>
+    T* TryGet() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The system registered as T; one that can be made from the world (or from nothing) is made on first
+    // use, anything else must be Set() first.
+    template <typename T>
+    T& Get() {
+        if (T* found = TryGet<T>()) return *found;
+        if constexpr (std::is_constructible_v<T, World&>) {
+            return Set<T>(std::make_unique<T>(*this));
+        } else if constexpr (std::is_default_constructible_v<T>) {
+            return Set<T>(std::make_unique<T>());
+        } else {
+            MissingSystem(typeid(T));
+        }
+    }
+    // Registers `system` as T (an implementation of interface T), replacing any earlier one in its place.
+    template <typename T, typename Impl = T>
+    Impl& Set(std::unique_ptr<Impl> system) {
+        static_assert(std::is_base_of_v<T, Impl>, "the system must implement the type it is registered as");
+        Impl& ref = *system;
+        T* asT = system.get();
+        std::shared_ptr<void> owned(std::move(system));
+        auto it = systemIndex_.find(typeid(T));
+        if (it != systemIndex_.end()) {
+            for (auto& slot : systems_) {
+                if (slot.first == std::type_index(typeid(T))) slot.second = std::move(owned);
+            }
+        } else {
+            systems_.emplace_back(typeid(T), std::move(owned));
+        }
+        systemIndex_[typeid(T)] = asT;
+        return ref;
+    }
+
     DisplaySettings& Display() { return display_; }
     Input& GetInput() { return input_; }
-    // Haptics, URL opener and reachability of this world (platform/device/device_services.h).
-    DeviceServices& Device() { return *device_; }
     // Sprites by asset path and templates by name (platform/scene/resources.h).
     Resources& GetResources() { return *resources_; }
 
@@ -92,6 +136,9 @@ public:
     Multicast<Component&>& ComponentDestroyed() { return componentDestroyed_; }
 
 private:
+    [[noreturn]] static void MissingSystem(const std::type_info& type);
+
+    uint64_t serial_;
     std::unique_ptr<DeviceClock> clock_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<StringTables> strings_;
@@ -101,15 +148,17 @@ private:
     Input input_;
     Multicast<> assetCaches_;
     size_t purged_ = 0;
-    std::unique_ptr<DeviceServices> device_;
     std::unique_ptr<Resources> resources_;  // after assetCaches_: it unregisters its purge when destroyed
     bool quitRequested_ = false;
     std::unordered_map<std::type_index, Component*> singletonSlots_;
     Multicast<Object&> objectDestroyed_;
     Multicast<Component&> componentDestroyed_;
-    std::unique_ptr<TweenManager> tweens_;
-    // Declared last: scenes and routines are torn down before the services they use.
-    std::unique_ptr<RoutineScheduler> routines_;
+    // Registration order; torn down from the back.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> systems_;
+    std::unordered_map<std::type_index, void*> systemIndex_;
+    TweenManager* tweens_ = nullptr;  // registered systems, kept at hand for the frame loop
+    RoutineScheduler* routines_ = nullptr;
+    // Declared last: the scenes are torn down before the systems they use.
     std::unique_ptr<SceneManager> scenes_;
 };
 

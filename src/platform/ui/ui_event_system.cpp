@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -20,13 +19,6 @@
 namespace quill::platform {
 
 namespace {
-
-// Each system is owned by a handler on its world's ObjectDestroyed list, so it lives exactly as long as
-// the world; the weak entry tells a new world at a recycled address from the old one.
-std::unordered_map<const World*, std::weak_ptr<UiEventSystem>>& Registry() {
-    static std::unordered_map<const World*, std::weak_ptr<UiEventSystem>> registry;
-    return registry;
-}
 
 bool IsRaycastTarget(const Object& object) {
     const Image* image = object.GetComponent<Image>();
@@ -47,16 +39,8 @@ const UiNode* HitAt(const std::vector<UiNode>& nodes, glm::vec2 at) {
 }  // namespace
 
 UiEventSystem& UiEventSystem::Of(World& world) {
-    auto& registry = Registry();
-    auto found = registry.find(&world);
-    if (found != registry.end()) {
-        if (std::shared_ptr<UiEventSystem> live = found->second.lock()) return *live;
-    }
-    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
-    std::shared_ptr<UiEventSystem> made(new UiEventSystem(world));
-    world.ObjectDestroyed().Add([made](Object& object) { made->Forget(object); });
-    registry[&world] = made;
-    return *made;
+    if (UiEventSystem* live = world.TryGet<UiEventSystem>()) return *live;
+    return world.Set<UiEventSystem>(std::unique_ptr<UiEventSystem>(new UiEventSystem(world)));
 }
 
 UiEventSystem* UiEventSystem::Current() {
@@ -64,9 +48,14 @@ UiEventSystem* UiEventSystem::Current() {
     return world ? &Of(*world) : nullptr;
 }
 
-UiEventSystem::UiEventSystem(World& world) : world_(world) {}
+UiEventSystem::UiEventSystem(World& world) : world_(world) {
+    // The world tears its systems down before its lists, so this connection never outlives the system.
+    forgetConnection_ = world.ObjectDestroyed().Add([this](Object& object) { Forget(object); });
+}
 
-UiEventSystem::~UiEventSystem() = default;
+UiEventSystem::~UiEventSystem() {
+    world_.ObjectDestroyed().Remove(forgetConnection_);
+}
 
 void UiEventSystem::Forget(const Object& object) {
     // Called for every object just before it is freed.

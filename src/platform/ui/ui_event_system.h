@@ -72,6 +72,7 @@ private:
 
     explicit UiEventSystem(World& world);
     void Forget(const Object& object);
+    int forgetConnection_ = 0;
     // The target's handler while its component is still there, active and enabled.
     UiPointerHandler* Resolve(const Target& target) const;
     // The focused field while it is still attached, active or not (it may be being switched off).

@@ -53,6 +53,7 @@ struct FeedRun {
     int stomach = 0;
     int love = 0;
     std::vector<std::string> carrots;  // the volumes shown, in order
+    int feedingEvents = 0;             // read before the game's world, which keeps the log, is gone
 };
 
 FeedRun Feed(int stomachBefore) {
@@ -74,6 +75,7 @@ FeedRun Feed(int stomachBefore) {
     EXPECT_EQ(PlayerCamera::Inst()->cameraMode, CameraMode::normal);
     EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 1.0f);
     EXPECT_TRUE(BtnCanvas::Inst()->canvasGroup->interactable);
+    run.feedingEvents = EventLog::Count(EventLog::Entry::Kind::Analytics, "feeding");
     return run;
 }
 
@@ -93,7 +95,7 @@ TEST(Feeding, FillsTheStomachBiteByBiteAndPaysWhatItAdded) {
         EXPECT_EQ(run.stomach, c.after);
         EXPECT_EQ(run.love, c.love);
         EXPECT_EQ(run.carrots, c.carrots);
-        EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "feeding"), 1);
+        EXPECT_EQ(run.feedingEvents, 1);
     }
 }
 

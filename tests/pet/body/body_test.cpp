@@ -120,7 +120,7 @@ TEST(Body, HidingDarkensBodyAndEyesAndTheRabbitKeepsActing) {
 TEST(PlayerVibration, TheLoopPlaysTheSoftPresetEveryFrameAndTheOthersOnce) {
     TempDir dir;
     auto game = Garden(dir, true);
-    auto* haptics = game->GetWorld().Device().SetHaptics(std::make_unique<platform::DesktopHaptics>());
+    auto* haptics = &game->GetWorld().Set<platform::Haptics>(std::make_unique<platform::DesktopHaptics>());
     PlayerVibration* v = PlayerVibration::Inst();
     v->StartVibeLoop();
     game->Step(30);

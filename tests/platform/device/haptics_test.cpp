@@ -57,13 +57,13 @@ public:
 
 TEST(Haptics, TheWorldsBackendIsDesktopUntilSwapped) {
     testing::Engine e;
-    auto* desktop = dynamic_cast<DesktopHaptics*>(&e.world.Device().GetHaptics());
+    auto* desktop = dynamic_cast<DesktopHaptics*>(&e.world.Get<platform::Haptics>());
     ASSERT_NE(desktop, nullptr);
-    e.world.Device().GetHaptics().Play(HapticPreset::HeavyImpact);
+    e.world.Get<platform::Haptics>().Play(HapticPreset::HeavyImpact);
     EXPECT_EQ(desktop->PlayCount(HapticPreset::HeavyImpact), 1);
 
-    PhoneHaptics* phone = e.world.Device().SetHaptics(std::make_unique<PhoneHaptics>());
-    e.world.Device().GetHaptics().Play(HapticPreset::Success);
+    PhoneHaptics* phone = &e.world.Set<platform::Haptics>(std::make_unique<PhoneHaptics>());
+    e.world.Get<platform::Haptics>().Play(HapticPreset::Success);
     EXPECT_EQ(phone->played, std::vector<HapticPreset>{HapticPreset::Success});
 }
 

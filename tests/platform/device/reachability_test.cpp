@@ -89,9 +89,9 @@ protected:
 
 TEST(Reachability, AnOverrideReplacesTheProbeUntilCleared) {
     testing::Engine e;
-    EXPECT_NE(dynamic_cast<InterfaceReachability*>(&e.world.Device().GetReachability()), nullptr);
-    auto* fake = e.world.Device().SetReachability(std::make_unique<CountingReachability>());
-    Reachability& reach = e.world.Device().GetReachability();
+    EXPECT_NE(dynamic_cast<InterfaceReachability*>(&e.world.Get<platform::Reachability>()), nullptr);
+    auto* fake = &e.world.Set<platform::Reachability>(std::make_unique<CountingReachability>());
+    Reachability& reach = e.world.Get<platform::Reachability>();
 
     EXPECT_EQ(reach.Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
     reach.Override(NetworkReachability::NotReachable);
