@@ -2,7 +2,6 @@
 // turn and the walk.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -12,6 +11,7 @@
 #include "foundation/player_prefs_keys.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/player_camera.h"
+#include "generated_models.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/gaze_acts.h"
 #include "pet/behaviour/move.h"
@@ -36,13 +36,6 @@ namespace {
 using platform::Object;
 using platform::Routine;
 using platform::RoutineHandle;
-
-bool HaveRabbit() {
-    return std::filesystem::exists(platform::GeneratedModelPath("rabbit"));
-}
-
-#define REQUIRE_RABBIT() \
-    if (!HaveRabbit()) GTEST_SKIP() << "the generated rabbit model is not in the build tree"
 
 // Runs routines for the test on a component of its own.
 class Runner : public platform::Component {
@@ -93,7 +86,7 @@ struct PetRig {
 };
 
 TEST(Acts, ACycleDrawsActsByTheirChancesAndPlaysEachOnce) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Sitting, SittingScratching, Stand>();
     std::vector<std::string> started;
     Act* last = nullptr;
@@ -120,7 +113,7 @@ TEST(Acts, ACycleDrawsActsByTheirChancesAndPlaysEachOnce) {
 }
 
 TEST(Acts, ACommandPreemptsLyingWithTheTransitionToSittingAndStartsOneFrameLater) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Lying>();
     for (int i = 0;
          i < 30 * 60 && !(rig.brain->RunningAct() && rig.Anim()->CurrentStateName() == "Lying_00_Loop");
@@ -169,7 +162,7 @@ GazeRun RunGaze(glm::vec3 cameraAt) {
 }
 
 TEST(Acts, AGazeWithTheCameraAsideDoesNotTurnAndLastsElevenAndAHalfSeconds) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     // The pet faces -z; a camera straight to its side is 90 degrees off.
     GazeRun run = RunGaze({2.0f, 0.4f, 0.0f});
     EXPECT_EQ(run.walkFrames, 0);
@@ -179,7 +172,7 @@ TEST(Acts, AGazeWithTheCameraAsideDoesNotTurnAndLastsElevenAndAHalfSeconds) {
 }
 
 TEST(Acts, AGazeWithTheCameraBehindTurnsInAboutOnePointEightSecondsWalkingInPlace) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     GazeRun run = RunGaze({0.0f, 0.4f, 2.0f});
     EXPECT_NEAR(run.yawChange, 180.0f, 1.0f);
     EXPECT_NEAR(run.walkFrames, 54, 2) << "1.8 s in Loco_Walk";
@@ -215,7 +208,7 @@ WalkRun RunWalk(PetRig& rig, glm::vec3 destination, int limit = 3000) {
 }
 
 TEST(Acts, AWalkToASpotOffTheMeshEndsAfterTheSecondsWaitWithoutStopping) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
     WalkRun run = RunWalk(rig, {40.0f, 0.0f, 40.0f});
     EXPECT_EQ(run.frames, 30);
@@ -225,7 +218,7 @@ TEST(Acts, AWalkToASpotOffTheMeshEndsAfterTheSecondsWaitWithoutStopping) {
 }
 
 TEST(Acts, AWalkAroundARockReachesItsDestination) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
     // Rock_1 stands at (0.85, 0, 0.55), 0.34 m wide and 0.28 m deep, between the start and the goal.
     rig.Pet().SetPosition({0.85f, 0.0f, -0.2f});
@@ -241,7 +234,7 @@ TEST(Acts, AWalkAroundARockReachesItsDestination) {
 }
 
 TEST(Acts, AWalkThatCannotMoveEndsAfterThreeHundredStillFrames) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
     Size::Inst()->scaleCoefficient = 0.0f;  // speed 0: every frame is a frame without moving
     WalkRun run = RunWalk(rig, rig.Pet().Position() + glm::vec3(0.0f, 0.0f, -2.0f));
@@ -250,7 +243,7 @@ TEST(Acts, AWalkThatCannotMoveEndsAfterThreeHundredStillFrames) {
 }
 
 TEST(Acts, AFullGrownRabbitWalksTwiceAsFastAsANewbornOne) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     auto speedAt = [](int64_t age) {
         PetRig rig = PetRig::With<Move>(age);
         rig.Step(1);
