@@ -13,9 +13,11 @@
 #include "platform/app/model_view.h"
 #include "platform/app/script.h"
 #include "platform/app/sdl_presenter.h"
+#include "platform/app/timings.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/world.h"
 #include "platform/time/device_clock.h"
@@ -33,14 +35,26 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double linkedAt = Timings::SinceExecMilliseconds();
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args);
     if (parsed.error) return Fail(*parsed.error);
     const CommandLine& cli = parsed.options;
+    std::unique_ptr<Timings> timings;
+    if (cli.timings) {
+        timings = std::make_unique<Timings>();
+        timings->AddPhase("link (exec to main)", linkedAt);
+    }
+    auto phaseSince = [&timings](const char* name, double startedAt) {
+        if (timings) timings->AddPhase(name, Timings::NowMilliseconds() - startedAt);
+    };
     if (cli.help) {
         std::cout << UsageText(argv[0]);
         return 0;
     }
+    // SIGTERM ends any run at once, counted ones too, as a player's quit does (SDL turns it into its quit
+    // event once a window is open).
+    App::InstallQuitSignalHandlers();
 
     std::vector<ScriptCommand> script;
     if (cli.script) {
@@ -83,6 +97,7 @@ int main(int argc, char** argv) {
     options.randomSeed = cli.seed.value_or(0);
     options.realtime = cli.realtime;
 
+    double phaseAt = Timings::NowMilliseconds();
     FrameDriver driver(options, [&view](SceneManager& scenes) {
         if (view) {
             RegisterModelViewScene(scenes, *view);
@@ -91,12 +106,16 @@ int main(int argc, char** argv) {
         }
     });
     World& world = driver.GetWorld();
+    driver.SetTimings(timings.get());
+    phaseSince("world + store", phaseAt);
 
     std::unique_ptr<SdlPresenter> presenter;
     if (!cli.headless) {
         WindowOptions window;
         window.width = cli.windowWidth.value_or(world.Display().windowWidth);
         window.height = cli.windowHeight.value_or(world.Display().windowHeight);
+        window.timings = timings.get();
+        window.samples = cli.msaa;
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
         if (!presenter) {
@@ -110,6 +129,7 @@ int main(int argc, char** argv) {
     }
 
     // Headless runs stay silent; a window gets the sound device when there is one.
+    phaseAt = Timings::NowMilliseconds();
     if (presenter) {
         AudioMixer::Get().Open();
     } else {
@@ -119,8 +139,12 @@ int main(int argc, char** argv) {
         ~CloseAudio() { AudioMixer::Get().Close(); }
     } closeAudio;
 
+    phaseSince("audio", phaseAt);
+
     const char* firstScene = view ? ModelViewSceneName : "Garden";
+    phaseAt = Timings::NowMilliseconds();
     if (!driver.Start(firstScene)) return Fail(fmt::format("the {} scene could not be loaded", firstScene));
+    phaseSince("scene build", phaseAt);
 
     GameScriptTarget target(driver, presenter.get());
     ScriptRunResult run = RunScript(script, target);
@@ -135,6 +159,13 @@ int main(int argc, char** argv) {
         } else if (!cli.script) {
             while (!driver.HasQuit() && !(presenter && presenter->QuitRequested())) driver.Step(1);
         }
+    }
+    if (timings) {
+        if (!timings->Frames().empty()) timings->AddPhase("first frame", timings->Frames().front());
+        for (const NavSurface* surface : NavSurface::Enabled())
+            timings->AddPhase("navigation (last bake)", surface->LastBuildMilliseconds());
+        std::fputs(timings->StartupReport().c_str(), stderr);
+        std::fputs(timings->FrameReport().c_str(), stderr);
     }
     int status = 0;
     if (cli.screenshot && presenter && !driver.HasQuit() &&

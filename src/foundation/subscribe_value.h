@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
+#include <utility>
+
+#include "platform/scene/multicast.h"
 
 namespace quill {
 
@@ -19,12 +21,17 @@ public:
     // removed during the notification take effect from the next write.
     void SetValue(T value) {
         _value = value;
-        auto snapshot = Subscribe;
-        for (auto& subscriber : snapshot) subscriber(value);
+        Subscribe.Invoke(value);
     }
-    void AddSubscriber(Subscriber subscriber) { Subscribe.push_back(std::move(subscriber)); }
+    // A subscriber that lives as long as the value itself (the value's own component, or no object).
+    int AddSubscriber(Subscriber subscriber) { return Subscribe.Add(std::move(subscriber)); }
+    // A subscriber on another component: dropped once `owner` is freed.
+    int AddSubscriber(const platform::Component& owner, Subscriber subscriber) {
+        return Subscribe.Add(owner, std::move(subscriber));
+    }
+    void RemoveSubscriber(int id) { Subscribe.Remove(id); }
 
-    std::vector<Subscriber> Subscribe;
+    platform::Multicast<T> Subscribe;
 
 private:
     T _value;

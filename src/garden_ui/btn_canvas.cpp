@@ -84,10 +84,10 @@ void RemoveListeners(platform::Button* button) {
 }
 
 void FeedBtn::OnFirstRun() {
-    if (platform::Button* b = Btn()) b->onClick.AddListener([this] { TapFeedBtn(); });
+    if (platform::Button* b = Btn()) b->onClick.AddListener(*this, [this] { TapFeedBtn(); });
     if (Stomach* stomach = Stomach::Inst()) {
         if (fillImage) fillImage->SetFillAmount(static_cast<float>(stomach->GetStomachNum()) / 100.0f);
-        stomach->SubscribeAction([this](int v) { UpdateGage(v); });
+        stomach->SubscribeAction(*this, [this](int v) { UpdateGage(v); });
     }
     TakeShine();
 }
@@ -101,10 +101,10 @@ void FeedBtn::TapFeedBtn() {
 
 void TouchBtn::OnFirstRun() {
     TakeShine();
-    if (platform::Button* b = Btn()) b->onClick.AddListener([this] { Tap(); });
+    if (platform::Button* b = Btn()) b->onClick.AddListener(*this, [this] { Tap(); });
     if (Feeling* feeling = Feeling::Inst()) {
         if (fillImage) fillImage->SetFillAmount(static_cast<float>(feeling->GetFeelingNum()) / 100.0f);
-        feeling->SubscribeAction([this](int v) { UpdateGage(v); });
+        feeling->SubscribeAction(*this, [this](int v) { UpdateGage(v); });
     }
 }
 
@@ -113,7 +113,8 @@ void TouchBtn::Tap() {
 }
 
 void CleanBtn::OnFirstRun() {
-    if (auto* b = GetObject().GetComponent<platform::Button>()) b->onClick.AddListener([this] { Tap(); });
+    if (auto* b = GetObject().GetComponent<platform::Button>())
+        b->onClick.AddListener(*this, [this] { Tap(); });
 }
 
 void CleanBtn::Tap() {

@@ -45,7 +45,7 @@ void TouchGuide::Hide() {
 void CommandCanvas::OnFirstRun() {
     HideBackBtn();
     if (touchGuide) touchGuide->Hide();
-    if (backBtn) backBtn->onClick.AddListener([this] { TapBackBtn(); });
+    if (backBtn) backBtn->onClick.AddListener(*this, [this] { TapBackBtn(); });
 }
 
 void CommandCanvas::ShowBackBtn() {

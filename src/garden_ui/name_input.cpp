@@ -13,7 +13,7 @@ using platform::Routine;
 using platform::Wait;
 
 Routine NameInput::ShowNameInput() {
-    if (registerBtn) registerBtn->onClick.AddListener([this] { RegisterName(); });
+    if (registerBtn) registerBtn->onClick.AddListener(*this, [this] { RegisterName(); });
     if (inputField) {
         inputField->characterLimit = MaxNameLength;
         inputField->ActivateInputField();

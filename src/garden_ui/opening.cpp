@@ -10,16 +10,21 @@
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
+#include "garden_ui/player_camera.h"
 #include "garden_ui/size_ui.h"
 #include "pet/behaviour/brain.h"
 #include "pet/body/body.h"
 #include "pet/condition/birth.h"
+#include "pet/condition/feeling.h"
 #include "pet/condition/name.h"
+#include "pet/condition/size.h"
+#include "pet/condition/stomach.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "progression/level_ui.h"
+#include "progression/love_point.h"
 #include "services/event_log.h"
 
 namespace quill {
@@ -56,24 +61,52 @@ Routine Opening::ShowMessage(int number) {
     MyLocalizedTable* tables = MyLocalizedTable::Inst();
     const std::string key = "OPENING_MESSAGE_" + std::to_string(number);
     const std::string text = tables ? tables->myOpeningTable.GetLocalizedString(key) : key;
-    if (messageDialog) co_await messageDialog->ConfigureMessageUI(text);
+    if (MessageDialog* dialog = messageDialog.Get()) co_await dialog->ConfigureMessageUI(text);
+}
+
+void Opening::WipeStore() {
+    // What components hold in memory goes back to the defaults first, so nothing old is written back
+    // later; their savers' writes go with the wipe.
+    if (Stomach* stomach = Stomach::TryInst()) stomach->ResetStomachNum();
+    if (Feeling* feeling = Feeling::TryInst()) feeling->ResetFeelingNum();
+    if (LovePoint* love = LovePoint::TryInst()) love->ResetLovePointNum();
+    if (Body* body = Body::TryInst()) {
+        body->HideBowTie();
+        body->HideRing();
+    }
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    // Then what was worked out from the old birth time and name at start-up.
+    if (Size* size = Size::TryInst()) size->ReflectScale();
+    if (SizeUI* sizeUi = SizeUI::TryInst()) sizeUi->ShowForAge();
+    if (BirthUI* birth = BirthUI::TryInst()) birth->DisplayBirth();
+    if (PlayerCamera* camera = PlayerCamera::TryInst()) camera->ChooseDollyBounds();
+    if (LevelUI* level = LevelUI::TryInst()) level->SetupLevelandNameText(0);
 }
 
 Routine Opening::Play() {
-    if (LevelUI* level = LevelUI::TryInst()) level->SetupLevelandNameText(0);
     IsPlayingOpening = true;
+    // Stopped part way (its dialog gone, the opening disabled), the opening lets the rabbit go and takes
+    // its dialogs with it; it plays again at the next start, as its flag is not saved.
+    platform::Defer stopped{[this] {
+        IsPlayingOpening = false;
+        if (MessageDialog* d = messageDialog.Get()) platform::Destroy(&d->GetObject());
+        if (NameInput* n = nameInput.Get()) platform::Destroy(&n->GetObject());
+        messageDialog.Reset();
+        nameInput.Reset();
+    }};
     if (Brain* brain = Brain::TryInst()) StartRoutine(brain->NotifyCommand(CommandKey::OpeningWait));
     Body* body = Body::TryInst();
     if (body && rabbitDefaultPosition) body->Teleport(rabbitDefaultPosition->GetTransform().Position());
-    if (moveCameraToDefault) moveCameraToDefault(0.0f);
+    if (PlayerCamera* camera = PlayerCamera::TryInst()) camera->MoveToDefaultPosition(0.0f);
     if (body) body->Appear();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::Save();
+    WipeStore();
     co_await Wait::Seconds(1.5);
 
-    platform::Object* dialog =
-        GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject()));
-    messageDialog = dialog ? dialog->GetComponent<MessageDialog>() : nullptr;
+    // Held as a Ref: the waits below may outlive the dialog.
+    if (platform::Object* dialog =
+            GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject())))
+        messageDialog = dialog->GetComponent<MessageDialog>();
     for (int k = 1; k <= 5; ++k) co_await ShowMessage(k);
     // The reminders need the player's permission; this build has no notification service to ask yet.
     platform::log::Info("Opening: notification permission is not requested (no notification service)");
@@ -81,8 +114,8 @@ Routine Opening::Play() {
 
     platform::Object* input = GetObject().Manager().Instantiate(nameInputTemplate, PageLayer(GetObject()));
     nameInput = input ? input->GetComponent<NameInput>() : nullptr;
-    if (nameInput) co_await nameInput->ShowNameInput();
-    nameInput = nullptr;
+    if (NameInput* asking = nameInput.Get()) co_await asking->ShowNameInput();
+    nameInput.Reset();
 
     if (LevelUI* level = LevelUI::TryInst()) level->SetupLevelandNameText(0);
     MyLocalizedTable::SetGlobalVariable("name", platform::SmartVariable(Name::GetName()));
@@ -93,8 +126,7 @@ Routine Opening::Play() {
     IsPlayingOpening = false;
     Save();
     EventLog::Analytics("opening_completed");
-    if (dialog) platform::Destroy(dialog);
-    messageDialog = nullptr;
+    // The guard removes the dialog.
 }
 
 }  // namespace quill

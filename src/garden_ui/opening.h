@@ -1,10 +1,9 @@
 // Opening: the first-run story: the store wiped, ten typewriter messages, the rabbit named and born.
 #pragma once
 
-#include <functional>
-
-#include "platform/scene/template.h"
+#include "platform/scene/ref.h"
 #include "platform/scene/singleton_component.h"
+#include "platform/scene/template.h"
 
 namespace quill {
 
@@ -15,16 +14,18 @@ class Opening : public platform::SingletonComponent<Opening> {
 public:
     platform::Template nameInputTemplate;
     platform::Template messageDialogTemplate;
-    NameInput* nameInput = nullptr;
-    MessageDialog* messageDialog = nullptr;
+    platform::Ref<NameInput> nameInput;          // held while the name is asked for
+    platform::Ref<MessageDialog> messageDialog;  // held across the messages; empty once it is gone
     platform::Object* rabbitDefaultPosition = nullptr;
     bool IsPlayingOpening = false;
-    // Puts the camera at its default place over the given seconds (the garden camera sets it).
-    std::function<void(float)> moveCameraToDefault;
 
     platform::Routine Play();
     static bool IsOpeningCompleted();
     static void Save();
+    // A new game: deletes every stored key and saves, and brings every component that read the old game at
+    // start-up back to the new one's defaults (stats, love points, worn items, size, labels, header, camera
+    // bounds), so no old value is shown or written back later.
+    static void WipeStore();
 
 protected:
     void OnFirstRun() override;

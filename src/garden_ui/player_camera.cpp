@@ -39,11 +39,15 @@ void PlayerCamera::OnSingletonCreate() {
     cameraMode = CameraMode::normal;
 }
 
-void PlayerCamera::OnFirstRun() {
+void PlayerCamera::ChooseDollyBounds() {
     if (Size* size = Size::Inst()) {
         dollyBounds = size->GetCurrentSizeNum() < 20.0f ? std::array<float, 2>{0.6f, 1.5f}
                                                         : std::array<float, 2>{0.8f, 2.0f};
     }
+}
+
+void PlayerCamera::OnFirstRun() {
+    ChooseDollyBounds();
     if (!randomCameraPositions.empty()) {
         if (platform::Object* start = ListExtension::GetAtRandom(randomCameraPositions)) {
             GetTransform().SetPosition(start->GetTransform().Position());

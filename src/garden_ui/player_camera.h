@@ -70,6 +70,8 @@ public:
     std::function<void(platform::Object&)> touchedItemHook;
 
     void SwitchCameraMode(CameraMode mode) { cameraMode = mode; }
+    // Near and far bounds by the rabbit's size now: a small one (below 20) is approached closer.
+    void ChooseDollyBounds();
     // Scripted moves: `speed` is the duration in seconds (0 or less: at once). Each kills the running move
     // without completing it; cameraIsControlledByOutside holds until the new move completes.
     void MoveToDefaultPosition(float speed);

@@ -1,10 +1,11 @@
 // The size and age labels.
 #include "garden_ui/size_ui.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "foundation/my_localized_table.h"
-#include "foundation/time_util.h"
 #include "pet/condition/birth.h"
 #include "pet/condition/size.h"
 #include "platform/scene/object.h"
@@ -17,11 +18,13 @@ std::string FormatSize(float size) {
 }
 
 void SizeUI::OnFirstRun() {
-    if (TimeUtil::GetTodaysUnixTime() - Birth::unixTimeOfBirth() > HideAfterSeconds) {
-        GetObject().SetActive(false);
-        return;
-    }
-    UpdateSizeUI();
+    ShowForAge();
+}
+
+void SizeUI::ShowForAge() {
+    const bool shown = Birth::GetElapsedSecondsFromBirth() <= HideAfterSeconds;
+    GetObject().SetActive(shown);
+    if (shown) UpdateSizeUI();
 }
 
 void SizeUI::UpdateSizeUI() {
@@ -35,7 +38,8 @@ void SizeUI::UpdateSizeUI() {
 }
 
 void BirthUI::DisplayBirth() {
-    const int64_t days = (TimeUtil::GetTodaysUnixTime() - Birth::unixTimeOfBirth()) / 86400;
+    // A clock set back before the birth shows day 0, not a negative age (Size logs it).
+    const int64_t days = std::max<int64_t>(0, Birth::GetElapsedNumberOfDaysFromBirth());
     MyLocalizedTable::SetGlobalVariable("numberOfDays", platform::SmartVariable(days));
 }
 

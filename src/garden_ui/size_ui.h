@@ -19,13 +19,15 @@ public:
     platform::TextLabel* sizeText = nullptr;
     // "<stage caption> (21.500cm)".
     void UpdateSizeUI();
+    // The start-up rule: hidden from 110 days on, else showing the stage and size.
+    void ShowForAge();
 
 protected:
     void OnFirstRun() override;
     void OnForeground() override { UpdateSizeUI(); }
 };
 
-// Writes the global text variable "numberOfDays".
+// Writes the global text variable "numberOfDays", never below 0.
 class BirthUI : public platform::SingletonComponent<BirthUI> {
 public:
     void DisplayBirth();

@@ -18,8 +18,14 @@ public:
     // Stores max(value, 0) and flushes at once; the first subscriber, so a change is saved before anyone
     // hears.
     static void SaveLovePointNum(int value);
+    // A new game: a balance of 0, saved like any write.
+    void ResetLovePointNum() { lovePointNum.SetValue(0); }
     void SubscribeAction(std::function<void(int)> callback) {
         lovePointNum.AddSubscriber(std::move(callback));
+    }
+    // A subscriber on another component, dropped once it is freed.
+    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
+        lovePointNum.AddSubscriber(owner, std::move(callback));
     }
 
     SubscribeValue<int> lovePointNum;

@@ -371,8 +371,15 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     std::mt19937 rng(l.seed);
     Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
     ground->AddComponent<platform::NavWalkable>();
-    ground->AddComponent<platform::NavSurface>();
+    auto* surface = ground->AddComponent<platform::NavSurface>();
     ground->AddComponent<BuildNavmesh>();
+    // The hedge closes the garden: ground beyond it is never walked, so the bake leaves it out.
+    for (const GardenProp& p : l.objects) {
+        if (p.kind != "hedge") continue;
+        const float reach = p.size.x * 0.5f + p.size.z;
+        const glm::vec2 centre(p.position.x, p.position.z);
+        surface->settings.bounds = std::pair(centre - glm::vec2(reach), centre + glm::vec2(reach));
+    }
     if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), VertexColored("Grass"));
     if (l.flowerPatches > 0)
         MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));

@@ -57,6 +57,30 @@ timeout 3 "$bin" --headless --clock-start 1800000000 --data-dir "$work/d3" >/dev
 code=$?
 if [ "$code" -ne 124 ]; then echo "FAIL endless: exit $code, expected the timeout's 124"; failures=$((failures + 1)); else echo "ok   endless"; fi
 
+# SIGTERM ends a counted run at once (headless, and windowed where SDL turns it into its quit event), and the
+# quit flushes the store: the last-play time is written.
+terminated() {  # name data-dir command...
+  local name=$1 data=$2
+  shift 2
+  "$@" --frames 100000000 --clock-start 1800000000 --data-dir "$data" >"$work/out" 2>&1 &
+  local pid=$! code
+  for _ in $(seq 1 300); do grep -q "FeelingElapsed" "$work/out" 2>/dev/null && break; sleep 0.1; done
+  sleep 0.5
+  kill -TERM "$pid"
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL $name: still running 5 s after SIGTERM"; kill -KILL "$pid"; failures=$((failures + 1)); return
+  fi
+  wait "$pid"; code=$?
+  if [ "$code" -ne 0 ]; then echo "FAIL $name: exit $code after SIGTERM"; cat "$work/out"; failures=$((failures + 1)); return; fi
+  if ! grep -aq "rabbit_unixTimeOfLastPlay" "$data"/settings.db*; then
+    echo "FAIL $name: the store was not flushed"; failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+terminated sigterm-headless "$work/d7" "$bin" --headless
+terminated sigterm-window "$work/d8" env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "$bin"
+
 check screenshot-needs-window 2 "$bin" --headless --frames 1 --screenshot "$work/x.png" --data-dir "$work/d4"
 contains screenshot-needs-window "--screenshot"
 
@@ -72,6 +96,14 @@ check window-screenshot 0 win --frames 5 --clock-start 1800000000 --data-dir "$w
 if [ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   echo "FAIL window-screenshot: no PNG written"; failures=$((failures + 1))
 fi
+# Timings of a windowed run: the start-up phases, the moment the first frame is shown and the frame histogram;
+# four multisamples asked for even on a software renderer.
+check window-timings 0 win --frames 5 --clock-start 1800000000 --data-dir "$work/d6" --msaa 4 --timings
+for text in "first frame shown" "window + GL" "scene build" "4 samples" "5 frames" "peak resident memory"; do
+  contains window-timings "$text"
+done
+check bad-msaa 2 "$bin" --msaa 3
+contains bad-msaa "--msaa"
 check bad-window-size 2 "$bin" --window 10x10
 contains bad-window-size "--window"
 

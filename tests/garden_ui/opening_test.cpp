@@ -1,19 +1,34 @@
 // The opening through the headless game: the wipe, ten messages page by page, naming, birth and the flag.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/btn_canvas.h"
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
 #include "garden_ui/opening.h"
+#include "garden_ui/player_camera.h"
+#include "garden_ui/size_ui.h"
 #include "pet/behaviour/brain.h"
+#include "pet/body/body.h"
+#include "pet/body/wearables.h"
 #include "pet/condition/birth.h"
+#include "pet/condition/feeling.h"
+#include "pet/condition/size.h"
+#include "pet/condition/stomach.h"
 #include "platform/app/automation.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text_label.h"
+#include "progression/level_ui.h"
+#include "progression/love_point.h"
 #include "test_support.h"
 
 namespace quill {
@@ -27,8 +42,10 @@ struct OpeningRig {
     std::unique_ptr<platform::FrameDriver> game;
     std::unique_ptr<platform::GameScriptTarget> script;
 
-    void Start() {
-        game = testing::MakeGame(testing::GameOptions(dir.Path()));
+    void Start(uint64_t randomSeed = 7) {
+        auto options = testing::GameOptions(dir.Path());
+        options.randomSeed = randomSeed;
+        game = testing::MakeGame(options);
         ASSERT_TRUE(game->Start("Garden"));
         script = std::make_unique<platform::GameScriptTarget>(*game, nullptr);
     }
@@ -50,7 +67,36 @@ struct OpeningRig {
         game->Step(1);
         return pages;
     }
+    void ReadMessages(int first, int last) {
+        for (int message = first; message <= last; ++message) {
+            ASSERT_NE(Dialog(), nullptr) << message;
+            EXPECT_GE(ReadMessage(), 1) << message;
+        }
+        game->Step(2);
+    }
+    // Types into the name dialog and registers it; false when the dialog was not there.
+    bool RegisterName(const std::string& typed) {
+        NameInput* input = NameInput::TryInst();
+        if (!input || !script->Type(typed)) return false;
+        input->registerBtn->Click();
+        game->Step(2);
+        return true;
+    }
+    // Feeds once and waits for the meal to end.
+    void Feed() {
+        FeedBtn::Inst()->TapFeedBtn();
+        for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) game->Step();
+        EXPECT_FALSE(Brain::Inst()->IsPlayingCommand()) << "the meal ends";
+    }
 };
+
+std::string HeaderText() {
+    return LevelUI::Inst()->levelText->text;
+}
+std::string AgeText() {
+    platform::Object* age = platform::World::Current()->Scenes().FindObject("BirthUI");
+    return age ? age->GetComponent<platform::TextLabel>()->text : "";
+}
 
 TEST(Opening, ANewGameWipesTheStoreShowsTenMessagesNamesTheRabbitAndRecordsTheBirth) {
     OpeningRig rig;
@@ -105,6 +151,78 @@ TEST(Opening, ANewGameWipesTheStoreShowsTenMessagesNamesTheRabbitAndRecordsTheBi
     // The flag is on disk at once.
     platform::SettingsStore other(rig.dir.Path(), TestClockStart);
     EXPECT_EQ(other.GetInt(PlayerPrefsKeys::openingIsCompleted, 0), 1);
+}
+
+// Whatever the store held, the new game is the only one from the first message on: nothing old stays in
+// memory to be shown or written back, the camera stands at its default place, and the name is stored as
+// typed once it is valid UTF-8.
+TEST(Opening, ANewGameForgetsTheOldOneFromTheFirstMessageAndStoresTheNameAsTyped) {
+    struct Case {
+        const char* what;
+        uint64_t randomSeed;
+        void (*oldGame)(platform::SettingsStore&);
+        std::string typed, stored;
+    } cases[] = {
+        {"an old grown rabbit fed, named and dressed", 7,
+         [](platform::SettingsStore& store) {
+             store.SetInt(PlayerPrefsKeys::stomach, 5);
+             store.SetInt(PlayerPrefsKeys::feeling, 90);
+             store.SetInt(PlayerPrefsKeys::lovePoint, 77);
+             store.SetString(PlayerPrefsKeys::name, "Old");
+             store.SetString(PlayerPrefsKeys::wearingBowTieKey, "BowTieRed");
+             store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - 200 * 86400);
+         },
+         "Pip", "Pip"},
+        {"a name stored as a number; spaces only are a name", 8,
+         [](platform::SettingsStore& store) { store.SetInt(PlayerPrefsKeys::name, 5); }, "   ", "   "},
+        {"typed bytes that are not UTF-8", 9, [](platform::SettingsStore&) {}, "Zo\xE9!", "Zo\xEF\xBF\xBD!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpeningRig rig;
+        {
+            platform::SettingsStore store(rig.dir.Path(), TestClockStart);
+            c.oldGame(store);
+            ASSERT_TRUE(store.Save());
+        }
+        rig.Start(c.randomSeed);
+        rig.game->StepSeconds(1.6);
+        ASSERT_NE(rig.Dialog(), nullptr);
+        ASSERT_TRUE(rig.Dialog()->IsOpen()) << "message 1";
+
+        EXPECT_EQ(Stomach::Inst()->GetStomachNum(), 50);
+        EXPECT_EQ(Feeling::Inst()->GetFeelingNum(), 50);
+        EXPECT_EQ(LovePoint::Inst()->GetLovePointNum(), 0);
+        EXPECT_FLOAT_EQ(FeedBtn::Inst()->fillImage->FillAmount(), 0.5f);
+        const std::string rabbit = rig.game->GetWorld().Strings().GetRaw("common", "Rabbit").value_or("?");
+        EXPECT_EQ(HeaderText(), rabbit + ": Lv 0");
+        EXPECT_NEAR(Size::Inst()->GetTransform().LocalScale().x, 15.0f * 0.0366f, 1e-6f);
+        EXPECT_TRUE(SizeUI::Inst()->GetObject().ActiveSelf());
+        EXPECT_NE(SizeUI::Inst()->sizeText->text.find("(15.000cm)"), std::string::npos);
+        EXPECT_EQ(AgeText(), "Days together: 0");
+        EXPECT_FALSE(Body::Inst()->wearingBowTie->GetObject().ActiveSelf());
+        PlayerCamera* camera = PlayerCamera::Inst();
+        const glm::vec3 at = camera->GetTransform().Position();
+        const glm::vec3 home = camera->defaultCameraPosition->GetTransform().Position();
+        EXPECT_NEAR(at.x, home.x, 1e-4f);
+        EXPECT_NEAR(at.y, home.y, 1e-4f);
+        EXPECT_NEAR(at.z, home.z, 1e-4f);
+        EXPECT_EQ(camera->dollyBounds[1], 1.5f) << "a newborn's far bound";
+
+        rig.ReadMessages(1, 6);
+        ASSERT_TRUE(rig.RegisterName(c.typed));
+        EXPECT_EQ(NameInput::TryInst(), nullptr);
+        EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::name), c.stored);
+        EXPECT_EQ(HeaderText(), c.stored + ": Lv 0");
+        rig.ReadMessages(7, 10);
+        ASSERT_TRUE(Opening::IsOpeningCompleted());
+
+        // The first meal of the new game starts from its 50, and pays into its empty balance.
+        rig.Feed();
+        EXPECT_EQ(PlayerPrefs::GetInt(PlayerPrefsKeys::stomach, -1), 100);
+        EXPECT_EQ(PlayerPrefs::GetInt(PlayerPrefsKeys::lovePoint, -1), 50);
+        EXPECT_EQ(PlayerPrefs::GetInt(PlayerPrefsKeys::feeling, -1), -1) << "nothing wrote the feeling since";
+    }
 }
 
 TEST(Opening, ARestartAfterTheOpeningSkipsItAndLeavesTheStoreAlone) {

@@ -22,9 +22,17 @@ void Brain::OnFirstRun() {
     StartRoutine(FirstRun());
 }
 
+void Brain::OnEnable() {
+    // Disabling stopped every routine of the Brain (their guards put the acts and commands back); the act
+    // loop starts again where a stop cut it off.
+    if (actLoopStarted_ && !actExeLoop.IsRunning()) actExeLoop = StartRoutine(ActExeLoop());
+}
+
 Routine Brain::FirstRun() {
     co_await Wait::Seconds(0.5);
-    actExeLoop = StartRoutine(ActExeLoop());
+    actLoopStarted_ = true;
+    // A command that came first has already started the loop through StopAct: there is only ever one.
+    if (!actExeLoop.IsRunning()) actExeLoop = StartRoutine(ActExeLoop());
 }
 
 void Brain::OnFrame() {
@@ -79,9 +87,11 @@ Routine Brain::ActExeLoop() {
             isPlayingAct = true;
             mainAct_ = executableActQueue.front();
             executableActQueue.pop_front();
+            platform::Defer actDone{[this] {
+                mainAct_ = nullptr;
+                isPlayingAct = false;
+            }};
             co_await mainAct_->Play();
-            mainAct_ = nullptr;
-            isPlayingAct = false;
         }
         if (executableActQueue.empty()) AssignExecutableActQueue();
         co_await Wait::Frame();
@@ -95,9 +105,8 @@ void Brain::RestartActLoop() {
 
 Routine Brain::StopAct() {
     if (Act* act = mainAct_) {
-        // Stopping the loop stops the act's Play() where it stands.
+        // Stopping the loop stops the act's Play() where it stands; its guard clears the running act.
         actExeLoop.Stop();
-        mainAct_ = nullptr;
         co_await act->Finish();
     }
     isPlayingAct = false;
@@ -107,6 +116,11 @@ Routine Brain::StopAct() {
 Routine Brain::ExecuteCommand(CommandKey key) {
     if (isPlayingCommand) co_return;
     isPlayingCommand = true;
+    // Runs at the command's end and when it is stopped (the Brain disabled or destroyed, the command gone).
+    platform::Defer commandDone{[this] {
+        isPlayingCommand = false;
+        if (IsActiveAndEnabled()) RestartActLoop();
+    }};
     co_await StopAct();
     selectedCommand = GetCommand(key);
     if (selectedCommand) {
@@ -114,8 +128,6 @@ Routine Brain::ExecuteCommand(CommandKey key) {
     } else {
         platform::log::Error("Brain: no command for {}", platform::EnumName(key));
     }
-    isPlayingCommand = false;
-    RestartActLoop();
 }
 
 Routine Brain::NotifyCommand(CommandKey key) {

@@ -47,6 +47,7 @@ public:
 protected:
     void OnSingletonCreate() override;
     void OnFirstRun() override;
+    void OnEnable() override;
     void OnFrame() override;
 
 private:
@@ -67,6 +68,7 @@ private:
     Command* selectedCommand = nullptr;
     bool isPlayingCommand = false;
     bool addStandardParts_;
+    bool actLoopStarted_ = false;  // the first run's wait is over
     std::string lastStatus_;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -62,53 +63,107 @@ int StomachNum() {
     return Stomach::Inst() ? Stomach::Inst()->GetStomachNum() : 0;
 }
 
+// What a care command has changed on screen and not yet put back. Each step of the command clears what it
+// restores itself; whatever is still set when the routine ends (it was stopped at a wait) is put back here.
+struct CareRestore {
+    bool headerHidden = false;
+    bool selectEffect = false;
+    bool cameraClose = false;   // moved to the close position
+    bool cameraLocked = false;  // controls off and the collider off
+    bool looking = false;
+    bool feedEffect = false;
+    bool touchEffect = false;
+    bool vibrating = false;
+    bool sittingClip = false;  // an eating or lying clip plays instead of the resting one
+    platform::Ref<platform::Object> food;
+    platform::Ref<CommandCanvas> touchGuide;
+    platform::Ref<MySimpleAnim> anim;
+
+    CareRestore() = default;
+    CareRestore(const CareRestore&) = delete;
+    CareRestore& operator=(const CareRestore&) = delete;
+    ~CareRestore() {
+        if (platform::Object* f = food.Get()) platform::Destroy(f);
+        if (feedEffect) {
+            if (FeedBtn* btn = FeedBtn::TryInst()) btn->InactivateEffect();
+        }
+        if (touchEffect) {
+            if (TouchBtn* btn = TouchBtn::TryInst()) btn->InactivateEffect();
+        }
+        if (vibrating) {
+            if (PlayerVibration* v = PlayerVibration::TryInst()) v->StopVibeLoop();
+        }
+        if (CommandCanvas* command = touchGuide.Get()) command->HideTouchGuide();
+        if (PlayerCamera* cam = Camera(); cam && cameraLocked) {
+            cam->cameraMode = CameraMode::normal;
+            cam->ActivateCollider();
+        }
+        if (PlayerCamera* cam = Camera(); cam && cameraClose) cam->MoveToDefaultPosition(2.0f);
+        if (selectEffect) CancelSelectEffect();
+        if (headerHidden) HeaderShown(true);
+        if (looking) Looking(false);
+        if (MySimpleAnim* a = anim.Get(); a && sittingClip) a->CrossFade(AnimKey::Sitting_00_Loop);
+    }
+};
+
+// The food spot is reachable when a complete path ends on the spot itself: Detour also calls a path
+// complete when it ends on the mesh point nearest to a spot just off the mesh (inside a rock, say).
+bool ReachesSpot(const platform::NavPath& path, const glm::vec3& spot) {
+    if (path.status != platform::NavPathStatus::PathComplete || path.corners.empty()) return false;
+    glm::vec3 gap = path.corners.back() - spot;
+    gap.y = 0.0f;
+    return glm::length(gap) <= Eat::FoodSpotTolerance;
+}
+
 }  // namespace
 
 Routine Eat::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (!agent) agent = Body::TryInst() ? Body::Inst()->agent : nullptr;
     platform::Transform& pet = GetTransform();
+    CareRestore restore;
+    restore.anim = simpleAnim;
 
     HeaderShown(false);
+    restore.headerHidden = true;
     SelectEffect(BtnCanvas::ButtonType::Feed);
+    restore.selectEffect = true;
     path = platform::NavPath{};
     if (BuildNavmesh* nav = BuildNavmesh::TryInst()) nav->Bake();
     co_await TurnToPlayer(&pet, simpleAnim);
 
     const glm::vec3 foodPosition = pet.Position() + pet.Forward() * (ScaleNum() * 0.25f);
-    if (agent) agent->SetDestination(foodPosition);
+    // The path is asked of the mesh, not given to the agent: the pet does not walk to its food.
+    if (agent) agent->ResetPath();
     co_await Wait::Seconds(0.5);
 
     const bool found = platform::NavMesh::CalculatePath(pet.Position(), foodPosition, path);
-    if (!found || !agent || agent->pathStatus() != platform::NavPathStatus::PathComplete) {
+    if (!found || !ReachesSpot(path, foodPosition)) {
         if (agent) agent->ResetPath();
-        CancelSelectEffect();
-        HeaderShown(true);
         co_return;
     }
-    agent->ResetPath();
+    if (agent) agent->ResetPath();
     Looking(true);
+    restore.looking = true;
     if (PlayerCamera* cam = Camera()) cam->MoveToClosePosition(1.5f);
+    restore.cameraClose = true;
     co_await Wait::Seconds(2.0);
 
-    platform::Object* food = GetObject().Manager().Instantiate(foodTemplate);
-    if (food) {
-        food->GetTransform().SetPosition(foodPosition);
-        food->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    platform::Object* placed = GetObject().Manager().Instantiate(foodTemplate);
+    if (placed) {
+        placed->GetTransform().SetPosition(foodPosition);
+        placed->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     }
-    auto removeFood = [&food] {
-        if (food) platform::Destroy(food);
-        food = nullptr;
+    restore.food = placed;
+    auto removeFood = [&restore] {
+        if (platform::Object* f = restore.food.Get()) platform::Destroy(f);
+        restore.food.Reset();
     };
 
     if (StomachNum() == 100 && !DebugFlags::RabbitEatsWhenFull()) {
         co_await Wait::Seconds(3.0);
-        CancelSelectEffect();
-        removeFood();
-        Looking(false);
-        HeaderShown(true);
-        if (PlayerCamera* cam = Camera()) cam->MoveToDefaultPosition(2.0f);
-        agent->ResetPath();
+        // The guard puts everything back in the order the full rabbit's meal ends.
+        if (agent) agent->ResetPath();
         co_return;
     }
 
@@ -116,48 +171,62 @@ Routine Eat::Play() {
         cam->cameraMode = CameraMode::disableControll;
         cam->InactivateCollider();
     }
+    restore.cameraLocked = true;
     const int before = StomachNum();
     co_await Wait::Seconds(1.0);
 
     Looking(false);
+    restore.looking = false;
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_Eating_01);
+    restore.sittingClip = true;
     if (FeedBtn* btn = FeedBtn::TryInst()) btn->ActivateEffect();
+    restore.feedEffect = true;
     co_await Wait::Seconds(1.5);
 
-    Food* carrot = food ? food->GetComponent<Food>() : nullptr;
     Stomach::Inst()->IncreaseStomachNum(10);
-    if (carrot) carrot->SelectCarrotVolume(Food::Volume::middle);
+    auto setVolume = [&restore](Food::Volume volume) {
+        platform::Object* f = restore.food.Get();
+        if (Food* carrot = f ? f->GetComponent<Food>() : nullptr) carrot->SelectCarrotVolume(volume);
+    };
+    setVolume(Food::Volume::middle);
     if (StomachNum() != 100) {
         co_await Wait::Seconds(1.5);
         Stomach::Inst()->IncreaseStomachNum(20);
-        if (carrot) carrot->SelectCarrotVolume(Food::Volume::small);
+        setVolume(Food::Volume::small);
         co_await Wait::Seconds(1.5);
         if (StomachNum() != 100) {
             removeFood();
-            carrot = nullptr;
             co_await Wait::Seconds(1.0);
             Stomach::Inst()->IncreaseStomachNum(20);
         }
     }
     if (simpleAnim) {
         MySimpleAnim* anim = simpleAnim;
-        co_await Wait::Until([anim] { return anim->IsFinished(); });
+        co_await Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
     }
 
     if (FeedBtn* btn = FeedBtn::TryInst()) btn->InactivateEffect();
+    restore.feedEffect = false;
     HeaderShown(true);
+    restore.headerHidden = false;
     Looking(true);
+    restore.looking = true;
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
+    restore.sittingClip = false;
     if (LovePoint* lp = LovePoint::TryInst()) lp->IncreaseLovePointNum(StomachNum() - before);
     co_await Wait::Seconds(3.0);
 
     if (PlayerCamera* cam = Camera()) cam->MoveToDefaultPosition(2.0f);
+    restore.cameraClose = false;
     CancelSelectEffect();
+    restore.selectEffect = false;
     if (PlayerCamera* cam = Camera()) cam->cameraMode = CameraMode::normal;
     removeFood();
     Looking(false);
+    restore.looking = false;
     EventLog::Analytics("feeding");
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
+    restore.cameraLocked = false;
 }
 
 void Touch::StopTouchMode(const std::string&) {
@@ -168,31 +237,44 @@ Routine Touch::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (!agent) agent = Body::TryInst() ? Body::Inst()->agent : nullptr;
     platform::Transform& pet = GetTransform();
+    CareRestore restore;
+    restore.anim = simpleAnim;
+    // Stopped in stroke mode, the next stroke starts from the beginning.
+    platform::Defer leaveTouchMode{[this] { isPlayingTouchMode = false; }};
 
     HeaderShown(false);
+    restore.headerHidden = true;
     if (PlayerCamera* cam = Camera()) cam->cameraMode = CameraMode::disableControll;
     SelectEffect(BtnCanvas::ButtonType::Touch);
+    restore.selectEffect = true;
     if (PlayerCamera* cam = Camera()) cam->InactivateCollider();
+    restore.cameraLocked = true;
     Looking(true);
+    restore.looking = true;
     co_await TurnToPlayer(&pet, simpleAnim);
 
     if (PlayerCamera* cam = Camera()) cam->MoveToClosePosition(1.5f);
+    restore.cameraClose = true;
     co_await Wait::Seconds(0.5);
 
     if (GetWorld().Rng().Range(0, 100) < 30) {
         Looking(false);
+        restore.looking = false;
+        restore.sittingClip = true;
         co_await PlayToEnd(simpleAnim, AnimKey::Trans_Sitting_to_Lying);
         if (simpleAnim) simpleAnim->CrossFade(AnimKey::Lying_00_Loop);
     }
 
     if (PlayerCamera* cam = Camera()) cam->cameraMode = CameraMode::touch;
-    CommandCanvas* command = CommandCanvas::TryInst();
-    if (command) {
-        command->ShowBackBtn();
+    // Held from the start of stroke mode to its end, and gone with the canvas if that goes first.
+    platform::Ref<CommandCanvas> command = CommandCanvas::TryInst();
+    if (CommandCanvas* canvas = command.Get()) {
+        canvas->ShowBackBtn();
         // Subscribed each time stroke mode starts, as the back button expects; stopping twice does nothing
         // more.
-        command->BackBtnCompleteHandler.Add([this](const std::string& text) { StopTouchMode(text); });
-        command->ShowTouchGuide(3.0f);
+        canvas->BackBtnCompleteHandler.Add(*this, [this](const std::string& text) { StopTouchMode(text); });
+        canvas->ShowTouchGuide(3.0f);
+        restore.touchGuide = canvas;
     }
     double strokeTime = 0.0;
     isPlayingTouchMode = true;
@@ -203,7 +285,9 @@ Routine Touch::Play() {
         PlayerCamera* cam = Camera();
         if (cam && cam->IsTouching) {
             if (PlayerVibration* v = PlayerVibration::TryInst()) v->StartVibeLoop();
+            restore.vibrating = true;
             if (TouchBtn* btn = TouchBtn::TryInst()) btn->ActivateEffect();
+            restore.touchEffect = true;
             strokeTime += GetWorld().Time().deltaTime;
             if (strokeTime > 2.0) {
                 if (!lovePlayed) {
@@ -216,7 +300,9 @@ Routine Touch::Play() {
             }
         } else {
             if (TouchBtn* btn = TouchBtn::TryInst()) btn->InactivateEffect();
+            restore.touchEffect = false;
             if (PlayerVibration* v = PlayerVibration::TryInst()) v->StopVibeLoop();
+            restore.vibrating = false;
         }
         co_await Wait::Frame();
     }
@@ -224,12 +310,17 @@ Routine Touch::Play() {
     if (!platform::Platform::IsAndroid()) {
         if (PlayerVibration* v = PlayerVibration::TryInst()) v->StopVibeLoop();
     }
+    restore.vibrating = false;
     if (TouchBtn* btn = TouchBtn::TryInst()) btn->InactivateEffect();
-    if (command) command->HideTouchGuide();
+    restore.touchEffect = false;
+    if (CommandCanvas* canvas = command.Get()) canvas->HideTouchGuide();
+    restore.touchGuide.Reset();
     if (PlayerCamera* cam = Camera()) cam->cameraMode = CameraMode::normal;
     HeaderShown(true);
+    restore.headerHidden = false;
     Looking(true);
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
+    restore.sittingClip = false;
     const int gained = (Feeling::Inst() ? Feeling::Inst()->GetFeelingNum() : 0) - before;
     if (gained > 0) {
         if (LovePoint* lp = LovePoint::TryInst()) lp->IncreaseLovePointNum(gained);
@@ -238,9 +329,12 @@ Routine Touch::Play() {
         co_await Wait::Seconds(0.5);
     }
     if (PlayerCamera* cam = Camera()) cam->MoveToDefaultPosition(2.0f);
+    restore.cameraClose = false;
     CancelSelectEffect();
+    restore.selectEffect = false;
     EventLog::Analytics("touching");
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
+    restore.cameraLocked = false;
 }
 
 }  // namespace quill

@@ -17,6 +17,9 @@ class MySimpleAnim;
 
 class Eat : public Command {
 public:
+    // How far from the food spot a path may end and still reach it (about one navigation cell).
+    static constexpr float FoodSpotTolerance = 0.05f;
+
     Eat() : Command(CommandKey::Eat) {}
     MySimpleAnim* simpleAnim = nullptr;
     platform::NavAgent* agent = nullptr;

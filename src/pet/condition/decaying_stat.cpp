@@ -10,7 +10,6 @@
 
 namespace quill {
 namespace {
-constexpr int DefaultValue = 50;
 int Clamp100(int v) { return std::clamp(v, 0, 100); }
 // Toward zero, forgiving the rounding error of summed frame deltas (18000 x 1/30 s is 600 s, not 599).
 int64_t Truncate(double seconds) { return static_cast<int64_t>(seconds + (seconds >= 0 ? 1e-6 : -1e-6)); }

@@ -10,10 +10,14 @@ namespace quill {
 
 class DecayingStat {
 public:
+    static constexpr int DefaultValue = 50;
+
     DecayingStat(std::string_view valueKey, std::string_view elapsedKey, int intervalSeconds, int decreaseScore);
 
     // Loads the stored value (default 50) without notifying, then adds the saving subscriber.
     void Load();
+    // Back to the default value, notifying (and so saving) like any write.
+    void Reset() { value.SetValue(DefaultValue); }
 
     int Get() const { return value.Value(); }
     // clamp(current + amount, 0, 100), then the stored counter restarts.

@@ -21,8 +21,16 @@ public:
     // Logs the counter and the reduction to the debug log, then applies a positive reduction.
     void DecreaseFeelingNum();
     void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
-    void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
+    void SubscribeAction(std::function<void(int)> callback) {
+        stat_.value.AddSubscriber(std::move(callback));
+    }
+    // A subscriber on another component, dropped once it is freed.
+    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
+        stat_.value.AddSubscriber(owner, std::move(callback));
+    }
     void SaveFeelingNum(int value) { stat_.Save(value); }
+    // A new game: the default value, saved like any write.
+    void ResetFeelingNum() { stat_.Reset(); }
 
     int elapsedSecondsOfFeeling() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }

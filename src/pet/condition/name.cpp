@@ -8,9 +8,11 @@
 namespace quill {
 
 std::string Name::GetName() {
-    if (PlayerPrefs::HasKey(PlayerPrefsKeys::name)) return PlayerPrefs::GetString(PlayerPrefsKeys::name);
     MyLocalizedTable* tables = MyLocalizedTable::Inst();
-    return tables ? tables->myCommonTable.GetLocalizedString("Rabbit") : std::string("Rabbit");
+    const std::string fallback =
+        tables ? tables->myCommonTable.GetLocalizedString("Rabbit") : std::string("Rabbit");
+    // Not HasKey: a name stored as another kind reads as absent, so the default applies rather than "".
+    return PlayerPrefs::GetString(PlayerPrefsKeys::name, fallback);
 }
 
 }  // namespace quill

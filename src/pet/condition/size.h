@@ -17,7 +17,8 @@ constexpr const auto& NamesOf(GrowthStage) {
 }
 
 // Nothing ticks: every query reads the clock and the stored birth time, so growth goes on while the game is
-// closed. The model is rescaled only at creation and on each return to the foreground.
+// closed. The model is rescaled only at creation and on each return to the foreground. A birth time ahead of
+// the clock counts as an age of 0.
 class Size : public platform::SingletonComponent<Size> {
 public:
     static constexpr float intervalSeconds = 576.0f;

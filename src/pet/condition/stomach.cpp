@@ -23,6 +23,12 @@ void Stomach::DecreaseStomachNum(int decreaseNum) {
     stomachNumForDeathDecision = stat_.Decrease(decreaseNum);
 }
 
+void Stomach::ResetStomachNum() {
+    stat_.Reset();
+    // A starved old rabbit must not take the new one with it.
+    stomachNumForDeathDecision = 0;
+}
+
 void Stomach::ApplyTimeAway() {
     AddBackgroundElapsedTime();
     DecreaseStomachNum(CalcStomachDecreaseNum());

@@ -22,8 +22,16 @@ public:
     // Starved: a decrease applied in this run left the raw value at -100 or below.
     bool JudgeDead() const { return stomachNumForDeathDecision < -99; }
     void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
-    void SubscribeAction(std::function<void(int)> callback) { stat_.value.AddSubscriber(std::move(callback)); }
+    void SubscribeAction(std::function<void(int)> callback) {
+        stat_.value.AddSubscriber(std::move(callback));
+    }
+    // A subscriber on another component, dropped once it is freed.
+    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
+        stat_.value.AddSubscriber(owner, std::move(callback));
+    }
     void SaveStomachNum(int value) { stat_.Save(value); }
+    // A new game: the default value (saved like any write) and no death value.
+    void ResetStomachNum();
 
     int elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }

@@ -26,7 +26,7 @@ ClipPlayer::~ClipPlayer() = default;
 
 void ClipPlayer::OnCreate() {
     // A bound node destroyed on its own (the player's whole tree goes after OnDestroy) must not be written.
-    destroyedSubscription_ = GetWorld().ObjectDestroyed().Add([this](Object& gone) {
+    destroyedSubscription_ = GetWorld().ObjectDestroyed().Add(*this, [this](Object& gone) {
         for (Object*& node : nodes_) {
             if (node == &gone) node = nullptr;
         }

@@ -25,7 +25,7 @@ HeadLookAt::HeadLookAt() = default;
 HeadLookAt::~HeadLookAt() = default;
 
 void HeadLookAt::OnCreate() {
-    destroyedSubscription_ = GetWorld().ObjectDestroyed().Add([this](Object& gone) {
+    destroyedSubscription_ = GetWorld().ObjectDestroyed().Add(*this, [this](Object& gone) {
         if (&gone == targetObject_) targetObject_ = nullptr;
         if (&gone == cameraObject_) cameraObject_ = nullptr;
         if (&gone == head_ || &gone == neck_) {

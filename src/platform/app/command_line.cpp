@@ -40,6 +40,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--realtime") {
             o.realtime = true;
+        } else if (flag == "--timings") {
+            o.timings = true;
+        } else if (flag == "--msaa") {
+            auto v = value();
+            if (!v) return result;
+            auto n = ParseInteger<int>(*v);
+            if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
+                return bad(*v, "0, 1, 2, 4 or 8 samples"), result;
+            o.msaa = *n;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v) return result;
@@ -139,6 +148,9 @@ std::string UsageText(const std::string& program) {
         "                         expect-color X Y R G B TOL | expect-not-color X Y R G B TOL\n"
         "                       (coordinates on a 1080 x 1920 screen)\n"
         "  --window WxH         window size in pixels (default 540x960)\n"
+        "  --msaa N             multisampled scene: 0 or 1 for none, 2, 4 or 8 (default: 4 on a GPU; none\n"
+        "                       on a software renderer, which gets a cheap edge filter instead)\n"
+        "  --timings            print the start-up phases, and a frame-time histogram at exit\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
         "  --model-view NAME    show model NAME (e.g. rabbit, or a .glb file) turning, instead of the game\n"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/app/timings.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -69,7 +70,9 @@ void FrameDriver::Step(int frames) {
     for (int i = 0; i < frames && !app_->HasQuit(); ++i) {
         Pace();
         if (fakeClock_) fakeClock_->Advance(FrameSeconds);
+        const double startedAt = timings_ ? Timings::NowMilliseconds() : 0.0;
         app_->Frame(FrameSeconds);
+        if (timings_) timings_->AddFrame(Timings::NowMilliseconds() - startedAt);
         ++framesRun_;
     }
 }

@@ -17,6 +17,7 @@ namespace quill::platform {
 class DeviceClock;
 class FakeClock;
 class SceneManager;
+class Timings;
 class World;
 
 struct DriverOptions {
@@ -56,6 +57,8 @@ public:
     // The fake clock, or nullptr when the system clock is used.
     FakeClock* Clock() { return fakeClock_; }
     int64_t FramesRun() const { return framesRun_; }
+    // Set: each frame's wall time (without the pacing sleep) is recorded there.
+    void SetTimings(Timings* timings) { timings_ = timings; }
 
 private:
     void Pace();
@@ -66,6 +69,7 @@ private:
     int64_t framesRun_ = 0;
     bool realtime_ = false;
     double nextFrameAt_ = 0.0;
+    Timings* timings_ = nullptr;
 };
 
 }  // namespace quill::platform

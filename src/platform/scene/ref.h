@@ -23,11 +23,9 @@ Component* ResolveComponent(uint64_t world, uint64_t id, bool includePending);
 
 // Holds what a routine or a component keeps between frames instead of a raw pointer. An object queued for
 // destruction already counts as gone, as Object::IsDestroyed() says.
+// T may be incomplete where the Ref is declared, as with a raw pointer field.
 template <typename T>
 class Ref {
-    static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
-                  "Ref holds an Object or a Component");
-
 public:
     Ref() = default;
     Ref(T* target) { *this = target; }  // NOLINT: a Ref stands where a pointer did
@@ -38,6 +36,8 @@ public:
     }
 
     T* Get() const {
+        static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
+                      "Ref holds an Object or a Component");
         if (id_ == 0) return nullptr;
         if constexpr (std::is_same_v<T, Object>) {
             return detail::ResolveObject(world_, id_, false);

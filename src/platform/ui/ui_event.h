@@ -13,7 +13,12 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Returns the id RemoveListener takes.
+    // Returns the id RemoveListener takes. A listener that calls into a component passes it as `owner`,
+    // so the connection drops itself once that component is freed.
+    int AddListener(const Component& owner, Listener listener) {
+        return listeners_.Add(owner, std::move(listener));
+    }
+    // For listeners that capture nothing that can die before the widget.
     int AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
     void RemoveListener(int id) { listeners_.Remove(id); }
     void RemoveAllListeners() { listeners_.RemoveAll(); }

@@ -1,7 +1,9 @@
 // Growth, birth and name through the headless game: size from age, stages, rescaling, the growth notice rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
@@ -10,10 +12,12 @@
 #include "pet/condition/growth_size_logger.h"
 #include "pet/condition/name.h"
 #include "pet/condition/size.h"
+#include "platform/log/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/text_label.h"
 #include "test_support.h"
 
 namespace quill {
@@ -114,10 +118,30 @@ TEST(Growth, FullGrownScaleIs1098) {
     EXPECT_NEAR(Size::Inst()->GetTransform().LocalScale().z, 1.098f, 1e-6f);
 }
 
-TEST(Growth, AClockBeforeTheBirthGivesASizeBelowFifteen) {
-    TempDir dir;
-    auto game = GameBornAgo(dir, -5760);
-    EXPECT_NEAR(Size::Inst()->CalcSizeNum(), 14.99f, 1e-4f);
+// A clock set back before the birth: the rabbit counts as newborn rather than shrinking through zero, the
+// age label stays at 0, the fault is logged, and the stored birth time is kept.
+TEST(Growth, ABirthAheadOfTheClockCountsAsNewbornAndIsLoggedButKept) {
+    for (int64_t ahead : {int64_t{1}, int64_t{5760}, int64_t{200} * 86400}) {
+        SCOPED_TRACE(ahead);
+        platform::log::ClearRecentLines();
+        TempDir dir;
+        auto game = GameBornAgo(dir, -ahead);
+        game->Step(2);
+        Size* size = Size::Inst();
+        EXPECT_EQ(size->CalcSizeNum(), 15.0f);
+        EXPECT_EQ(size->GetCurrentGrowthStage(), GrowthStage::Baby);
+        EXPECT_NEAR(size->GetTransform().LocalScale().x, 15.0f * 0.0366f, 1e-6f);
+        platform::Object* age = game->GetWorld().Scenes().FindObject("BirthUI");
+        ASSERT_NE(age, nullptr);
+        EXPECT_EQ(age->GetComponent<platform::TextLabel>()->text, "Days together: 0");
+        const auto& lines = platform::log::RecentLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [ahead](const platform::log::Line& l) {
+            return l.level == platform::log::Level::Warn &&
+                   l.text.find(std::to_string(ahead) + " s ahead") != std::string::npos;
+        }));
+        EXPECT_EQ(PlayerPrefs::GetInt64(PlayerPrefsKeys::unixTimeOfBirth), TestClockStart + ahead);
+        game->Quit();
+    }
 }
 
 TEST(GrowthNotice, ShowsFromAGrowthOfOneThousandthAndOnlyInTheGarden) {
@@ -183,6 +207,8 @@ TEST(Name, DefaultsToTheLocalizedRabbitAndPrefersTheStoredName) {
         EXPECT_EQ(Name::GetName(), expected) << locale;
         PlayerPrefs::SetString(PlayerPrefsKeys::name, "もも");
         EXPECT_EQ(Name::GetName(), "もも");
+        PlayerPrefs::SetInt(PlayerPrefsKeys::name, 5);
+        EXPECT_EQ(Name::GetName(), expected) << "a name stored as another kind reads as absent";
         game->Quit();
     }
 }

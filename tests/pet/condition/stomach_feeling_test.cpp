@@ -26,8 +26,10 @@ using quill::testing::TestClockStart;
 
 constexpr int kFramesPerSecond = 30;
 
+// A returning player's store: the opening is completed, so no new game wipes what is seeded.
 void Seed(const TempDir& dir, const std::map<std::string, int64_t>& ints) {
     SettingsStore store(dir.Path(), TestClockStart);
+    store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
     for (const auto& [key, value] : ints) store.SetInt(key, value);
     ASSERT_TRUE(store.Save());
 }

@@ -1,4 +1,5 @@
-// Input fields: focus by press, UTF-8 typing with a code point limit, backspace, submit and end of edit.
+// Input fields: focus by press, UTF-8 typing with a limit in user-perceived characters, backspace, submit and
+// end of edit.
 #include "platform/ui/input_field.h"
 
 #include <string>
@@ -47,13 +48,16 @@ struct Keys {
     int backspaces = 0;
 };
 
+// Man, woman, girl and boy joined by zero-width joiners: seven code points, one character.
+constexpr const char* kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+
 struct TypingCase {
     const char* what;
     std::vector<Keys> frames;
     std::string text;
 };
 
-TEST(InputField, TypesUtf8WithinACodePointLimitAndBackspacesWholeCodePoints) {
+TEST(InputField, TypesUtf8WithinACharacterLimitAndBackspacesWholeCharacters) {
     const TypingCase cases[] = {
         {"Japanese", {{"もも"}}, "もも"},
         {"Latin with a diaeresis", {{"Zo"}, {"ë"}}, "Zoë"},
@@ -66,6 +70,37 @@ TEST(InputField, TypesUtf8WithinACodePointLimitAndBackspacesWholeCodePoints) {
         {"backspace removes a four-byte code point", {{"x\xF0\x9F\x90\xB0"}, {"", 1}}, "x"},
         {"backspaces past the start stop there", {{"もZ"}, {"", 5}}, ""},
         {"backspace frees room under the limit", {{"0123456789"}, {"も", 1}}, "012345678も"},
+        // Bytes that are not UTF-8 never reach the text: each ill-formed part becomes one U+FFFD.
+        {"a Latin-1 byte", {{"Zo\xE9"}}, "Zo\xEF\xBF\xBD"},
+        {"a cut sequence before ASCII",
+         {{"\xE3\x81"
+           "a"}},
+         "\xEF\xBF\xBD"
+         "a"},
+        {"a cut sequence at the end", {{"a\xF0\x9F\x90"}}, "a\xEF\xBF\xBD"},
+        {"an overlong slash", {{"\xC0\xAF"}}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a surrogate", {{"\xED\xA0\x80"}}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"past U+10FFFF", {{"\xF4\x90\x80"}}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a replacement counts once toward the limit",
+         {{"012345678\xFF"
+           "9"}},
+         "012345678\xEF\xBF\xBD"},
+        // Grapheme clusters: what a player sees as one character counts as one, however many code points.
+        {"a family emoji is one of the ten",
+         {{kFamily + std::string("012345678")}, {"X"}},
+         kFamily + std::string("012345678")},
+        {"a flag is one", {{"\U0001F1EF\U0001F1F5012345678X"}}, "\U0001F1EF\U0001F1F5012345678"},
+        {"an accent typed after the full field's last letter joins it",
+         {{"Zoe\u0301 Zoe\u0301 Ze"}, {"\u0301!"}},
+         "Zoe\u0301 Zoe\u0301 Ze\u0301"},
+        {"a skin tone joins the full field's last hand",
+         {{"012345678\U0001F44B"}, {"\U0001F3FD"}},
+         "012345678\U0001F44B\U0001F3FD"},
+        {"a family typed person by person stays one",
+         {{"\U0001F468"}, {"\u200D\U0001F469"}, {"\u200D\U0001F467\u200D\U0001F466"}},
+         kFamily},
+        {"backspace removes the whole family", {{"x" + std::string(kFamily)}, {"", 1}}, "x"},
+        {"backspace removes a flag, not half of it", {{"a\U0001F1EF\U0001F1F5"}, {"", 1}}, "a"},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.what);
