@@ -1,6 +1,7 @@
 // The quillmere binary: parses the command line, builds the world and runs the game, windowed or headless.
 #include <fmt/format.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/world.h"
+#include "platform/store/data_dir_lock.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
 
@@ -58,11 +60,7 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptCommand> script;
     if (cli.script) {
-        std::ifstream in(*cli.script);
-        if (!in) return Fail("cannot read the script '" + cli.script->string() + "'");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto result = ParseScript(text.str());
+        auto result = ReadScriptFile(*cli.script);
         if (result.error) return Fail("script " + cli.script->string() + ", " + *result.error);
         script = std::move(result.commands);
     }
@@ -88,6 +86,16 @@ int main(int argc, char** argv) {
     const bool automated = cli.script || cli.frames;
     DriverOptions options;
     if (!view) options.dataDir = cli.dataDir.value_or(DefaultDataDir());
+    // A second game on the same data would overwrite the first one's saves: it stops at once.
+    std::optional<DataDirLock> dataLock;
+    if (!options.dataDir.empty()) {
+        dataLock.emplace(options.dataDir);
+        if (dataLock->GetResult() == DataDirLock::Result::HeldByOther) {
+            std::fprintf(stderr, "quillmere: another quillmere is already running on %s; close it first\n",
+                         options.dataDir.c_str());
+            return 3;
+        }
+    }
     options.clockStart = cli.clockStart;
     if (!options.clockStart && automated) options.clockStart = SystemClock().NowUnixSeconds();
     if (options.clockStart) options.utcOffsetSeconds = SystemClock().UtcOffsetAt(*options.clockStart);
@@ -128,16 +136,28 @@ int main(int argc, char** argv) {
         if (view) presenter->SetUiBuilder(DrawModelViewCaption);
     }
 
-    // Headless runs stay silent; a window gets the sound device when there is one.
+    // Headless runs stay silent unless they record; a window gets the sound device when there is one.
     phaseAt = Timings::NowMilliseconds();
-    if (presenter) {
-        AudioMixer::Get().Open();
+    AudioMixer& mixer = AudioMixer::Get();
+    if (cli.mute || (!presenter && !cli.recordAudio)) {
+        mixer.OpenNull();
     } else {
-        AudioMixer::Get().OpenNull();
+        mixer.Open();
+        if (cli.recordAudio && !mixer.HasDevice()) {
+            // A recording needs no sound card: SDL's dummy driver mixes just the same.
+            mixer.Close();
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            mixer.Open();
+        }
     }
     struct CloseAudio {
         ~CloseAudio() { AudioMixer::Get().Close(); }
     } closeAudio;
+    if (cli.recordAudio) {
+        if (!mixer.StartRecording(cli.recordAudio->string()))
+            return Fail("cannot record the sound into '" + cli.recordAudio->string() + "'");
+        driver.SetFrameGate([](double seconds) { AudioMixer::Get().WaitUntilRecorded(seconds); });
+    }
 
     phaseSince("audio", phaseAt);
 
@@ -175,5 +195,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     driver.Quit();
+    if (cli.recordAudio && !mixer.StopRecording()) status = 1;
     return status;
 }

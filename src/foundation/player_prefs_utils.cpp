@@ -20,6 +20,14 @@ std::optional<int64_t> ParseInt64(std::string_view text) {
     return value;
 }
 
+// Stored texts copied by hand often gain a line break; white space is not part of Base64.
+std::string_view TrimWhiteSpace(std::string_view text) {
+    constexpr std::string_view Space = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(Space);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(Space) - first + 1);
+}
+
 }  // namespace
 
 bool PlayerPrefsUtils::LoadBool(const std::string& key, bool defaultValue) {
@@ -60,6 +68,11 @@ void PlayerPrefsUtils::LogUnknownName(const std::string& key, const std::string&
     platform::log::Error("PlayerPrefsUtils: \"{}\": requested value '{}' was not found", key, text);
 }
 
+void PlayerPrefsUtils::LogDropped(const std::string& key, std::string_view what, size_t dropped) {
+    platform::log::Error("PlayerPrefsUtils: \"{}\" holds {} unknown {} entr{}; they are left out", key,
+                         dropped, what, dropped == 1 ? "y" : "ies");
+}
+
 void PlayerPrefsUtils::LogInvalid(const std::string& key, std::string_view what, size_t textLength) {
     platform::log::Error("PlayerPrefsUtils: \"{}\" ({} characters) holds no valid {}; reading it as empty",
                          key, textLength, what);
@@ -71,7 +84,7 @@ std::string PlayerPrefsUtils::SerializeEnumList(std::string_view typeName, std::
 
 std::optional<std::vector<int32_t>> PlayerPrefsUtils::DeserializeEnumList(std::string_view text,
                                                                           std::string_view typeName) {
-    auto bytes = base64::Decode(text);
+    auto bytes = base64::Decode(TrimWhiteSpace(text));
     if (!bytes) return std::nullopt;
     return nrbf::ReadEnumList(*bytes, typeName);
 }
@@ -83,7 +96,7 @@ std::string PlayerPrefsUtils::SerializeEnumBoolDict(std::string_view typeName,
 
 std::optional<std::vector<std::pair<int32_t, bool>>> PlayerPrefsUtils::DeserializeEnumBoolDict(
     std::string_view text, std::string_view typeName) {
-    auto bytes = base64::Decode(text);
+    auto bytes = base64::Decode(TrimWhiteSpace(text));
     if (!bytes) return std::nullopt;
     return nrbf::ReadEnumBoolDictionary(*bytes, typeName);
 }

@@ -48,6 +48,10 @@ public:
     static void SaveEnumByName(const std::string& key, std::optional<E> value) {
         SetText(key, value ? std::string(platform::EnumName(*value)) : std::string());
     }
+    template <platform::NamedEnum E>
+    static void SaveEnumByName(const std::string& key, E value) {
+        SaveEnumByName(key, std::optional<E>(value));
+    }
 
     template <StorableEnum T>
     static void SaveList(const std::string& key, const std::vector<T>& list) {
@@ -85,10 +89,11 @@ public:
         return SerializeEnumBoolDict(StoredEnum<K>::typeName, pairs);
     }
 
-    // T is std::vector<E> or std::map<K, bool>. std::nullopt when the text is not Base64 of a valid
-    // message whose root is a T, or holds a value outside the enumeration.
+    // T is std::vector<E> or std::map<K, bool>. std::nullopt when the text (white space around it
+    // aside) is not Base64 of a valid message whose root is a T. Values outside the enumeration are
+    // dropped, and counted in `dropped` when given; the valid entries are kept.
     template <typename T>
-    static std::optional<T> Deserialize(std::string_view text);
+    static std::optional<T> Deserialize(std::string_view text, size_t* dropped = nullptr);
 
 private:
     template <typename E>
@@ -100,7 +105,11 @@ private:
     static T LoadStored(const std::string& key, std::string_view what) {
         if (!HasKey(key)) return T{};
         auto text = GetText(key);
-        if (auto value = Deserialize<T>(text)) return *std::move(value);
+        size_t dropped = 0;
+        if (auto value = Deserialize<T>(text, &dropped)) {
+            if (dropped > 0) LogDropped(key, what, dropped);
+            return *std::move(value);
+        }
         LogInvalid(key, what, text.size());
         return T{};
     }
@@ -110,6 +119,7 @@ private:
     static void SetText(const std::string& key, const std::string& text);
     static void LogInvalid(const std::string& key, std::string_view what, size_t textLength);
     static void LogUnknownName(const std::string& key, const std::string& text);
+    static void LogDropped(const std::string& key, std::string_view what, size_t dropped);
 
     static std::string SerializeEnumList(std::string_view typeName, std::span<const int32_t> values);
     static std::optional<std::vector<int32_t>> DeserializeEnumList(std::string_view text,
@@ -123,27 +133,33 @@ private:
     struct StoredShape : std::false_type {};
     template <StorableEnum E>
     struct StoredShape<std::vector<E>> : std::true_type {
-        static std::optional<std::vector<E>> Read(std::string_view text) {
+        static std::optional<std::vector<E>> Read(std::string_view text, size_t& dropped) {
             auto values = DeserializeEnumList(text, StoredEnum<E>::typeName);
             if (!values) return std::nullopt;
             std::vector<E> list;
             list.reserve(values->size());
             for (int32_t v : *values) {
-                if (!InRange<E>(v)) return std::nullopt;
-                list.push_back(static_cast<E>(v));
+                if (InRange<E>(v)) {
+                    list.push_back(static_cast<E>(v));
+                } else {
+                    ++dropped;
+                }
             }
             return list;
         }
     };
     template <StorableEnum K>
     struct StoredShape<std::map<K, bool>> : std::true_type {
-        static std::optional<std::map<K, bool>> Read(std::string_view text) {
+        static std::optional<std::map<K, bool>> Read(std::string_view text, size_t& dropped) {
             auto pairs = DeserializeEnumBoolDict(text, StoredEnum<K>::typeName);
             if (!pairs) return std::nullopt;
             std::map<K, bool> dict;
             for (const auto& [k, v] : *pairs) {
-                if (!InRange<K>(k)) return std::nullopt;
-                dict.emplace(static_cast<K>(k), v);
+                if (InRange<K>(k)) {
+                    dict.emplace(static_cast<K>(k), v);
+                } else {
+                    ++dropped;
+                }
             }
             return dict;
         }
@@ -151,9 +167,12 @@ private:
 };
 
 template <typename T>
-std::optional<T> PlayerPrefsUtils::Deserialize(std::string_view text) {
+std::optional<T> PlayerPrefsUtils::Deserialize(std::string_view text, size_t* dropped) {
     static_assert(StoredShape<T>::value, "stored lists are std::vector<E>, dictionaries std::map<K, bool>");
-    return StoredShape<T>::Read(text);
+    size_t count = 0;
+    auto value = StoredShape<T>::Read(text, count);
+    if (dropped) *dropped = count;
+    return value;
 }
 
 }  // namespace quill

@@ -12,6 +12,7 @@
 #include "garden_ui/notice_ui.h"
 #include "garden_ui/opening.h"
 #include "garden_ui/size_ui.h"
+#include "garden_ui/store_notice_ui.h"
 #include "garden_ui/tap_effect.h"
 #include "garden_ui/ui_style.h"
 #include "pet/pet_assembly.h"
@@ -230,6 +231,17 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     noticeUi->noticeComponent = notice;
     noticeUi->rectTransform = notice->GetComponent<RectTransform>();
     noticeUi->noticeText = noticeText;
+
+    // Shown only while the store cannot be written: play goes on, but the player knows it is not kept.
+    Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
+    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -500}, {960, 200});
+    ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
+        false;
+    Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});
+    ui.Label(storeNoticeLabel, 34, UiStyle::Cocoa, TextAlign::MiddleCenter);
+    storeNoticeLabel->AddComponent<LocalizedText>()->key = "StoreReadOnlyNotice";
+    storeNotice->SetActive(false);
+    storeNoticeCanvas->AddComponent<StoreNoticeUI>()->panel = storeNotice;
 
     // Dialogs open under the page layer, above everything else.
     Object* page = ui.CanvasRoot("PageCanvas", 50);

@@ -46,8 +46,24 @@ void Opening::OnFirstRun() {
     StartRoutine(FirstRun());
 }
 
+// The opening wipes the store: it never runs over data that could not be read or cannot be written.
+bool Opening::MayStartNewGame() {
+    const platform::SettingsStore& store = PlayerPrefs::Store();
+    if (store.IsReadOnly()) {
+        platform::log::Error("Opening: the settings cannot be written ({}); not starting a new game",
+                             store.ReadOnlyReason());
+        return false;
+    }
+    if (store.WasUnreadable(PlayerPrefsKeys::openingIsCompleted)) {
+        platform::log::Error(
+            "Opening: the stored completion flag could not be read; not starting a new game");
+        return false;
+    }
+    return true;
+}
+
 Routine Opening::FirstRun() {
-    if (!IsOpeningCompleted()) co_await Play();
+    if (!IsOpeningCompleted() && MayStartNewGame()) co_await Play();
 }
 
 namespace {

@@ -21,6 +21,8 @@ public:
 
     platform::Routine Play();
     static bool IsOpeningCompleted();
+    // False when the store is read-only or its completion flag could not be read: the opening would wipe it.
+    static bool MayStartNewGame();
     static void Save();
     // A new game: deletes every stored key and saves, and brings every component that read the old game at
     // start-up back to the new one's defaults (stats, love points, worn items, size, labels, header, camera

@@ -2,8 +2,10 @@
 // assembled by its own folder; adding one is one line here.
 #include "scenes/game_scenes.h"
 
+#include <span>
 #include <string>
 
+#include "audio/audio_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
@@ -40,11 +42,18 @@ constexpr Feature GardenFeatures[] = {
     {"ElapsedTime", AssembleElapsedTime},
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
+    {"Music", AssembleGardenMusic},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems.
-constexpr Feature MiniGameShellFeatures[] = {
+// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
+// their main track.
+constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
+    {"Music", AssemblePuzzleMusic},
+};
+constexpr Feature ThreeMatchFeatures[] = {
+    {"SceneSystems", AssembleSceneSystems},
+    {"Music", AssembleThreeMatchMusic},
 };
 
 void BuildGarden(SceneManager& scenes) {
@@ -54,9 +63,9 @@ void BuildGarden(SceneManager& scenes) {
     AssembleFeatures(assembly, GardenFeatures);
 }
 
-void BuildMiniGameShell(SceneManager& scenes) {
+void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features) {
     SceneAssembly assembly(scenes, nullptr);
-    AssembleFeatures(assembly, MiniGameShellFeatures);
+    AssembleFeatures(assembly, features);
 }
 
 }  // namespace
@@ -65,9 +74,9 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::Garden)),
                          [&scenes](Scene&) { BuildGarden(scenes); });
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::Puzzle)),
-                         [&scenes](Scene&) { BuildMiniGameShell(scenes); });
+                         [&scenes](Scene&) { BuildMiniGameShell(scenes, PuzzleFeatures); });
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::ThreeMatch)),
-                         [&scenes](Scene&) { BuildMiniGameShell(scenes); });
+                         [&scenes](Scene&) { BuildMiniGameShell(scenes, ThreeMatchFeatures); });
 }
 
 }  // namespace quill

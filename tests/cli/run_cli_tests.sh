@@ -45,6 +45,30 @@ contains bad-script-line "jump"
 
 check missing-script 2 "$bin" --headless --script "$work/nope.script"
 
+# Input that cannot be carried out is refused with exit 2, before any frame runs.
+mkdir -p "$work/a-dir"
+printf 'frames 1\nframes 2147483648\n' >"$work/wrap.script"
+printf 'frames 1\nbackground 3155760001\n' >"$work/century.script"
+for c in "script-dir:--script:$work/a-dir:not a regular file" "script-device:--script:/dev/zero:not a regular file" \
+         "frames-wrap:--script:$work/wrap.script:line 2" "background-century:--script:$work/century.script:line 2" \
+         "frames-flag:--frames:2147483648:--frames" "clock-far:--clock-start:9300000000:--clock-start"; do
+  IFS=: read -r name flag value text <<<"$c"
+  check "$name" 2 timeout 20 "$bin" --headless "$flag" "$value" --data-dir "$work/bad-input"
+  contains "$name" "$text"
+done
+
+# One game per data directory: a second one says so and exits with 3, and the first plays on.
+printf 'seconds 4\nquit\n' >"$work/hold.script"
+"$bin" --headless --realtime --script "$work/hold.script" --clock-start 1800000000 --data-dir "$work/shared" \
+  >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 50); do [ -f "$work/shared/settings.db" ] && break; sleep 0.1; done
+check second-instance 3 timeout 20 "$bin" --headless --frames 3 --data-dir "$work/shared"
+contains second-instance "already running"
+wait $first
+code=$?
+if [ "$code" -ne 0 ]; then echo "FAIL second-instance: the first game exited $code"; failures=$((failures + 1)); fi
+
 check frames-then-quit 0 timeout 60 "$bin" --headless --frames 30 --clock-start 1800000000 --data-dir "$work/d1"
 [ -f "$work/d1/settings.db" ] || { echo "FAIL frames-then-quit: no settings.db"; failures=$((failures + 1)); }
 
@@ -87,6 +111,22 @@ contains screenshot-needs-window "--screenshot"
 printf 'frames 2\ntype hello\n' >"$work/type.script"
 check type-without-field 2 timeout 60 "$bin" --headless --script "$work/type.script" --data-dir "$work/d5"
 contains type-without-field "line 2"
+
+# Sound: --mute opens no device; --record-audio writes a headless run's final mix as a WAV file, on SDL's dummy
+# driver when no sound device opens.
+check mute 0 timeout 60 "$bin" --headless --mute --frames 3 --clock-start 1800000000 --data-dir "$work/d7"
+check mute-and-record 2 "$bin" --headless --mute --record-audio "$work/m.wav"
+contains mute-and-record "exclude"
+check record-audio 0 env SDL_AUDIODRIVER=no-such-driver timeout 60 "$bin" --headless --frames 45 \
+  --clock-start 1800000000 --data-dir "$work/d8" --record-audio "$work/run.wav"
+size=$(stat -c %s "$work/run.wav" 2>/dev/null || echo 0)
+# 45 frames are 1.5 s: 44100 frames of 4 bytes a second, after the 44-byte header.
+if [ "$(head -c 4 "$work/run.wav" 2>/dev/null)" != "RIFF" ] || [ "$size" -lt 250000 ] || [ "$size" -gt 300000 ]; then
+  echo "FAIL record-audio: $size bytes"; failures=$((failures + 1))
+fi
+check record-unwritable 2 env SDL_AUDIODRIVER=dummy timeout 60 "$bin" --headless --frames 3 --data-dir "$work/d9" \
+  --record-audio "$work/no/such/dir/x.wav"
+contains record-unwritable "cannot record"
 
 # A window through SDL's offscreen driver: the GL drivers keep a few allocations until exit, so leak checks are
 # off for these runs only.

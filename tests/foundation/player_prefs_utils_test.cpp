@@ -270,15 +270,56 @@ TEST_F(PlayerPrefsUtilsTest, InvalidListOrDictionaryTextReadsAsEmptyAndIsLogged)
     EXPECT_EQ(ErrorLines(), 1u);
 }
 
-TEST_F(PlayerPrefsUtilsTest, ValuesOutsideTheEnumerationAreInvalid) {
-    // Heart (42) is a valid item key but not a valid piece key.
-    const std::string items = PlayerPrefsUtils::Serialize(std::vector<Key>{Key::Heart});
-    EXPECT_TRUE(PlayerPrefsUtils::Deserialize<std::vector<Key>>(items));
-    const std::string pieces = PlayerPrefsUtils::Serialize(std::vector<PieceKey>{static_cast<PieceKey>(42)});
-    EXPECT_EQ(PlayerPrefsUtils::Deserialize<std::vector<PieceKey>>(pieces), std::nullopt);
-    const std::string dict =
-        PlayerPrefsUtils::Serialize(std::map<PieceKey, bool>{{static_cast<PieceKey>(16), true}});
-    EXPECT_EQ((PlayerPrefsUtils::Deserialize<std::map<PieceKey, bool>>(dict)), std::nullopt);
+TEST_F(PlayerPrefsUtilsTest, StoredListsKeepTheirValidEntries) {
+    const std::string list = PlayerPrefsUtils::Serialize(std::vector<Key>{Key::Heart, Key::BirdRed});
+    // Piece lists with values outside the enumeration (42 is an item key, not a piece key).
+    const std::string mixed = PlayerPrefsUtils::Serialize(std::vector<PieceKey>{
+        PieceKey::piece_2, static_cast<PieceKey>(42), PieceKey::piece_16, static_cast<PieceKey>(-1)});
+    const std::string allBad = PlayerPrefsUtils::Serialize(std::vector<PieceKey>{static_cast<PieceKey>(16)});
+    const std::string dict = PlayerPrefsUtils::Serialize(
+        std::map<PieceKey, bool>{{PieceKey::piece_1, true}, {static_cast<PieceKey>(16), true}});
+    const struct {
+        const char* what;
+        std::string key;
+        std::string text;
+        std::vector<int32_t> expected;  // the values read back, in order
+        size_t errors;
+    } cases[] = {
+        {"a trailing line break",
+         PlayerPrefsKeys::myItemKeys,
+         list + "\n",
+         {42, static_cast<int32_t>(Key::BirdRed)},
+         0},
+        {"white space around",
+         PlayerPrefsKeys::myItemKeys,
+         " \t\r\n" + list + "\r\n ",
+         {42, static_cast<int32_t>(Key::BirdRed)},
+         0},
+        {"unknown values among good ones", "rabbit_pieces", mixed, {1, 15}, 1},
+        {"only unknown values", "rabbit_pieces", allBad, {}, 1},
+        {"a dictionary key outside the enumeration", PlayerPrefsKeys::myPuzzleProgress, dict, {0}, 1},
+        {"white space inside", PlayerPrefsKeys::myItemKeys, list.substr(0, 8) + " " + list.substr(8), {}, 1},
+    };
+    for (const auto& c : cases) {
+        platform::log::ClearRecentLines();
+        PlayerPrefs::SetString(c.key, c.text);
+        std::vector<int32_t> read;
+        if (c.key == PlayerPrefsKeys::myItemKeys) {
+            for (Key k : PlayerPrefsUtils::LoadList<Key>(c.key)) read.push_back(static_cast<int32_t>(k));
+        } else if (c.key == PlayerPrefsKeys::myPuzzleProgress) {
+            for (auto [k, v] : PlayerPrefsUtils::LoadDict<PieceKey>(c.key))
+                read.push_back(static_cast<int32_t>(k));
+        } else {
+            for (PieceKey k : PlayerPrefsUtils::LoadList<PieceKey>(c.key))
+                read.push_back(static_cast<int32_t>(k));
+        }
+        EXPECT_EQ(read, c.expected) << c.what;
+        EXPECT_EQ(ErrorLines(), c.errors) << c.what;
+    }
+    size_t dropped = 0;
+    EXPECT_EQ(PlayerPrefsUtils::Deserialize<std::vector<PieceKey>>(mixed, &dropped),
+              (std::vector<PieceKey>{PieceKey::piece_2, PieceKey::piece_16}));
+    EXPECT_EQ(dropped, 2u);
 }
 
 TEST(PlayerPrefsItemKeyTest, NamesMatchValuesAndParseBack) {

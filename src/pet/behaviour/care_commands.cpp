@@ -1,6 +1,7 @@
 // Feeding and stroking.
 #include "pet/behaviour/care_commands.h"
 
+#include "audio/music_player.h"
 #include "debug/debug_flags.h"
 #include "garden_ui/btn_canvas.h"
 #include "garden_ui/command_canvas.h"
@@ -291,7 +292,7 @@ Routine Touch::Play() {
             strokeTime += GetWorld().Time().deltaTime;
             if (strokeTime > 2.0) {
                 if (!lovePlayed) {
-                    EventLog::SoundEffect("Love");
+                    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::Love);
                     lovePlayed = true;
                 }
                 if (EffectHolder* effects = EffectHolder::TryInst()) effects->ShowHeart();

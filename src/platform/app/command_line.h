@@ -16,6 +16,8 @@ struct CommandLine {
     bool help = false;
     bool realtime = false;
     bool timings = false;  // print start-up phases and a frame-time histogram
+    bool mute = false;                                 // no sound device at all, even with a window
+    std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;

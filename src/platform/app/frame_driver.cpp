@@ -68,6 +68,7 @@ void FrameDriver::Pace() {
 
 void FrameDriver::Step(int frames) {
     for (int i = 0; i < frames && !app_->HasQuit(); ++i) {
+        if (frameGate_) frameGate_(static_cast<double>(framesRun_) * FrameSeconds);
         Pace();
         if (fakeClock_) fakeClock_->Advance(FrameSeconds);
         const double startedAt = timings_ ? Timings::NowMilliseconds() : 0.0;

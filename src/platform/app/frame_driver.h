@@ -52,6 +52,10 @@ public:
     void Quit();
     bool HasQuit() const { return app_->HasQuit(); }
 
+    // Called before each frame with the game seconds of the frames run so far; it may block (a recording
+    // holds the frames to the audio it has heard).
+    void SetFrameGate(std::function<void(double seconds)> gate) { frameGate_ = std::move(gate); }
+
     World& GetWorld() { return *world_; }
     App& GetApp() { return *app_; }
     // The fake clock, or nullptr when the system clock is used.
@@ -70,6 +74,7 @@ private:
     bool realtime_ = false;
     double nextFrameAt_ = 0.0;
     Timings* timings_ = nullptr;
+    std::function<void(double)> frameGate_;
 };
 
 }  // namespace quill::platform

@@ -14,8 +14,9 @@ namespace quill::platform {
 // next to the enumeration and make it findable with a NamesOf function in the enumeration's namespace:
 //
 //     enum class SceneType : int32_t { Garden = 0, Puzzle = 1, ThreeMatch = 2 };
-//     inline constexpr auto SceneTypeNames = platform::MakeEnumNames<SceneType>("Garden", "Puzzle",
-//     "ThreeMatch"); constexpr const auto& NamesOf(SceneType) { return SceneTypeNames; }
+//     inline constexpr auto SceneTypeNames =
+//         platform::MakeEnumNames<SceneType>("Garden", "Puzzle", "ThreeMatch");
+//     constexpr const auto& NamesOf(SceneType) { return SceneTypeNames; }
 //
 // Then EnumName(SceneType::Puzzle) is "Puzzle" and ParseEnum<SceneType>("Puzzle") is SceneType::Puzzle.
 // A table with an empty or repeated name does not compile.
