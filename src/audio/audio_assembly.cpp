@@ -6,6 +6,7 @@
 #include "audio/scene_bgm.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "scenes/scene_assembly.h"
 
 namespace quill {
 
@@ -22,6 +23,18 @@ void BuildGardenMusic(platform::SceneManager& scenes) {
 void BuildSceneTrack(platform::SceneManager& scenes, MusicPlayer::BgmType type) {
     BuildMusicPlayer(scenes);
     scenes.CreateObject("SceneBgm")->AddComponent<SceneBgm>(type);
+}
+
+void AssembleGardenMusic(SceneAssembly& assembly) {
+    BuildGardenMusic(assembly.scenes);
+}
+
+void AssemblePuzzleMusic(SceneAssembly& assembly) {
+    BuildSceneTrack(assembly.scenes, MusicPlayer::BgmType::VelmoraCinematicPianoLights);
+}
+
+void AssembleThreeMatchMusic(SceneAssembly& assembly) {
+    BuildSceneTrack(assembly.scenes, MusicPlayer::BgmType::ThreeMatchBGM);
 }
 
 }  // namespace quill

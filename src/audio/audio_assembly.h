@@ -9,9 +9,16 @@ class SceneManager;
 
 namespace quill {
 
+class SceneAssembly;
+
 // The player and its clips, made once per run: later loads of the scene find it already there.
 void BuildMusicPlayer(platform::SceneManager& scenes);
 void BuildGardenMusic(platform::SceneManager& scenes);
 void BuildSceneTrack(platform::SceneManager& scenes, MusicPlayer::BgmType type);
+
+// The same as features: the garden's music, and each mini-game's main track.
+void AssembleGardenMusic(SceneAssembly& assembly);
+void AssemblePuzzleMusic(SceneAssembly& assembly);
+void AssembleThreeMatchMusic(SceneAssembly& assembly);
 
 }  // namespace quill

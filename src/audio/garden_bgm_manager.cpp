@@ -21,7 +21,7 @@ void GardenBGMManager::Start(platform::Routine (MusicPlayer::*play)(MusicPlayer:
                              MusicPlayer::BgmType type) {
     MusicPlayer* player = MusicPlayer::Inst();
     if (!player) {
-        platform::log::Error("GardenBGMManager: no MusicPlayer to play {}", BgmTypeName(type));
+        platform::log::Error("GardenBGMManager: no MusicPlayer to play {}", platform::EnumName(type));
         return;
     }
     StartRoutine((player->*play)(type));
@@ -48,19 +48,19 @@ void GardenBGMManager::StopSubBGM() {
 }
 
 std::optional<Item::ItemKey> GardenBGMManager::GetPlayingMainBGMItemKey() {
-    return PlayerPrefsUtils::LoadItemKey(PlayerPrefsKeys::playingMainBGMKey);
+    return PlayerPrefsUtils::LoadEnumByName<Item::ItemKey>(PlayerPrefsKeys::playingMainBGMKey);
 }
 
 std::optional<Item::ItemKey> GardenBGMManager::GetPlayingSubBGMItemKey() {
-    return PlayerPrefsUtils::LoadItemKey(PlayerPrefsKeys::playingSubBGMKey);
+    return PlayerPrefsUtils::LoadEnumByName<Item::ItemKey>(PlayerPrefsKeys::playingSubBGMKey);
 }
 
 void GardenBGMManager::SavePlayingMainBGMItemKey(Item::ItemKey key) {
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::playingMainBGMKey, key);
+    PlayerPrefsUtils::SaveEnumByName(PlayerPrefsKeys::playingMainBGMKey, key);
 }
 
 void GardenBGMManager::SavePlayingSubBGMItemKey(Item::ItemKey key) {
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::playingSubBGMKey, key);
+    PlayerPrefsUtils::SaveEnumByName(PlayerPrefsKeys::playingSubBGMKey, key);
 }
 
 void GardenBGMManager::DeletePlayingMainBGMItemKey() {

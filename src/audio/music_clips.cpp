@@ -18,12 +18,11 @@ std::filesystem::path AudioClipPath(std::string_view name) {
 
 namespace {
 
-template <typename Enum, typename NameOf>
-std::vector<std::shared_ptr<platform::AudioClip>> Load(int32_t count, NameOf nameOf,
-                                                       platform::AudioLoad load) {
+template <platform::NamedEnum Enum>
+std::vector<std::shared_ptr<platform::AudioClip>> Load(platform::AudioLoad load) {
     std::vector<std::shared_ptr<platform::AudioClip>> clips;
-    for (int32_t i = 0; i < count; ++i) {
-        const std::string name(nameOf(static_cast<Enum>(i)));
+    for (Enum value : platform::EnumValues<Enum>()) {
+        const std::string name(platform::EnumName(value));
         if (auto clip = platform::AudioClip::LoadFile(AudioClipPath(name).string(), name, load)) {
             clips.push_back(std::move(clip));
         }
@@ -34,11 +33,11 @@ std::vector<std::shared_ptr<platform::AudioClip>> Load(int32_t count, NameOf nam
 }  // namespace
 
 std::vector<std::shared_ptr<platform::AudioClip>> LoadBgmClips() {
-    return Load<MusicPlayer::BgmType>(MusicPlayer::BgmTypeCount, BgmTypeName, platform::AudioLoad::Stream);
+    return Load<MusicPlayer::BgmType>(platform::AudioLoad::Stream);
 }
 
 std::vector<std::shared_ptr<platform::AudioClip>> LoadSeClips() {
-    return Load<MusicPlayer::SeType>(MusicPlayer::SeTypeCount, SeTypeName, platform::AudioLoad::Decode);
+    return Load<MusicPlayer::SeType>(platform::AudioLoad::Decode);
 }
 
 }  // namespace quill

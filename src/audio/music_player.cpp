@@ -2,7 +2,6 @@
 // voices.
 #include "audio/music_player.h"
 
-#include <array>
 #include <string>
 
 #include "platform/audio/audio_source.h"
@@ -17,41 +16,6 @@ namespace quill {
 using platform::AudioSource;
 using platform::Routine;
 using platform::Wait;
-
-std::string_view BgmTypeName(MusicPlayer::BgmType type) {
-    static constexpr std::array<std::string_view, MusicPlayer::BgmTypeCount> names{
-        "VelmoraCinematicPianoLights",
-        "TheCutestBunny",
-        "QuietTime",
-        "APromise",
-        "BossaAntigua",
-        "CalmAndPeaceful",
-        "Infinitely",
-        "InspiringDreams",
-        "OneLove",
-        "SpringFlowers",
-        "SunsetLandscape",
-        "Wanted",
-        "WarmMemories",
-        "WhereWillIGo",
-        "WhitePetals",
-        "Forest_1",
-        "Forest_2",
-        "River_1",
-        "River_2",
-        "ThreeMatchBGM"};
-    const auto i = static_cast<size_t>(type);
-    return i < names.size() ? names[i] : std::string_view();
-}
-
-std::string_view SeTypeName(MusicPlayer::SeType type) {
-    static constexpr std::array<std::string_view, MusicPlayer::SeTypeCount> names{
-        "LevelUp", "Achieved",       "PieceCompleted",  "BuildGarden",
-        "Love",    "GetItemCarrot",  "PuzzleClear",     "SelectGift",
-        "GetGift", "ThreePieceMove", "ThreePieceMatch", "ThreePieceScoreDialog"};
-    const auto i = static_cast<size_t>(type);
-    return i < names.size() ? names[i] : std::string_view();
-}
 
 MusicPlayer* MusicPlayer::Inst() {
     platform::World* world = platform::World::Current();
@@ -104,7 +68,7 @@ Routine MusicPlayer::FadeOutBgm(AudioSource* source) {
 
 Routine MusicPlayer::FadeInBgm(AudioSource* source, BgmType type, float volume) {
     co_await FadeOutBgm(source);
-    std::shared_ptr<platform::AudioClip> clip = Find(bgmList, BgmTypeName(type));
+    std::shared_ptr<platform::AudioClip> clip = Find(bgmList, platform::EnumName(type));
     if (!clip) co_return;
     source->SetClip(std::move(clip));
     source->SetLoop(true);
@@ -132,7 +96,7 @@ Routine MusicPlayer::StopSubBGM() {
 }
 
 void MusicPlayer::PlaySE(SeType type) {
-    std::shared_ptr<platform::AudioClip> clip = Find(seList, SeTypeName(type));
+    std::shared_ptr<platform::AudioClip> clip = Find(seList, platform::EnumName(type));
     if (!clip) return;
     for (AudioSource* voice : seSources) {
         if (voice->IsPlaying()) continue;
@@ -141,7 +105,7 @@ void MusicPlayer::PlaySE(SeType type) {
         voice->Play();
         return;
     }
-    platform::log::Debug("MusicPlayer: every voice is busy; {} is dropped", SeTypeName(type));
+    platform::log::Debug("MusicPlayer: every voice is busy; {} is dropped", platform::EnumName(type));
 }
 
 }  // namespace quill

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/enum/enum_names.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
@@ -106,7 +107,22 @@ private:
     std::set<std::string, std::less<>> reportedMissing_;
 };
 
-std::string_view BgmTypeName(MusicPlayer::BgmType type);
-std::string_view SeTypeName(MusicPlayer::SeType type);
+// The clip names.
+inline constexpr auto BgmTypeNames = platform::MakeEnumNames<MusicPlayer::BgmType>(
+    "VelmoraCinematicPianoLights", "TheCutestBunny", "QuietTime", "APromise", "BossaAntigua",
+    "CalmAndPeaceful", "Infinitely", "InspiringDreams", "OneLove", "SpringFlowers", "SunsetLandscape",
+    "Wanted", "WarmMemories", "WhereWillIGo", "WhitePetals", "Forest_1", "Forest_2", "River_1", "River_2",
+    "ThreeMatchBGM");
+constexpr const auto& NamesOf(MusicPlayer::BgmType) {
+    return BgmTypeNames;
+}
+static_assert(BgmTypeNames.size() == MusicPlayer::BgmTypeCount);
+inline constexpr auto SeTypeNames = platform::MakeEnumNames<MusicPlayer::SeType>(
+    "LevelUp", "Achieved", "PieceCompleted", "BuildGarden", "Love", "GetItemCarrot", "PuzzleClear",
+    "SelectGift", "GetGift", "ThreePieceMove", "ThreePieceMatch", "ThreePieceScoreDialog");
+constexpr const auto& NamesOf(MusicPlayer::SeType) {
+    return SeTypeNames;
+}
+static_assert(SeTypeNames.size() == MusicPlayer::SeTypeCount);
 
 }  // namespace quill

@@ -1,4 +1,4 @@
-// Booleans, date-times, item keys, lists and dictionaries on the settings store.
+// Booleans, date-times, names, lists and dictionaries on the settings store.
 #include "foundation/player_prefs_utils.h"
 
 #include <charconv>
@@ -54,19 +54,6 @@ void PlayerPrefsUtils::SaveDateTime(const std::string& key, platform::DateTime v
     PlayerPrefs::SetString(key, std::to_string(value.ToBinary(platform::World::Current()->Clock())));
 }
 
-std::optional<Item::ItemKey> PlayerPrefsUtils::LoadItemKey(const std::string& key) {
-    const std::string text = PlayerPrefs::GetString(key);
-    if (text.empty()) return std::nullopt;
-    auto itemKey = ParseItemKey(text, true);
-    if (!itemKey)
-        platform::log::Error("PlayerPrefsUtils: \"{}\": requested value '{}' was not found", key, text);
-    return itemKey;
-}
-
-void PlayerPrefsUtils::SaveItemKey(const std::string& key, std::optional<Item::ItemKey> value) {
-    PlayerPrefs::SetString(key, value ? std::string(ItemKeyName(*value)) : std::string());
-}
-
 bool PlayerPrefsUtils::HasKey(const std::string& key) {
     return PlayerPrefs::HasKey(key);
 }
@@ -75,6 +62,10 @@ std::string PlayerPrefsUtils::GetText(const std::string& key) {
 }
 void PlayerPrefsUtils::SetText(const std::string& key, const std::string& text) {
     PlayerPrefs::SetString(key, text);
+}
+
+void PlayerPrefsUtils::LogUnknownName(const std::string& key, const std::string& text) {
+    platform::log::Error("PlayerPrefsUtils: \"{}\": requested value '{}' was not found", key, text);
 }
 
 void PlayerPrefsUtils::LogDropped(const std::string& key, std::string_view what, size_t dropped) {

@@ -1,5 +1,5 @@
-// Encodings on the settings store for values it cannot hold directly: booleans, date-times, item keys,
-// lists of enumeration values and dictionaries from an enumeration to booleans.
+// Encodings on the settings store for values it cannot hold directly: booleans, date-times, enumeration
+// values by name (item keys), lists of enumeration values and dictionaries from an enumeration to booleans.
 #pragma once
 
 #include <cstdint>
@@ -12,34 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "minigames/puzzle/piece_key.h"
+#include "foundation/stored_enum.h"
+#include "platform/enum/enum_names.h"
 #include "platform/time/date_time.h"
-#include "progression/item.h"
 
 namespace quill {
-
-// An enumeration that can be stored in lists and dictionaries: the type name written into the stored
-// message (part of the stored form: never rename) and the value range a read accepts (0 .. count - 1).
-template <typename E>
-struct StoredEnum;
-
-template <>
-struct StoredEnum<Item::ItemKey> {
-    static constexpr std::string_view typeName = "Quill.Item+ItemKey";
-    static constexpr int32_t count = ItemKeyCount;
-};
-
-template <>
-struct StoredEnum<PieceKey> {
-    static constexpr std::string_view typeName = "Quill.PieceKey";
-    static constexpr int32_t count = PieceKeyCount;
-};
-
-template <typename E>
-concept StorableEnum = std::is_enum_v<E> && requires {
-    { StoredEnum<E>::typeName } -> std::convertible_to<std::string_view>;
-    { StoredEnum<E>::count } -> std::convertible_to<int32_t>;
-};
 
 // Dictionaries are ordered maps: the one stored dictionary (puzzle progress) is only ever looked up by
 // key, and a sorted map makes the stored text depend on the contents alone.
@@ -57,9 +34,24 @@ public:
     static platform::DateTime LoadDateTime(const std::string& key, platform::DateTime defaultValue);
     static void SaveDateTime(const std::string& key, platform::DateTime value);
 
-    // Stored as the key's name, or the empty text for none; names are read ignoring case.
-    static std::optional<Item::ItemKey> LoadItemKey(const std::string& key);
-    static void SaveItemKey(const std::string& key, std::optional<Item::ItemKey> value);
+    // Stored as the value's name (item keys), or the empty text for none; names are read ignoring case, and
+    // a text that names no value is logged and reads as none.
+    template <platform::NamedEnum E>
+    static std::optional<E> LoadEnumByName(const std::string& key) {
+        const std::string text = GetText(key);
+        if (text.empty()) return std::nullopt;
+        auto value = platform::ParseEnum<E>(text, true);
+        if (!value) LogUnknownName(key, text);
+        return value;
+    }
+    template <platform::NamedEnum E>
+    static void SaveEnumByName(const std::string& key, std::optional<E> value) {
+        SetText(key, value ? std::string(platform::EnumName(*value)) : std::string());
+    }
+    template <platform::NamedEnum E>
+    static void SaveEnumByName(const std::string& key, E value) {
+        SaveEnumByName(key, std::optional<E>(value));
+    }
 
     template <StorableEnum T>
     static void SaveList(const std::string& key, const std::vector<T>& list) {
@@ -126,6 +118,7 @@ private:
     static std::string GetText(const std::string& key);
     static void SetText(const std::string& key, const std::string& text);
     static void LogInvalid(const std::string& key, std::string_view what, size_t textLength);
+    static void LogUnknownName(const std::string& key, const std::string& text);
     static void LogDropped(const std::string& key, std::string_view what, size_t dropped);
 
     static std::string SerializeEnumList(std::string_view typeName, std::span<const int32_t> values);

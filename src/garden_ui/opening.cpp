@@ -21,6 +21,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "progression/level_ui.h"
 #include "progression/love_point.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/scene/ref.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/singleton_component.h"
+#include "platform/scene/template.h"
 
 namespace quill {
 

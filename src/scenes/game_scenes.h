@@ -3,15 +3,10 @@
 
 namespace quill::platform {
 class SceneManager;
-class Object;
 }  // namespace quill::platform
 
 namespace quill {
 
 void RegisterGameScenes(platform::SceneManager& scenes);
-
-// The start-up pieces every scene carries: frame rate and resolution, low-memory handling and the
-// localized tables.
-void AddSceneSystems(platform::SceneManager& scenes);
 
 }  // namespace quill

@@ -116,13 +116,14 @@ TEST(GardenMusic, ChoosingANatureSoundReplacesOnlyTheAmbientLayerAfterTheOldFade
 }
 
 TEST(GardenMusic, ItemKeysConvertToTheirTracksAndEverythingElseToQuietTime) {
-    for (Item::ItemKey key : AllItemKeys()) {
+    for (Item::ItemKey key : ItemKeyNames.Values()) {
         const auto value = static_cast<int32_t>(key);
         const Bgm bgm = GardenBGMManager::ConvertItemKeyToBgmType(key);
-        SCOPED_TRACE(std::string(ItemKeyName(key)));
+        SCOPED_TRACE(std::string(platform::EnumName(key)));
         if (value >= 26 && value <= 41) {
             EXPECT_EQ(static_cast<int32_t>(bgm), value - 23);
-            EXPECT_EQ("Music" + std::string(BgmTypeName(bgm)), ItemKeyName(key)) << "the names line up";
+            EXPECT_EQ("Music" + std::string(platform::EnumName(bgm)), platform::EnumName(key))
+                << "the names line up";
         } else {
             EXPECT_EQ(bgm, Bgm::QuietTime);
         }

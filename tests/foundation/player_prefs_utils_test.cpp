@@ -15,11 +15,13 @@
 #include "foundation/base64.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "minigames/puzzle/piece_key.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
+#include "progression/item.h"
 
 namespace quill {
 namespace {
@@ -89,7 +91,7 @@ TEST_F(PlayerPrefsUtilsTest, NoWriterFlushesTheStore) {
         [] {
             PlayerPrefsUtils::SaveDateTime("rabbit_t", DateTime::Now(platform::World::Current()->Clock()));
         },
-        [] { PlayerPrefsUtils::SaveItemKey("rabbit_k", Key::Heart); },
+        [] { PlayerPrefsUtils::SaveEnumByName<Key>("rabbit_k", Key::Heart); },
         [] { PlayerPrefsUtils::SaveList("rabbit_l", std::vector<Key>{Key::BirdRed}); },
         [] {
             PlayerPrefsUtils::SaveDict("rabbit_d", std::map<PieceKey, bool>{{PieceKey::piece_2, true}});
@@ -148,9 +150,9 @@ TEST_F(PlayerPrefsUtilsTest, AbsentOrInvalidDateTimeReadsAsTheDefault) {
 }
 
 TEST_F(PlayerPrefsUtilsTest, ItemKeysAreStoredByNameAndReadIgnoringCase) {
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::wearingBowTieKey, Key::BowTieRed);
+    PlayerPrefsUtils::SaveEnumByName<Key>(PlayerPrefsKeys::wearingBowTieKey, Key::BowTieRed);
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingBowTieKey), "BowTieRed");
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::wearingRingKey, std::nullopt);
+    PlayerPrefsUtils::SaveEnumByName<Key>(PlayerPrefsKeys::wearingRingKey, std::nullopt);
     EXPECT_TRUE(PlayerPrefs::HasKey(PlayerPrefsKeys::wearingRingKey));
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingRingKey, "x"), "");
 
@@ -165,7 +167,8 @@ TEST_F(PlayerPrefsUtilsTest, ItemKeysAreStoredByNameAndReadIgnoringCase) {
     for (const auto& c : cases) {
         PlayerPrefs::DeleteKey("rabbit_item");
         if (c.stored) PlayerPrefs::SetString("rabbit_item", *c.stored);
-        EXPECT_EQ(PlayerPrefsUtils::LoadItemKey("rabbit_item"), c.expected) << c.stored.value_or("(absent)");
+        EXPECT_EQ(PlayerPrefsUtils::LoadEnumByName<Key>("rabbit_item"), c.expected)
+            << c.stored.value_or("(absent)");
     }
     EXPECT_EQ(ErrorLines(), 0u);
 }
@@ -174,7 +177,7 @@ TEST_F(PlayerPrefsUtilsTest, UnknownItemKeyNameReadsAsNoneAndIsLogged) {
     for (const char* unknown : {"BowTieGreen", "BowTieRed ", "0", "Bow Tie Red"}) {
         platform::log::ClearRecentLines();
         PlayerPrefs::SetString("rabbit_item", unknown);
-        EXPECT_EQ(PlayerPrefsUtils::LoadItemKey("rabbit_item"), std::nullopt) << unknown;
+        EXPECT_EQ(PlayerPrefsUtils::LoadEnumByName<Key>("rabbit_item"), std::nullopt) << unknown;
         ASSERT_EQ(ErrorLines(), 1u) << unknown;
         EXPECT_NE(platform::log::RecentLines().back().text.find(unknown), std::string::npos);
     }
@@ -194,7 +197,7 @@ TEST_F(PlayerPrefsUtilsTest, ListsRoundTripAndAnEmptyListIsStillPresent) {
     PlayerPrefsUtils::SaveList(PlayerPrefsKeys::myItemKeys, owned);
     EXPECT_EQ(PlayerPrefsUtils::LoadList<Key>(PlayerPrefsKeys::myItemKeys), owned);
 
-    std::vector<Key> all(AllItemKeys().rbegin(), AllItemKeys().rend());
+    std::vector<Key> all(ItemKeyNames.Values().rbegin(), ItemKeyNames.Values().rend());
     PlayerPrefsUtils::SaveList(PlayerPrefsKeys::inactiveFlightObjectKeys, all);
     EXPECT_EQ(PlayerPrefsUtils::LoadList<Key>(PlayerPrefsKeys::inactiveFlightObjectKeys), all);
     auto bytes = base64::Decode(PlayerPrefs::GetString(PlayerPrefsKeys::inactiveFlightObjectKeys));
@@ -228,7 +231,7 @@ TEST_F(PlayerPrefsUtilsTest, DictionariesRoundTripAndAbsentReadsEmpty) {
     PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
     EXPECT_EQ(PlayerPrefsUtils::LoadDict<PieceKey>(PlayerPrefsKeys::myPuzzleProgress), progress);
 
-    for (PieceKey k : AllPieceKeys()) progress[k] = static_cast<int32_t>(k) % 2 == 0;
+    for (PieceKey k : PieceKeyNames.Values()) progress[k] = static_cast<int32_t>(k) % 2 == 0;
     PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
     EXPECT_EQ(PlayerPrefsUtils::LoadDict<PieceKey>(PlayerPrefsKeys::myPuzzleProgress), progress);
 
@@ -326,30 +329,31 @@ TEST(PlayerPrefsItemKeyTest, NamesMatchValuesAndParseBack) {
         {Key::BirdBrown, "BirdBrown"},         {Key::MusicQuietTime, "MusicQuietTime"},
         {Key::MusicForest_1, "MusicForest_1"}, {Key::Heart, "Heart"},
     };
-    for (auto [key, name] : spots) EXPECT_EQ(ItemKeyName(key), name);
+    for (auto [key, name] : spots) EXPECT_EQ(platform::EnumName(key), name);
     EXPECT_EQ(static_cast<int32_t>(Key::Heart), 42);
 
     std::set<std::string_view> names;
-    for (Key key : AllItemKeys()) {
-        names.insert(ItemKeyName(key));
-        EXPECT_EQ(ParseItemKey(ItemKeyName(key), false), key);
+    for (Key key : ItemKeyNames.Values()) {
+        names.insert(platform::EnumName(key));
+        EXPECT_EQ(ItemKeyNames.Parse(platform::EnumName(key), false), key);
     }
     EXPECT_EQ(names.size(), 43u);
-    EXPECT_EQ(ItemKeyName(static_cast<Key>(43)), "");
-    EXPECT_EQ(ParseItemKey("bowtiered", false), std::nullopt);
-    EXPECT_EQ(ParseItemKey("bowtiered", true), Key::BowTieRed);
-    EXPECT_EQ(ParseItemKey("", true), std::nullopt);
+    EXPECT_EQ(platform::EnumName(static_cast<Key>(43)), "");
+    EXPECT_EQ(ItemKeyNames.Parse("bowtiered", false), std::nullopt);
+    EXPECT_EQ(ItemKeyNames.Parse("bowtiered", true), Key::BowTieRed);
+    EXPECT_EQ(ItemKeyNames.Parse("", true), std::nullopt);
 }
 
 TEST(PlayerPrefsPieceKeyTest, NamesAreNumberedFromOne) {
-    EXPECT_EQ(PieceKeyName(PieceKey::piece_1), "piece_1");
-    EXPECT_EQ(PieceKeyName(PieceKey::piece_16), "piece_16");
+    EXPECT_EQ(platform::EnumName(PieceKey::piece_1), "piece_1");
+    EXPECT_EQ(platform::EnumName(PieceKey::piece_16), "piece_16");
     EXPECT_EQ(static_cast<int32_t>(PieceKey::piece_16), 15);
-    for (PieceKey key : AllPieceKeys()) EXPECT_EQ(ParsePieceKey(PieceKeyName(key), false), key);
-    EXPECT_EQ(ParsePieceKey("PIECE_3", true), PieceKey::piece_3);
-    EXPECT_EQ(ParsePieceKey("PIECE_3", false), std::nullopt);
-    EXPECT_EQ(ParsePieceKey("piece_0", true), std::nullopt);
-    EXPECT_EQ(ParsePieceKey("piece_17", true), std::nullopt);
+    for (PieceKey key : PieceKeyNames.Values())
+        EXPECT_EQ(PieceKeyNames.Parse(platform::EnumName(key), false), key);
+    EXPECT_EQ(PieceKeyNames.Parse("PIECE_3", true), PieceKey::piece_3);
+    EXPECT_EQ(PieceKeyNames.Parse("PIECE_3", false), std::nullopt);
+    EXPECT_EQ(PieceKeyNames.Parse("piece_0", true), std::nullopt);
+    EXPECT_EQ(PieceKeyNames.Parse("piece_17", true), std::nullopt);
 }
 
 TEST(PlayerPrefsKeysTest, KeysAreTheStoredTexts) {

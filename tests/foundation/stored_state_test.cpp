@@ -13,6 +13,7 @@
 #include "pet/condition/name.h"
 #include "pet/condition/stomach.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text_label.h"
 #include "progression/level_ui.h"

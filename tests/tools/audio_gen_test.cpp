@@ -54,12 +54,12 @@ const std::map<std::string, Measured>& Files() {
 
 TEST(GeneratedAudio, EveryClipNameOfTheGameHasAFile) {
     for (int32_t i = 0; i < MusicPlayer::BgmTypeCount; ++i) {
-        const std::string name(BgmTypeName(static_cast<MusicPlayer::BgmType>(i)));
+        const std::string name(platform::EnumName(static_cast<MusicPlayer::BgmType>(i)));
         EXPECT_EQ(TrackNames()[static_cast<size_t>(i)], name);
         EXPECT_TRUE(Files().count(name)) << name << " is missing or does not decode";
     }
     for (int32_t i = 0; i < MusicPlayer::SeTypeCount; ++i) {
-        const std::string name(SeTypeName(static_cast<MusicPlayer::SeType>(i)));
+        const std::string name(platform::EnumName(static_cast<MusicPlayer::SeType>(i)));
         EXPECT_EQ(EffectNames()[static_cast<size_t>(i)], name);
         EXPECT_TRUE(Files().count(name)) << name << " is missing or does not decode";
     }

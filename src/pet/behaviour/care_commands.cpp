@@ -22,6 +22,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "progression/build_navmesh.h"

@@ -14,6 +14,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/panel_group.h"
 #include "progression/love_point.h"

@@ -25,6 +25,7 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/panel_group.h"
 #include "test_support.h"
