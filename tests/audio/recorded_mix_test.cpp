@@ -151,19 +151,22 @@ TEST_F(RecordedGarden, StartsSilentRisesToBothLayersAndCarriesTheLoveEffectOfASt
     ASSERT_GT(mix.size(), static_cast<size_t>(loveWav + 1.2) * Rate);
     // Silent while the stop fades and waits its 0.5 s, then rising over the next 0.5 s.
     EXPECT_LT(Rms(mix, 0.0, wavAt(0.45)), 0.002);
-    // The layers start on the frame the stop's 0.5 s wait ends; the mix is compared with both tracks at
-    // full level over the same stretch of each, since music is louder in some bars than in others.
+    // The layers start on the frame the stop's 0.5 s wait ends (16); the device hears that a block or so
+    // later, so the fade is measured from where the recording leaves silence. The mix is compared with
+    // both tracks at full level over the same stretch of each, since music is louder in some bars.
     const std::vector<float> main = DecodeMono("QuietTime"), sub = DecodeMono("Forest_1");
-    const double start = 16.0 / 30.0;
+    double onset = wavAt(0.45);
+    while (onset < wavAt(2.0) && Rms(mix, onset, onset + 0.01) < 0.002) onset += 0.01;
+    EXPECT_GE(onset, wavAt(16.0 / 30.0) - 0.02);
+    EXPECT_LT(onset, wavAt(16.0 / 30.0) + 0.3) << "the layers start when the game starts them";
     auto shareOfFullLevel = [&](double from, double to) {
-        const double full =
-            std::hypot(0.35 * Rms(main, from - start, to - start), 0.15 * Rms(sub, from - start, to - start));
-        return Rms(mix, wavAt(from), wavAt(to)) / full;
+        const double full = std::hypot(0.35 * Rms(main, from, to), 0.15 * Rms(sub, from, to));
+        return Rms(mix, onset + from, onset + to) / full;
     };
-    const double early = shareOfFullLevel(0.55, 0.7), late = shareOfFullLevel(0.85, 1.0);
+    const double early = shareOfFullLevel(0.02, 0.17), late = shareOfFullLevel(0.32, 0.47);
     EXPECT_GT(early, 0.05);
-    EXPECT_LT(early, 0.85) << "still fading in at 0.6 s";
-    EXPECT_GT(late, early * 1.3) << "still rising at 0.9 s";
+    EXPECT_LT(early, 0.85) << "still fading in";
+    EXPECT_GT(late, early * 1.3) << "still rising 0.4 s in";
     // Then both layers at their levels: the tracks' own loudness at 0.35 and 0.15 (uncorrelated, so the
     // powers add), over the same stretch of each track.
     const double expected = std::hypot(0.35 * Rms(main, 0.7, 1.9), 0.15 * Rms(sub, 0.7, 1.9));
