@@ -1,6 +1,7 @@
 // The quillmere binary: parses the command line, builds the world and runs the game, windowed or headless.
 #include <fmt/format.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,11 +14,14 @@
 #include "platform/app/model_view.h"
 #include "platform/app/script.h"
 #include "platform/app/sdl_presenter.h"
+#include "platform/app/timings.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/world.h"
+#include "platform/store/data_dir_lock.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
 
@@ -33,22 +37,30 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double linkedAt = Timings::SinceExecMilliseconds();
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args);
     if (parsed.error) return Fail(*parsed.error);
     const CommandLine& cli = parsed.options;
+    std::unique_ptr<Timings> timings;
+    if (cli.timings) {
+        timings = std::make_unique<Timings>();
+        timings->AddPhase("link (exec to main)", linkedAt);
+    }
+    auto phaseSince = [&timings](const char* name, double startedAt) {
+        if (timings) timings->AddPhase(name, Timings::NowMilliseconds() - startedAt);
+    };
     if (cli.help) {
         std::cout << UsageText(argv[0]);
         return 0;
     }
+    // SIGTERM ends any run at once, counted ones too, as a player's quit does (SDL turns it into its quit
+    // event once a window is open).
+    App::InstallQuitSignalHandlers();
 
     std::vector<ScriptCommand> script;
     if (cli.script) {
-        std::ifstream in(*cli.script);
-        if (!in) return Fail("cannot read the script '" + cli.script->string() + "'");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto result = ParseScript(text.str());
+        auto result = ReadScriptFile(*cli.script);
         if (result.error) return Fail("script " + cli.script->string() + ", " + *result.error);
         script = std::move(result.commands);
     }
@@ -74,6 +86,16 @@ int main(int argc, char** argv) {
     const bool automated = cli.script || cli.frames;
     DriverOptions options;
     if (!view) options.dataDir = cli.dataDir.value_or(DefaultDataDir());
+    // A second game on the same data would overwrite the first one's saves: it stops at once.
+    std::optional<DataDirLock> dataLock;
+    if (!options.dataDir.empty()) {
+        dataLock.emplace(options.dataDir);
+        if (dataLock->GetResult() == DataDirLock::Result::HeldByOther) {
+            std::fprintf(stderr, "quillmere: another quillmere is already running on %s; close it first\n",
+                         options.dataDir.c_str());
+            return 3;
+        }
+    }
     options.clockStart = cli.clockStart;
     if (!options.clockStart && automated) options.clockStart = SystemClock().NowUnixSeconds();
     if (options.clockStart) options.utcOffsetSeconds = SystemClock().UtcOffsetAt(*options.clockStart);
@@ -83,6 +105,7 @@ int main(int argc, char** argv) {
     options.randomSeed = cli.seed.value_or(0);
     options.realtime = cli.realtime;
 
+    double phaseAt = Timings::NowMilliseconds();
     FrameDriver driver(options, [&view](SceneManager& scenes) {
         if (view) {
             RegisterModelViewScene(scenes, *view);
@@ -91,12 +114,16 @@ int main(int argc, char** argv) {
         }
     });
     World& world = driver.GetWorld();
+    driver.SetTimings(timings.get());
+    phaseSince("world + store", phaseAt);
 
     std::unique_ptr<SdlPresenter> presenter;
     if (!cli.headless) {
         WindowOptions window;
         window.width = cli.windowWidth.value_or(world.Display().windowWidth);
         window.height = cli.windowHeight.value_or(world.Display().windowHeight);
+        window.timings = timings.get();
+        window.samples = cli.msaa;
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
         if (!presenter) {
@@ -109,18 +136,35 @@ int main(int argc, char** argv) {
         if (view) presenter->SetUiBuilder(DrawModelViewCaption);
     }
 
-    // Headless runs stay silent; a window gets the sound device when there is one.
-    if (presenter) {
-        AudioMixer::Get().Open();
+    // Headless runs stay silent unless they record; a window gets the sound device when there is one.
+    phaseAt = Timings::NowMilliseconds();
+    AudioMixer& mixer = AudioMixer::Get();
+    if (cli.mute || (!presenter && !cli.recordAudio)) {
+        mixer.OpenNull();
     } else {
-        AudioMixer::Get().OpenNull();
+        mixer.Open();
+        if (cli.recordAudio && !mixer.HasDevice()) {
+            // A recording needs no sound card: SDL's dummy driver mixes just the same.
+            mixer.Close();
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            mixer.Open();
+        }
     }
     struct CloseAudio {
         ~CloseAudio() { AudioMixer::Get().Close(); }
     } closeAudio;
+    if (cli.recordAudio) {
+        if (!mixer.StartRecording(cli.recordAudio->string()))
+            return Fail("cannot record the sound into '" + cli.recordAudio->string() + "'");
+        driver.SetFrameGate([](double seconds) { AudioMixer::Get().WaitUntilRecorded(seconds); });
+    }
+
+    phaseSince("audio", phaseAt);
 
     const char* firstScene = view ? ModelViewSceneName : "Garden";
+    phaseAt = Timings::NowMilliseconds();
     if (!driver.Start(firstScene)) return Fail(fmt::format("the {} scene could not be loaded", firstScene));
+    phaseSince("scene build", phaseAt);
 
     GameScriptTarget target(driver, presenter.get());
     ScriptRunResult run = RunScript(script, target);
@@ -136,6 +180,13 @@ int main(int argc, char** argv) {
             while (!driver.HasQuit() && !(presenter && presenter->QuitRequested())) driver.Step(1);
         }
     }
+    if (timings) {
+        if (!timings->Frames().empty()) timings->AddPhase("first frame", timings->Frames().front());
+        for (const NavSurface* surface : NavSurface::Enabled())
+            timings->AddPhase("navigation (last bake)", surface->LastBuildMilliseconds());
+        std::fputs(timings->StartupReport().c_str(), stderr);
+        std::fputs(timings->FrameReport().c_str(), stderr);
+    }
     int status = 0;
     if (cli.screenshot && presenter && !driver.HasQuit() &&
         !presenter->Screenshot(cli.screenshot->string())) {
@@ -144,5 +195,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     driver.Quit();
+    if (cli.recordAudio && !mixer.StopRecording()) status = 1;
     return status;
 }

@@ -1,6 +1,7 @@
 // Play-time accounting on the stored last-play timestamp.
 #include "foundation/elapsed_time.h"
 
+#include "foundation/math_utils.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "foundation/time_util.h"
@@ -16,8 +17,12 @@ void ElapsedTime::SetUnixTimeOfLastPlay(int64_t unixTime) {
     PlayerPrefs::Save();
 }
 
-void ElapsedTime::ResetUnixTimeOfLastPlay() { SetUnixTimeOfLastPlay(TimeUtil::GetTodaysUnixTime()); }
+void ElapsedTime::ResetUnixTimeOfLastPlay() {
+    SetUnixTimeOfLastPlay(TimeUtil::GetTodaysUnixTime());
+}
 
-int64_t ElapsedTime::GetElapsedTimeFromLastPlay() { return TimeUtil::GetTodaysUnixTime() - unixTimeOfLastPlay(); }
+int64_t ElapsedTime::GetElapsedTimeFromLastPlay() {
+    return SaturatingSub(TimeUtil::GetTodaysUnixTime(), unixTimeOfLastPlay());
+}
 
 }  // namespace quill

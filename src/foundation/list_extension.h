@@ -1,10 +1,8 @@
 // ListExtension: a uniformly random element of a list.
 #pragma once
 
+#include <cstddef>
 #include <vector>
-
-#include "platform/log/log.h"
-#include "platform/scene/world.h"
 
 namespace quill {
 
@@ -12,13 +10,13 @@ struct ListExtension {
     // An empty list logs "List is empty" and gives a default-constructed element.
     template <typename T>
     static T GetAtRandom(const std::vector<T>& list) {
-        if (list.empty()) {
-            platform::log::Error("List is empty");
-            return T{};
-        }
-        int index = platform::World::Current()->Rng().Range(0, static_cast<int>(list.size()));
-        return list[static_cast<size_t>(index)];
+        const size_t index = RandomIndex(list.size());
+        return list.empty() ? T{} : list[index];
     }
+
+private:
+    // A uniform index below `size` from the world's random numbers; 0, with the log line, when `size` is 0.
+    static size_t RandomIndex(size_t size);
 };
 
 }  // namespace quill

@@ -8,7 +8,7 @@ namespace quill {
 class NonDestroyedObjects : public platform::SingletonComponent<NonDestroyedObjects> {
 protected:
     // A copy in a reloaded scene removes itself at creation, so it never gets here.
-    void OnFirstRun() override { GetObject().Manager().MarkSurviving(GetObject()); }
+    void OnFirstRun() override;
 };
 
 }  // namespace quill

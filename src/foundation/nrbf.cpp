@@ -8,6 +8,7 @@
 #include "foundation/nrbf.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <map>
 #include <optional>
@@ -216,6 +217,8 @@ public:
     }
 
     // Boxes written inline can never be referenced; they take negative ids, as the .NET formatter's do.
+    // Readers match ids by magnitude, so they start below every id the message uses.
+    explicit Writer(int32_t highestId) : nextInlineId_(highestId + 1) {}
     int32_t InlineId() { return -nextInlineId_++; }
 
     Buffer Take() && { return std::move(buffer_); }
@@ -240,7 +243,7 @@ private:
     }
 
     Buffer buffer_;
-    int32_t nextInlineId_ = 4;  // past the ids of the referenced objects
+    int32_t nextInlineId_;
 };
 
 // ---- reading ----
@@ -613,6 +616,34 @@ private:
 
 // ---- the shapes ----
 
+// A type or library name without its assembly's version, culture and key, which .NET writes in full
+// ("Quillmere, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null") and this writer leaves out.
+std::string SimpleName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        if (name[i] == ',') {
+            size_t j = i + 1;
+            while (j < name.size() && name[j] == ' ') ++j;
+            size_t k = j;
+            while (k < name.size() && (std::isalnum(static_cast<unsigned char>(name[k])) || name[k] == '_'))
+                ++k;
+            if (k > j && k < name.size() && name[k] == '=') {
+                // An attribute "Name=value": drop it up to the next separator.
+                while (k < name.size() && name[k] != ',' && name[k] != ']') ++k;
+                i = k;
+                continue;
+            }
+        }
+        out += name[i++];
+    }
+    return out;
+}
+
+bool SameName(std::string_view stored, std::string_view expected) {
+    return stored == expected || SimpleName(stored) == expected;
+}
+
 const Object* Find(const Message& m, int32_t id, Object::Kind kind) {
     auto it = m.objects.find(id);
     return it != m.objects.end() && it->second.kind == kind ? &it->second : nullptr;
@@ -634,7 +665,7 @@ const Value* Member(const Message& m, const Object& object, std::string_view nam
 
 const Object* ClassNamed(const Message& m, const Value* v, std::string_view name) {
     const Object* object = Find(m, v, Object::Kind::Class);
-    return object != nullptr && ClassOf(m, *object).name == name ? object : nullptr;
+    return object != nullptr && SameName(ClassOf(m, *object).name, name) ? object : nullptr;
 }
 
 std::optional<int32_t> Int32Of(const Value* v) {
@@ -657,14 +688,14 @@ std::optional<int32_t> EnumOf(const Message& m, const Value* v, std::string_view
     const auto& info = ClassOf(m, *box);
     if (!info.libraryId) return std::nullopt;
     auto library = m.libraries.find(*info.libraryId);
-    if (library == m.libraries.end() || library->second != LibraryName) return std::nullopt;
+    if (library == m.libraries.end() || !SameName(library->second, LibraryName)) return std::nullopt;
     if (box->values.size() != 1) return std::nullopt;
     return Int32Of(Member(m, *box, "value__"));
 }
 
 const Object* Root(const Message& m, std::string_view typeName) {
     const Object* root = Find(m, m.rootId, Object::Kind::Class);
-    return root != nullptr && ClassOf(m, *root).name == typeName ? root : nullptr;
+    return root != nullptr && SameName(ClassOf(m, *root).name, typeName) ? root : nullptr;
 }
 
 }  // namespace
@@ -694,7 +725,7 @@ Buffer WriteEnumList(std::string_view enumTypeName, std::span<const int32_t> val
     const auto count = static_cast<int32_t>(values.size());
     const auto capacity = static_cast<int32_t>(ListCapacityFor(values.size()));
 
-    Writer w;
+    Writer w(ItemsId);
     w.Header();
     w.Library();
     w.ClassRecord(true, RootId, ListTypeName(enumTypeName), members);
@@ -747,7 +778,7 @@ Buffer WriteEnumBoolDictionary(std::string_view keyTypeName, std::span<const Enu
     };
     const auto count = static_cast<int32_t>(pairs.size());
 
-    Writer w;
+    Writer w(PairsId);
     w.Header();
     w.Library();
     w.ClassRecord(true, RootId, DictionaryTypeName(keyTypeName), members);

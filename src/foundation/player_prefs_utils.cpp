@@ -1,4 +1,4 @@
-// Booleans, date-times, item keys, lists and dictionaries on the settings store.
+// Booleans, date-times, names, lists and dictionaries on the settings store.
 #include "foundation/player_prefs_utils.h"
 
 #include <charconv>
@@ -18,6 +18,14 @@ std::optional<int64_t> ParseInt64(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end) return std::nullopt;
     return value;
+}
+
+// Stored texts copied by hand often gain a line break; white space is not part of Base64.
+std::string_view TrimWhiteSpace(std::string_view text) {
+    constexpr std::string_view Space = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(Space);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(Space) - first + 1);
 }
 
 }  // namespace
@@ -46,19 +54,6 @@ void PlayerPrefsUtils::SaveDateTime(const std::string& key, platform::DateTime v
     PlayerPrefs::SetString(key, std::to_string(value.ToBinary(platform::World::Current()->Clock())));
 }
 
-std::optional<Item::ItemKey> PlayerPrefsUtils::LoadItemKey(const std::string& key) {
-    const std::string text = PlayerPrefs::GetString(key);
-    if (text.empty()) return std::nullopt;
-    auto itemKey = ParseItemKey(text, true);
-    if (!itemKey)
-        platform::log::Error("PlayerPrefsUtils: \"{}\": requested value '{}' was not found", key, text);
-    return itemKey;
-}
-
-void PlayerPrefsUtils::SaveItemKey(const std::string& key, std::optional<Item::ItemKey> value) {
-    PlayerPrefs::SetString(key, value ? std::string(ItemKeyName(*value)) : std::string());
-}
-
 bool PlayerPrefsUtils::HasKey(const std::string& key) {
     return PlayerPrefs::HasKey(key);
 }
@@ -67,6 +62,15 @@ std::string PlayerPrefsUtils::GetText(const std::string& key) {
 }
 void PlayerPrefsUtils::SetText(const std::string& key, const std::string& text) {
     PlayerPrefs::SetString(key, text);
+}
+
+void PlayerPrefsUtils::LogUnknownName(const std::string& key, const std::string& text) {
+    platform::log::Error("PlayerPrefsUtils: \"{}\": requested value '{}' was not found", key, text);
+}
+
+void PlayerPrefsUtils::LogDropped(const std::string& key, std::string_view what, size_t dropped) {
+    platform::log::Error("PlayerPrefsUtils: \"{}\" holds {} unknown {} entr{}; they are left out", key,
+                         dropped, what, dropped == 1 ? "y" : "ies");
 }
 
 void PlayerPrefsUtils::LogInvalid(const std::string& key, std::string_view what, size_t textLength) {
@@ -80,7 +84,7 @@ std::string PlayerPrefsUtils::SerializeEnumList(std::string_view typeName, std::
 
 std::optional<std::vector<int32_t>> PlayerPrefsUtils::DeserializeEnumList(std::string_view text,
                                                                           std::string_view typeName) {
-    auto bytes = base64::Decode(text);
+    auto bytes = base64::Decode(TrimWhiteSpace(text));
     if (!bytes) return std::nullopt;
     return nrbf::ReadEnumList(*bytes, typeName);
 }
@@ -92,7 +96,7 @@ std::string PlayerPrefsUtils::SerializeEnumBoolDict(std::string_view typeName,
 
 std::optional<std::vector<std::pair<int32_t, bool>>> PlayerPrefsUtils::DeserializeEnumBoolDict(
     std::string_view text, std::string_view typeName) {
-    auto bytes = base64::Decode(text);
+    auto bytes = base64::Decode(TrimWhiteSpace(text));
     if (!bytes) return std::nullopt;
     return nrbf::ReadEnumBoolDictionary(*bytes, typeName);
 }

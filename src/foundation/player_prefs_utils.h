@@ -1,5 +1,5 @@
-// Encodings on the settings store for values it cannot hold directly: booleans, date-times, item keys,
-// lists of enumeration values and dictionaries from an enumeration to booleans.
+// Encodings on the settings store for values it cannot hold directly: booleans, date-times, enumeration
+// values by name (item keys), lists of enumeration values and dictionaries from an enumeration to booleans.
 #pragma once
 
 #include <cstdint>
@@ -12,34 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "minigames/puzzle/piece_key.h"
+#include "foundation/stored_enum.h"
+#include "platform/enum/enum_names.h"
 #include "platform/time/date_time.h"
-#include "progression/item.h"
 
 namespace quill {
-
-// An enumeration that can be stored in lists and dictionaries: the type name written into the stored
-// message (part of the stored form: never rename) and the value range a read accepts (0 .. count - 1).
-template <typename E>
-struct StoredEnum;
-
-template <>
-struct StoredEnum<Item::ItemKey> {
-    static constexpr std::string_view typeName = "Quill.Item+ItemKey";
-    static constexpr int32_t count = ItemKeyCount;
-};
-
-template <>
-struct StoredEnum<PieceKey> {
-    static constexpr std::string_view typeName = "Quill.PieceKey";
-    static constexpr int32_t count = PieceKeyCount;
-};
-
-template <typename E>
-concept StorableEnum = std::is_enum_v<E> && requires {
-    { StoredEnum<E>::typeName } -> std::convertible_to<std::string_view>;
-    { StoredEnum<E>::count } -> std::convertible_to<int32_t>;
-};
 
 // Dictionaries are ordered maps: the one stored dictionary (puzzle progress) is only ever looked up by
 // key, and a sorted map makes the stored text depend on the contents alone.
@@ -47,7 +24,7 @@ concept StorableEnum = std::is_enum_v<E> && requires {
 // None of the writers flushes the store; its own flush makes them durable. Reads of texts the game never
 // writes (malformed date-times, lists or dictionaries) log an error and give the caller's default.
 class PlayerPrefsUtils {
-  public:
+public:
     // Stored as 1 or 0; only exactly 1 reads as true.
     static bool LoadBool(const std::string& key, bool defaultValue);
     static void SaveBool(const std::string& key, bool value);
@@ -57,9 +34,24 @@ class PlayerPrefsUtils {
     static platform::DateTime LoadDateTime(const std::string& key, platform::DateTime defaultValue);
     static void SaveDateTime(const std::string& key, platform::DateTime value);
 
-    // Stored as the key's name, or the empty text for none; names are read ignoring case.
-    static std::optional<Item::ItemKey> LoadItemKey(const std::string& key);
-    static void SaveItemKey(const std::string& key, std::optional<Item::ItemKey> value);
+    // Stored as the value's name (item keys), or the empty text for none; names are read ignoring case, and
+    // a text that names no value is logged and reads as none.
+    template <platform::NamedEnum E>
+    static std::optional<E> LoadEnumByName(const std::string& key) {
+        const std::string text = GetText(key);
+        if (text.empty()) return std::nullopt;
+        auto value = platform::ParseEnum<E>(text, true);
+        if (!value) LogUnknownName(key, text);
+        return value;
+    }
+    template <platform::NamedEnum E>
+    static void SaveEnumByName(const std::string& key, std::optional<E> value) {
+        SetText(key, value ? std::string(platform::EnumName(*value)) : std::string());
+    }
+    template <platform::NamedEnum E>
+    static void SaveEnumByName(const std::string& key, E value) {
+        SaveEnumByName(key, std::optional<E>(value));
+    }
 
     template <StorableEnum T>
     static void SaveList(const std::string& key, const std::vector<T>& list) {
@@ -97,12 +89,13 @@ class PlayerPrefsUtils {
         return SerializeEnumBoolDict(StoredEnum<K>::typeName, pairs);
     }
 
-    // T is std::vector<E> or std::map<K, bool>. std::nullopt when the text is not Base64 of a valid
-    // message whose root is a T, or holds a value outside the enumeration.
+    // T is std::vector<E> or std::map<K, bool>. std::nullopt when the text (white space around it
+    // aside) is not Base64 of a valid message whose root is a T. Values outside the enumeration are
+    // dropped, and counted in `dropped` when given; the valid entries are kept.
     template <typename T>
-    static std::optional<T> Deserialize(std::string_view text);
+    static std::optional<T> Deserialize(std::string_view text, size_t* dropped = nullptr);
 
-  private:
+private:
     template <typename E>
     static bool InRange(int32_t value) {
         return value >= 0 && value < StoredEnum<E>::count;
@@ -112,7 +105,11 @@ class PlayerPrefsUtils {
     static T LoadStored(const std::string& key, std::string_view what) {
         if (!HasKey(key)) return T{};
         auto text = GetText(key);
-        if (auto value = Deserialize<T>(text)) return *std::move(value);
+        size_t dropped = 0;
+        if (auto value = Deserialize<T>(text, &dropped)) {
+            if (dropped > 0) LogDropped(key, what, dropped);
+            return *std::move(value);
+        }
         LogInvalid(key, what, text.size());
         return T{};
     }
@@ -121,6 +118,8 @@ class PlayerPrefsUtils {
     static std::string GetText(const std::string& key);
     static void SetText(const std::string& key, const std::string& text);
     static void LogInvalid(const std::string& key, std::string_view what, size_t textLength);
+    static void LogUnknownName(const std::string& key, const std::string& text);
+    static void LogDropped(const std::string& key, std::string_view what, size_t dropped);
 
     static std::string SerializeEnumList(std::string_view typeName, std::span<const int32_t> values);
     static std::optional<std::vector<int32_t>> DeserializeEnumList(std::string_view text,
@@ -134,27 +133,33 @@ class PlayerPrefsUtils {
     struct StoredShape : std::false_type {};
     template <StorableEnum E>
     struct StoredShape<std::vector<E>> : std::true_type {
-        static std::optional<std::vector<E>> Read(std::string_view text) {
+        static std::optional<std::vector<E>> Read(std::string_view text, size_t& dropped) {
             auto values = DeserializeEnumList(text, StoredEnum<E>::typeName);
             if (!values) return std::nullopt;
             std::vector<E> list;
             list.reserve(values->size());
             for (int32_t v : *values) {
-                if (!InRange<E>(v)) return std::nullopt;
-                list.push_back(static_cast<E>(v));
+                if (InRange<E>(v)) {
+                    list.push_back(static_cast<E>(v));
+                } else {
+                    ++dropped;
+                }
             }
             return list;
         }
     };
     template <StorableEnum K>
     struct StoredShape<std::map<K, bool>> : std::true_type {
-        static std::optional<std::map<K, bool>> Read(std::string_view text) {
+        static std::optional<std::map<K, bool>> Read(std::string_view text, size_t& dropped) {
             auto pairs = DeserializeEnumBoolDict(text, StoredEnum<K>::typeName);
             if (!pairs) return std::nullopt;
             std::map<K, bool> dict;
             for (const auto& [k, v] : *pairs) {
-                if (!InRange<K>(k)) return std::nullopt;
-                dict.emplace(static_cast<K>(k), v);
+                if (InRange<K>(k)) {
+                    dict.emplace(static_cast<K>(k), v);
+                } else {
+                    ++dropped;
+                }
             }
             return dict;
         }
@@ -162,9 +167,12 @@ class PlayerPrefsUtils {
 };
 
 template <typename T>
-std::optional<T> PlayerPrefsUtils::Deserialize(std::string_view text) {
+std::optional<T> PlayerPrefsUtils::Deserialize(std::string_view text, size_t* dropped) {
     static_assert(StoredShape<T>::value, "stored lists are std::vector<E>, dictionaries std::map<K, bool>");
-    return StoredShape<T>::Read(text);
+    size_t count = 0;
+    auto value = StoredShape<T>::Read(text, count);
+    if (dropped) *dropped = count;
+    return value;
 }
 
 }  // namespace quill

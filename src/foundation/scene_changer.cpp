@@ -9,7 +9,7 @@
 namespace quill {
 
 void SceneChanger::ChangeScene(SceneType type) {
-    platform::World::Current()->Scenes().LoadScene(std::string(SceneTypeName(type)));
+    platform::World::Current()->Scenes().LoadScene(std::string(platform::EnumName(type)));
 }
 
 }  // namespace quill

@@ -2,19 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "platform/enum/enum_names.h"
 
 namespace quill {
 
 enum class SceneType : int32_t { Garden = 0, Puzzle = 1, ThreeMatch = 2 };
 
-constexpr std::string_view SceneTypeName(SceneType type) {
-    switch (type) {
-        case SceneType::Garden: return "Garden";
-        case SceneType::Puzzle: return "Puzzle";
-        case SceneType::ThreeMatch: return "ThreeMatch";
-    }
-    return "Garden";
+// The scene names.
+inline constexpr auto SceneTypeNames = platform::MakeEnumNames<SceneType>("Garden", "Puzzle", "ThreeMatch");
+constexpr const auto& NamesOf(SceneType) {
+    return SceneTypeNames;
 }
+static_assert(SceneTypeNames.Name(SceneType::ThreeMatch) == "ThreeMatch");
 
 }  // namespace quill

@@ -5,8 +5,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/scene/scene.h"
 #include "platform/scene/singleton_component.h"
+#include "platform/scene/template.h"
 
 namespace quill::platform {
 class Button;

@@ -1,8 +1,6 @@
 // Typing, paging and the blinking click icon.
 #include "garden_ui/message_dialog.h"
 
-#include <regex>
-
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
@@ -14,18 +12,32 @@ namespace quill {
 using platform::Routine;
 using platform::Wait;
 
+namespace {
+// The white space of the pattern \s: space, tab, line feed, vertical tab, form feed, return.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+}  // namespace
+
 std::vector<std::string> MessageDialog::SplitPages(const std::string& message, const std::string& separator) {
-    // The separator goes into the pattern as it is; ECMAScript has no "ignore pattern white space" mode, so
-    // the separator's own spaces, if any, are dropped here instead.
+    // The separator's own spaces, if any, are not part of it. The split is the one of the pattern
+    // "\s*<separator>\s*" (a page before a separator at the start is empty; nothing follows one at the
+    // end), done by hand: a regular expression recurses once per character of a long run of white space.
     std::string sep;
     for (char c : separator) {
-        if (!std::isspace(static_cast<unsigned char>(c))) sep += c;
+        if (!IsSpace(c)) sep += c;
     }
     if (sep.empty()) return {message};
-    const std::regex pattern("\\s*" + sep + "\\s*");
     std::vector<std::string> pages;
-    std::sregex_token_iterator it(message.begin(), message.end(), pattern, -1), end;
-    for (; it != end; ++it) pages.push_back(*it);
+    size_t pageStart = 0;
+    for (size_t at = message.find(sep); at != std::string::npos; at = message.find(sep, pageStart)) {
+        size_t pageEnd = at;
+        while (pageEnd > pageStart && IsSpace(message[pageEnd - 1])) --pageEnd;
+        pages.push_back(message.substr(pageStart, pageEnd - pageStart));
+        pageStart = at + sep.size();
+        while (pageStart < message.size() && IsSpace(message[pageStart])) ++pageStart;
+    }
+    if (pageStart < message.size()) pages.push_back(message.substr(pageStart));
     if (pages.empty()) pages.push_back("");
     return pages;
 }

@@ -21,6 +21,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "progression/level_ui.h"
 #include "progression/love_point.h"
@@ -45,8 +46,24 @@ void Opening::OnFirstRun() {
     StartRoutine(FirstRun());
 }
 
+// The opening wipes the store: it never runs over data that could not be read or cannot be written.
+bool Opening::MayStartNewGame() {
+    const platform::SettingsStore& store = PlayerPrefs::Store();
+    if (store.IsReadOnly()) {
+        platform::log::Error("Opening: the settings cannot be written ({}); not starting a new game",
+                             store.ReadOnlyReason());
+        return false;
+    }
+    if (store.WasUnreadable(PlayerPrefsKeys::openingIsCompleted)) {
+        platform::log::Error(
+            "Opening: the stored completion flag could not be read; not starting a new game");
+        return false;
+    }
+    return true;
+}
+
 Routine Opening::FirstRun() {
-    if (!IsOpeningCompleted()) co_await Play();
+    if (!IsOpeningCompleted() && MayStartNewGame()) co_await Play();
 }
 
 namespace {
@@ -85,6 +102,15 @@ void Opening::WipeStore() {
 
 Routine Opening::Play() {
     IsPlayingOpening = true;
+    // Stopped part way (its dialog gone, the opening disabled), the opening lets the rabbit go and takes
+    // its dialogs with it; it plays again at the next start, as its flag is not saved.
+    platform::Defer stopped{[this] {
+        IsPlayingOpening = false;
+        if (MessageDialog* d = messageDialog.Get()) platform::Destroy(&d->GetObject());
+        if (NameInput* n = nameInput.Get()) platform::Destroy(&n->GetObject());
+        messageDialog.Reset();
+        nameInput.Reset();
+    }};
     if (Brain* brain = Brain::TryInst()) StartRoutine(brain->NotifyCommand(CommandKey::OpeningWait));
     Body* body = Body::TryInst();
     if (body && rabbitDefaultPosition) body->Teleport(rabbitDefaultPosition->GetTransform().Position());
@@ -93,9 +119,10 @@ Routine Opening::Play() {
     WipeStore();
     co_await Wait::Seconds(1.5);
 
-    platform::Object* dialog =
-        GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject()));
-    messageDialog = dialog ? dialog->GetComponent<MessageDialog>() : nullptr;
+    // Held as a Ref: the waits below may outlive the dialog.
+    if (platform::Object* dialog =
+            GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject())))
+        messageDialog = dialog->GetComponent<MessageDialog>();
     for (int k = 1; k <= 5; ++k) co_await ShowMessage(k);
     // The reminders need the player's permission; this build has no notification service to ask yet.
     platform::log::Info("Opening: notification permission is not requested (no notification service)");
@@ -115,8 +142,7 @@ Routine Opening::Play() {
     IsPlayingOpening = false;
     Save();
     EventLog::Analytics("opening_completed");
-    if (dialog) platform::Destroy(dialog);
-    messageDialog.Reset();
+    // The guard removes the dialog.
 }
 
 }  // namespace quill

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/scene/ref.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/singleton_component.h"
+#include "platform/scene/template.h"
 
 namespace quill {
 
@@ -14,13 +14,15 @@ class Opening : public platform::SingletonComponent<Opening> {
 public:
     platform::Template nameInputTemplate;
     platform::Template messageDialogTemplate;
-    platform::Ref<NameInput> nameInput;  // held while the name is asked for
+    platform::Ref<NameInput> nameInput;          // held while the name is asked for
     platform::Ref<MessageDialog> messageDialog;  // held across the messages; empty once it is gone
     platform::Object* rabbitDefaultPosition = nullptr;
     bool IsPlayingOpening = false;
 
     platform::Routine Play();
     static bool IsOpeningCompleted();
+    // False when the store is read-only or its completion flag could not be read: the opening would wipe it.
+    static bool MayStartNewGame();
     static void Save();
     // A new game: deletes every stored key and saves, and brings every component that read the old game at
     // start-up back to the new one's defaults (stats, love points, worn items, size, labels, header, camera

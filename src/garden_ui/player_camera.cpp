@@ -16,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_event_system.h"
 

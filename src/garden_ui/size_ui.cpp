@@ -17,20 +17,6 @@ std::string FormatSize(float size) {
     return fmt::format("{:.3f}", size);
 }
 
-namespace {
-const char* StageName(GrowthStage stage) {
-    switch (stage) {
-        case GrowthStage::Baby:
-            return "Baby";
-        case GrowthStage::Child:
-            return "Child";
-        case GrowthStage::Adult:
-            return "Adult";
-    }
-    return "Baby";
-}
-}  // namespace
-
 void SizeUI::OnFirstRun() {
     ShowForAge();
 }
@@ -45,8 +31,9 @@ void SizeUI::UpdateSizeUI() {
     Size* size = Size::Inst();
     MyLocalizedTable* tables = MyLocalizedTable::Inst();
     if (!size || !sizeText) return;
-    const std::string caption =
-        tables ? tables->myUITable.GetLocalizedString(StageName(size->GetCurrentGrowthStage())) : "";
+    const std::string caption = tables ? tables->myUITable.GetLocalizedString(
+                                             std::string(platform::EnumName(size->GetCurrentGrowthStage())))
+                                       : "";
     sizeText->SetText(caption + " (" + FormatSize(size->CalcSizeNum()) + "cm)");
 }
 

@@ -1,10 +1,10 @@
 // The item keys: every collectible the game can award, with their stored names.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
-#include <string_view>
+
+#include "foundation/stored_enum.h"
+#include "platform/enum/enum_names.h"
 
 namespace quill {
 
@@ -59,16 +59,28 @@ struct Item {
     // The catalogue record's fields (icon, title, object template) join when the catalogue does.
 };
 
+// The stored names, in value order.
+inline constexpr auto ItemKeyNames = platform::MakeEnumNames<Item::ItemKey>(
+    "BowTieRed", "BowTieBlue", "BowTieBlack", "BowTiePinkDot", "BowTieYellowDot", "BowTiePurpleDot",
+    "BowTieCamouflage", "BowTieRainbow", "BowTieGold", "RingPink", "RingYellow", "RingBlue", "RingPurple",
+    "RingGreen", "RingRainbow", "ButterflyDarkBlue", "ButterflyRed", "ButterflyWhite", "ButterflyBrown",
+    "ButterflyBlack", "ButterflyBlue", "BirdRed", "BirdBlue", "BirdYellow", "BirdBrown", "MusicQuietTime",
+    "MusicAPromise", "MusicBossaAntigua", "MusicCalmAndPeaceful", "MusicInfinitely", "MusicInspiringDreams",
+    "MusicOneLove", "MusicSpringFlowers", "MusicSunsetLandscape", "MusicWanted", "MusicWarmMemories",
+    "MusicWhereWillIGo", "MusicWhitePetals", "MusicForest_1", "MusicForest_2", "MusicRiver_1", "MusicRiver_2",
+    "Heart");
+constexpr const auto& NamesOf(Item::ItemKey) {
+    return ItemKeyNames;
+}
+static_assert(ItemKeyNames.Name(Item::ItemKey::Heart) == "Heart");
+
 // Values run 0 .. ItemKeyCount - 1 without gaps.
-inline constexpr int32_t ItemKeyCount = 43;
+inline constexpr int32_t ItemKeyCount = static_cast<int32_t>(ItemKeyNames.size());
 
-// Every key in value order.
-const std::array<Item::ItemKey, ItemKeyCount>& AllItemKeys();
-
-// The enumerator's name ("BowTieRed"); empty for a value outside the enumeration.
-std::string_view ItemKeyName(Item::ItemKey key);
-
-// The key named by `name` (names only, no numbers or surrounding spaces); ASCII case is ignored on request.
-std::optional<Item::ItemKey> ParseItemKey(std::string_view name, bool ignoreCase);
+template <>
+struct StoredEnum<Item::ItemKey> {
+    static constexpr std::string_view typeName = "Quill.Item+ItemKey";
+    static constexpr int32_t count = ItemKeyCount;
+};
 
 }  // namespace quill

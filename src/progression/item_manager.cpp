@@ -3,38 +3,22 @@
 
 #include <string>
 
-#include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
-#include "platform/log/log.h"
+#include "foundation/player_prefs_utils.h"
 
 namespace quill {
-namespace {
-
-std::optional<Item::ItemKey> ReadWorn(const char* key) {
-    const std::string text = PlayerPrefs::GetString(key, "");
-    if (text.empty()) return std::nullopt;
-    std::optional<Item::ItemKey> parsed = ParseItemKey(text, true);
-    if (!parsed) platform::log::Debug("Requested value '{}' was not found in Item.ItemKey ({})", text, key);
-    return parsed;
-}
-
-void SaveWorn(const char* key, std::optional<Item::ItemKey> item) {
-    PlayerPrefs::SetString(key, item ? std::string(ItemKeyName(*item)) : std::string());
-}
-
-}  // namespace
 
 std::optional<Item::ItemKey> ItemManager::GetWearingBowTieKey() {
-    return ReadWorn(PlayerPrefsKeys::wearingBowTieKey);
+    return PlayerPrefsUtils::LoadEnumByName<Item::ItemKey>(PlayerPrefsKeys::wearingBowTieKey);
 }
 std::optional<Item::ItemKey> ItemManager::GetWearingRingKey() {
-    return ReadWorn(PlayerPrefsKeys::wearingRingKey);
+    return PlayerPrefsUtils::LoadEnumByName<Item::ItemKey>(PlayerPrefsKeys::wearingRingKey);
 }
 void ItemManager::SaveWearingBowTieKey(std::optional<Item::ItemKey> key) {
-    SaveWorn(PlayerPrefsKeys::wearingBowTieKey, key);
+    PlayerPrefsUtils::SaveEnumByName(PlayerPrefsKeys::wearingBowTieKey, key);
 }
 void ItemManager::SaveWearingRingKey(std::optional<Item::ItemKey> key) {
-    SaveWorn(PlayerPrefsKeys::wearingRingKey, key);
+    PlayerPrefsUtils::SaveEnumByName(PlayerPrefsKeys::wearingRingKey, key);
 }
 
 }  // namespace quill

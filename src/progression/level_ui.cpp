@@ -1,6 +1,7 @@
 // The name-and-level label.
 #include "progression/level_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/player_prefs.h"
@@ -11,7 +12,7 @@
 namespace quill {
 
 void LevelUI::OnFirstRun() {
-    SetupLevelandNameText(PlayerPrefs::GetInt(PlayerPrefsKeys::level, 0));
+    SetupLevelandNameText(std::max(PlayerPrefs::GetInt(PlayerPrefsKeys::level, 0), 0));
 }
 
 void LevelUI::SetupLevelandNameText(int level) {

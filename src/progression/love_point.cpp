@@ -10,7 +10,8 @@
 namespace quill {
 
 void LovePoint::OnSingletonCreate() {
-    lovePointNum = SubscribeValue<int>(PlayerPrefs::GetInt(PlayerPrefsKeys::lovePoint, 0));
+    // Only the save subscriber keeps the stored balance at 0 or more; an edited or damaged store may not.
+    lovePointNum = SubscribeValue<int>(std::max(PlayerPrefs::GetInt(PlayerPrefsKeys::lovePoint, 0), 0));
     lovePointNum.AddSubscriber(&LovePoint::SaveLovePointNum);
 }
 

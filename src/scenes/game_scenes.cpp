@@ -1,73 +1,71 @@
-// Assembly of the Garden, Puzzle and ThreeMatch scenes.
+// The Garden, Puzzle and ThreeMatch scenes: which features each holds, in what order. Each feature is
+// assembled by its own folder; adding one is one line here.
 #include "scenes/game_scenes.h"
 
+#include <span>
 #include <string>
 
-#include "foundation/elapsed_time.h"
-#include "foundation/memory_observer.h"
-#include "foundation/my_localized_table.h"
-#include "foundation/non_destroyed_objects.h"
-#include "foundation/resolution_setting.h"
+#include "audio/audio_assembly.h"
+#include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
-#include "pet/condition/birth.h"
-#include "pet/condition/feeling.h"
-#include "pet/condition/growth_size_logger.h"
-#include "pet/condition/name.h"
-#include "pet/condition/size.h"
-#include "pet/condition/stomach.h"
+#include "garden_ui/camera_assembly.h"
+#include "garden_ui/garden_ui_assembly.h"
+#include "pet/pet_assembly.h"
 #include "platform/log/log.h"
-#include "platform/render/mesh.h"
-#include "platform/render/renderers.h"
-#include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/transform.h"
-#include "progression/item_manager.h"
-#include "progression/love_point.h"
+#include "progression/progression_assembly.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
-#include "scenes/garden_screen.h"
-#include "scenes/pet_assembly.h"
+#include "scenes/scene_assembly.h"
 
 namespace quill {
+namespace {
 
-using platform::Object;
 using platform::Scene;
 using platform::SceneManager;
 
-void AddSceneSystems(SceneManager& scenes) {
-    Object* systems = scenes.CreateObject("SceneSystems");
-    systems->AddComponent<ResolutionSetting>();
-    systems->AddComponent<MemoryObserver>();
-    systems->AddComponent<MyLocalizedTable>();
+void AssembleGardenScenery(SceneAssembly& assembly) {
+    BuildGardenScenery(assembly.scenes, assembly.Layout());
 }
 
-namespace {
+// In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
+// (the camera before the pet, the header before its level read-out, "Condition" before the love points).
+constexpr Feature GardenFeatures[] = {
+    {"SceneSystems", AssembleSceneSystems},
+    {"Scenery", AssembleGardenScenery},
+    {"Camera", AssembleGardenCamera},
+    {"Pet", AssemblePet},
+    {"GardenScreen", AssembleGardenScreen},
+    {"LevelUI", AssembleLevelUI},
+    {"SurvivingObjects", AssembleSurvivingObjects},
+    {"ItemManager", AssembleItemManager},
+    {"ElapsedTime", AssembleElapsedTime},
+    {"Condition", AssemblePetCondition},
+    {"LovePoint", AssembleLovePoint},
+    {"Music", AssembleGardenMusic},
+};
+
+// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
+// their main track.
+constexpr Feature PuzzleFeatures[] = {
+    {"SceneSystems", AssembleSceneSystems},
+    {"Music", AssemblePuzzleMusic},
+};
+constexpr Feature ThreeMatchFeatures[] = {
+    {"SceneSystems", AssembleSceneSystems},
+    {"Music", AssembleThreeMatchMusic},
+};
 
 void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {
-    AddSceneSystems(scenes);
     GardenLayoutResult loaded = LoadGardenLayout(layoutPath);
     if (loaded.error) platform::log::Error("Garden layout: {}; using the built-in layout", *loaded.error);
-    BuildGardenScenery(scenes, loaded.layout);
-    BuildGardenCamera(scenes, loaded.layout);
-    BuildPet(scenes, loaded.layout);
-    BuildGardenScreen(scenes);
-    // The app-wide object: survives scene changes once the garden first runs.
-    Object* app = scenes.CreateObject("NonDestroyedObjects");
-    app->AddComponent<NonDestroyedObjects>();
-    scenes.CreateObject("ItemManager", app)->AddComponent<ItemManager>();
-    scenes.CreateObject("ElapsedTime")->AddComponent<ElapsedTime>();
-    Object* condition = scenes.CreateObject("Condition");
-    scenes.CreateObject("Stomach", condition)->AddComponent<Stomach>();
-    scenes.CreateObject("Feeling", condition)->AddComponent<Feeling>();
-    scenes.CreateObject("Birth", condition)->AddComponent<Birth>();
-    scenes.CreateObject("Name", condition)->AddComponent<Name>();
-    scenes.CreateObject("GrowthSizeLogger", condition)->AddComponent<GrowthSizeLogger>();
-    scenes.CreateObject("LovePoint", condition)->AddComponent<LovePoint>();
+    SceneAssembly assembly(scenes, &loaded.layout);
+    AssembleFeatures(assembly, GardenFeatures);
 }
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems.
-void BuildMiniGameShell(SceneManager& scenes) {
-    AddSceneSystems(scenes);
+void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features) {
+    SceneAssembly assembly(scenes, nullptr);
+    AssembleFeatures(assembly, features);
 }
 
 }  // namespace
@@ -77,12 +75,12 @@ void RegisterGameScenes(SceneManager& scenes) {
 }
 
 void RegisterGameScenes(SceneManager& scenes, std::filesystem::path gardenLayout) {
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Garden)),
+    scenes.RegisterScene(std::string(platform::EnumName(SceneType::Garden)),
                          [&scenes, gardenLayout](Scene&) { BuildGarden(scenes, gardenLayout); });
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::Puzzle)),
-                         [&scenes](Scene&) { BuildMiniGameShell(scenes); });
-    scenes.RegisterScene(std::string(SceneTypeName(SceneType::ThreeMatch)),
-                         [&scenes](Scene&) { BuildMiniGameShell(scenes); });
+    scenes.RegisterScene(std::string(platform::EnumName(SceneType::Puzzle)),
+                         [&scenes](Scene&) { BuildMiniGameShell(scenes, PuzzleFeatures); });
+    scenes.RegisterScene(std::string(platform::EnumName(SceneType::ThreeMatch)),
+                         [&scenes](Scene&) { BuildMiniGameShell(scenes, ThreeMatchFeatures); });
 }
 
 }  // namespace quill

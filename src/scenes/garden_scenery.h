@@ -14,9 +14,4 @@ namespace quill {
 // Builds everything under one "Scenery" object and returns it. Same layout, same garden, every time.
 platform::Object* BuildGardenScenery(platform::SceneManager& scenes, const GardenLayout& layout);
 
-// The garden's camera, named and tagged "MainCamera", placed and aimed as the layout says, with its
-// PlayerCamera, sphere collider, default and start places and the drag area that orbits it; and the
-// switched-off "GardenCamera" that shows newly built garden objects.
-platform::Object* BuildGardenCamera(platform::SceneManager& scenes, const GardenLayout& layout);
-
 }  // namespace quill

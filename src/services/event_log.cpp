@@ -1,4 +1,4 @@
-// The sound and event log, kept per world.
+// The analytics event log, kept per world.
 #include "services/event_log.h"
 
 #include "platform/log/log.h"
@@ -25,11 +25,6 @@ void Add(EventLog::Entry::Kind kind, std::string_view name) {
     e.push_back({kind, std::string(name)});
 }
 }  // namespace
-
-void EventLog::SoundEffect(std::string_view name) {
-    platform::log::Info("sound effect: {}", name);
-    Add(Entry::Kind::SoundEffect, name);
-}
 
 void EventLog::Analytics(std::string_view name) {
     platform::log::Info("analytics: {}", name);

@@ -45,6 +45,30 @@ contains bad-script-line "jump"
 
 check missing-script 2 "$bin" --headless --script "$work/nope.script"
 
+# Input that cannot be carried out is refused with exit 2, before any frame runs.
+mkdir -p "$work/a-dir"
+printf 'frames 1\nframes 2147483648\n' >"$work/wrap.script"
+printf 'frames 1\nbackground 3155760001\n' >"$work/century.script"
+for c in "script-dir:--script:$work/a-dir:not a regular file" "script-device:--script:/dev/zero:not a regular file" \
+         "frames-wrap:--script:$work/wrap.script:line 2" "background-century:--script:$work/century.script:line 2" \
+         "frames-flag:--frames:2147483648:--frames" "clock-far:--clock-start:9300000000:--clock-start"; do
+  IFS=: read -r name flag value text <<<"$c"
+  check "$name" 2 timeout 20 "$bin" --headless "$flag" "$value" --data-dir "$work/bad-input"
+  contains "$name" "$text"
+done
+
+# One game per data directory: a second one says so and exits with 3, and the first plays on.
+printf 'seconds 4\nquit\n' >"$work/hold.script"
+"$bin" --headless --realtime --script "$work/hold.script" --clock-start 1800000000 --data-dir "$work/shared" \
+  >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 50); do [ -f "$work/shared/settings.db" ] && break; sleep 0.1; done
+check second-instance 3 timeout 20 "$bin" --headless --frames 3 --data-dir "$work/shared"
+contains second-instance "already running"
+wait $first
+code=$?
+if [ "$code" -ne 0 ]; then echo "FAIL second-instance: the first game exited $code"; failures=$((failures + 1)); fi
+
 check frames-then-quit 0 timeout 60 "$bin" --headless --frames 30 --clock-start 1800000000 --data-dir "$work/d1"
 [ -f "$work/d1/settings.db" ] || { echo "FAIL frames-then-quit: no settings.db"; failures=$((failures + 1)); }
 
@@ -57,12 +81,52 @@ timeout 3 "$bin" --headless --clock-start 1800000000 --data-dir "$work/d3" >/dev
 code=$?
 if [ "$code" -ne 124 ]; then echo "FAIL endless: exit $code, expected the timeout's 124"; failures=$((failures + 1)); else echo "ok   endless"; fi
 
+# SIGTERM ends a counted run at once (headless, and windowed where SDL turns it into its quit event), and the
+# quit flushes the store: the last-play time is written.
+terminated() {  # name data-dir command...
+  local name=$1 data=$2
+  shift 2
+  "$@" --frames 100000000 --clock-start 1800000000 --data-dir "$data" >"$work/out" 2>&1 &
+  local pid=$! code
+  for _ in $(seq 1 300); do grep -q "FeelingElapsed" "$work/out" 2>/dev/null && break; sleep 0.1; done
+  sleep 0.5
+  kill -TERM "$pid"
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL $name: still running 5 s after SIGTERM"; kill -KILL "$pid"; failures=$((failures + 1)); return
+  fi
+  wait "$pid"; code=$?
+  if [ "$code" -ne 0 ]; then echo "FAIL $name: exit $code after SIGTERM"; cat "$work/out"; failures=$((failures + 1)); return; fi
+  if ! grep -aq "rabbit_unixTimeOfLastPlay" "$data"/settings.db*; then
+    echo "FAIL $name: the store was not flushed"; failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+terminated sigterm-headless "$work/d7" "$bin" --headless
+terminated sigterm-window "$work/d8" env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "$bin"
+
 check screenshot-needs-window 2 "$bin" --headless --frames 1 --screenshot "$work/x.png" --data-dir "$work/d4"
 contains screenshot-needs-window "--screenshot"
 
 printf 'frames 2\ntype hello\n' >"$work/type.script"
 check type-without-field 2 timeout 60 "$bin" --headless --script "$work/type.script" --data-dir "$work/d5"
 contains type-without-field "line 2"
+
+# Sound: --mute opens no device; --record-audio writes a headless run's final mix as a WAV file, on SDL's dummy
+# driver when no sound device opens.
+check mute 0 timeout 60 "$bin" --headless --mute --frames 3 --clock-start 1800000000 --data-dir "$work/d7"
+check mute-and-record 2 "$bin" --headless --mute --record-audio "$work/m.wav"
+contains mute-and-record "exclude"
+check record-audio 0 env SDL_AUDIODRIVER=no-such-driver timeout 60 "$bin" --headless --frames 45 \
+  --clock-start 1800000000 --data-dir "$work/d8" --record-audio "$work/run.wav"
+size=$(stat -c %s "$work/run.wav" 2>/dev/null || echo 0)
+# 45 frames are 1.5 s: 44100 frames of 4 bytes a second, after the 44-byte header.
+if [ "$(head -c 4 "$work/run.wav" 2>/dev/null)" != "RIFF" ] || [ "$size" -lt 250000 ] || [ "$size" -gt 300000 ]; then
+  echo "FAIL record-audio: $size bytes"; failures=$((failures + 1))
+fi
+check record-unwritable 2 env SDL_AUDIODRIVER=dummy timeout 60 "$bin" --headless --frames 3 --data-dir "$work/d9" \
+  --record-audio "$work/no/such/dir/x.wav"
+contains record-unwritable "cannot record"
 
 # A window through SDL's offscreen driver: the GL drivers keep a few allocations until exit, so leak checks are
 # off for these runs only.
@@ -72,6 +136,14 @@ check window-screenshot 0 win --frames 5 --clock-start 1800000000 --data-dir "$w
 if [ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   echo "FAIL window-screenshot: no PNG written"; failures=$((failures + 1))
 fi
+# Timings of a windowed run: the start-up phases, the moment the first frame is shown and the frame histogram;
+# four multisamples asked for even on a software renderer.
+check window-timings 0 win --frames 5 --clock-start 1800000000 --data-dir "$work/d6" --msaa 4 --timings
+for text in "first frame shown" "window + GL" "scene build" "4 samples" "5 frames" "peak resident memory"; do
+  contains window-timings "$text"
+done
+check bad-msaa 2 "$bin" --msaa 3
+contains bad-msaa "--msaa"
 check bad-window-size 2 "$bin" --window 10x10
 contains bad-window-size "--window"
 

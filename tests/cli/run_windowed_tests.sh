@@ -42,13 +42,14 @@ else
 fi
 
 # A new player's naming dialog: the register button's label lies on the button's face with a margin of coral
-# above and below it (text once sat on the button's lower edge).
+# above and below it (text once sat on the button's lower edge); the rows just under the button's light top
+# rim are where a label that sat too high would show.
 {
   echo "seconds 2"
   for _ in $(seq 1 45); do echo "tap 540 300"; echo "frames 2"; done
   echo "seconds 1"
   echo "expect-color-in 400 1004 680 1040 255 250 245 14"
-  echo "expect-no-color-in 400 980 680 998 255 250 245 14"
+  echo "expect-no-color-in 400 986 680 998 255 250 245 14"
   echo "expect-no-color-in 400 1056 680 1062 255 250 245 14"
   echo "quit"
 } >"$work/label.script"

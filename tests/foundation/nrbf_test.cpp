@@ -125,11 +125,112 @@ TEST(NrbfTest, WritesADictionaryRecordByRecord) {
     expected.i32(1).u8(9).i32(3).i32(3).u8(9).i32(4);  // Version 1, HashSize 3
     expected.u8(4).i32(3).str(ComparerName).i32(0);
     expected.u8(7).i32(4).u8(0).i32(1).i32(1).u8(3).str(PairName);
-    expected.u8(4).i32(-4).str(PairName).i32(2).str("key").str("value").u8(4).u8(0).str(TestEnum).i32(2).u8(
+    // Inline records are numbered below the pair array's id 4, so no id repeats in magnitude.
+    expected.u8(4).i32(-5).str(PairName).i32(2).str("key").str("value").u8(4).u8(0).str(TestEnum).i32(2).u8(
         1);
-    expected.enumBox(-5, 3).u8(1);
+    expected.enumBox(-6, 3).u8(1);
     expected.end();
     EXPECT_EQ(Written(buffer), expected.data);
+}
+
+// How the .NET formatter (and Mono's) names things: every library and generic argument with its version,
+// culture and key.
+const std::string FullLibrary = "Quillmere, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+const std::string FullArgs = "[[Quill.Test, " + FullLibrary +
+                             "],[System.Boolean, mscorlib, Version=4.0.0.0, Culture=neutral, "
+                             "PublicKeyToken=b77a5c561934e089]]";
+const std::string FullDictName = "System.Collections.Generic.Dictionary`2" + FullArgs;
+const std::string FullPairName = "System.Collections.Generic.KeyValuePair`2" + FullArgs;
+const std::string FullComparerName =
+    "System.Collections.Generic.EnumEqualityComparer`1[[Quill.Test, " + FullLibrary + "]]";
+const std::string FullListName = "System.Collections.Generic.List`1[[Quill.Test, " + FullLibrary + "]]";
+
+struct DictShape {
+    bool fullNames = false;
+    bool libraryInsideThePairs = false;  // as Mono writes it: first needed inside the array
+    int32_t firstInlineId = -5;          // -4 is what the earlier writer used, repeating the array's 4
+    std::string libraryName = {};        // empty: the game's library
+};
+
+Bytes DictMessage(const std::vector<EnumBoolPair>& pairs, DictShape shape) {
+    const std::string& dict = shape.fullNames ? FullDictName : DictName;
+    const std::string& pair = shape.fullNames ? FullPairName : PairName;
+    const std::string& comparer = shape.fullNames ? FullComparerName : ComparerName;
+    const std::string library = !shape.libraryName.empty() ? shape.libraryName
+                                : shape.fullNames          ? FullLibrary
+                                                           : std::string("Quillmere");
+    Bytes b;
+    b.header();
+    if (!shape.libraryInsideThePairs) b.library(2, library);
+    b.u8(4).i32(1).str(dict).i32(4).str("Version").str("Comparer").str("HashSize").str("KeyValuePairs");
+    b.u8(0).u8(3).u8(0).u8(3).u8(8).str(comparer).u8(8).str(pair + "[]");
+    b.i32(static_cast<int32_t>(pairs.size())).u8(9).i32(3).i32(3).u8(9).i32(4);
+    b.u8(4).i32(3).str(comparer).i32(0);
+    b.u8(7).i32(4).u8(0).i32(1).i32(static_cast<int32_t>(pairs.size())).u8(3).str(pair);
+    if (shape.libraryInsideThePairs) b.library(2, library);
+    int32_t id = shape.firstInlineId;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const int32_t pairId = id--, boxId = id--;
+        if (i == 0) {
+            b.u8(4).i32(pairId).str(pair).i32(2).str("key").str("value").u8(4).u8(0).str(TestEnum).i32(2).u8(
+                1);
+            b.enumBox(boxId, pairs[i].first);
+        } else {
+            b.u8(1).i32(pairId).i32(shape.firstInlineId);
+            b.u8(1).i32(boxId).i32(shape.firstInlineId - 1).i32(pairs[i].first);
+        }
+        b.u8(pairs[i].second ? 1 : 0);
+    }
+    return b.end();
+}
+
+TEST(NrbfTest, MessagesOfEveryKnownWriterAreRead) {
+    const std::vector<EnumBoolPair> two = {{3, true}, {0, false}};
+    Bytes fullList;
+    fullList.header().library(2, FullLibrary);
+    fullList.u8(4).i32(1).str(FullListName).i32(3).str("_items").str("_size").str("_version");
+    fullList.u8(4).u8(0).u8(0).str("Quill.Test[]").i32(2).u8(8).u8(8).u8(9).i32(3).i32(2).i32(2);
+    fullList.u8(7).i32(3).u8(0).i32(1).i32(4).u8(4).str(TestEnum).i32(2);
+    fullList.enumBox(-4, 7).u8(1).i32(-5).i32(-4).i32(1).u8(13).u8(2).end();
+
+    Bytes monoEmpty;  // Mono's dictionary that never held an entry: no pair array member at all
+    monoEmpty.header().u8(4).i32(1).str(FullDictName).i32(3).str("Version").str("Comparer").str("HashSize");
+    monoEmpty.u8(0).u8(3).u8(0).u8(8).str(FullComparerName).u8(8).i32(0).u8(9).i32(3).i32(0);
+    monoEmpty.u8(4).i32(3).str(FullComparerName).i32(0).end();
+
+    const struct {
+        const char* writer;
+        Bytes bytes;
+        std::vector<EnumBoolPair> pairs;  // for dictionaries
+        std::vector<int32_t> list;        // for the list
+    } cases[] = {
+        {".NET list, names in full", fullList, {}, {7, 1}},
+        {".NET dictionary, names in full", DictMessage(two, {.fullNames = true}), two, {}},
+        {"Mono empty dictionary", monoEmpty, {}, {}},
+        {"Mono dictionary, library inside the pairs",
+         DictMessage({{2, true}}, {.fullNames = true, .libraryInsideThePairs = true}),
+         {{2, true}},
+         {}},
+        {"the earlier numbering, first pair -4", DictMessage(two, {.firstInlineId = -4}), two, {}},
+        {"this writer", DictMessage(two, {}), two, {}},
+    };
+    for (const auto& c : cases) {
+        if (c.bytes.data[c.bytes.data.size() - 1] != 11) ADD_FAILURE() << c.writer;
+        if (std::string(c.writer).find("list") != std::string::npos) {
+            EXPECT_EQ(ReadList(c.bytes.data), c.list) << c.writer;
+        } else {
+            EXPECT_EQ(nrbf::ReadEnumBoolDictionary(c.bytes.data, TestEnum), c.pairs) << c.writer;
+        }
+    }
+    // The other direction: what this writer produces is exactly the message above, ids never repeating.
+    EXPECT_EQ(Written(nrbf::WriteEnumBoolDictionary(TestEnum, two)), DictMessage(two, {}).data);
+    // Names that only look alike are still told apart.
+    EXPECT_EQ(nrbf::ReadEnumBoolDictionary(
+                  DictMessage(two, {.fullNames = true, .libraryName = "Quillmore, Version=0.0.0.0"}).data,
+                  TestEnum),
+              std::nullopt);
+    EXPECT_EQ(nrbf::ReadEnumBoolDictionary(DictMessage(two, {.libraryName = "Quillmere2"}).data, TestEnum),
+              std::nullopt);
 }
 
 TEST(NrbfTest, ListsRoundTripThroughTheWholeBuffer) {

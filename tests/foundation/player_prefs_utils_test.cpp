@@ -15,11 +15,13 @@
 #include "foundation/base64.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "minigames/puzzle/piece_key.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
+#include "progression/item.h"
 
 namespace quill {
 namespace {
@@ -37,7 +39,7 @@ platform::WorldOptions OptionsWith(std::unique_ptr<platform::FakeClock> clock) {
 }
 
 class PlayerPrefsUtilsTest : public ::testing::Test {
-  protected:
+protected:
     PlayerPrefsUtilsTest()
         : world_(OptionsWith(std::make_unique<platform::FakeClock>(StartUnix, 9 * 3600))),
           clock_(static_cast<platform::FakeClock&>(world_.Clock())) {
@@ -89,7 +91,7 @@ TEST_F(PlayerPrefsUtilsTest, NoWriterFlushesTheStore) {
         [] {
             PlayerPrefsUtils::SaveDateTime("rabbit_t", DateTime::Now(platform::World::Current()->Clock()));
         },
-        [] { PlayerPrefsUtils::SaveItemKey("rabbit_k", Key::Heart); },
+        [] { PlayerPrefsUtils::SaveEnumByName<Key>("rabbit_k", Key::Heart); },
         [] { PlayerPrefsUtils::SaveList("rabbit_l", std::vector<Key>{Key::BirdRed}); },
         [] {
             PlayerPrefsUtils::SaveDict("rabbit_d", std::map<PieceKey, bool>{{PieceKey::piece_2, true}});
@@ -148,9 +150,9 @@ TEST_F(PlayerPrefsUtilsTest, AbsentOrInvalidDateTimeReadsAsTheDefault) {
 }
 
 TEST_F(PlayerPrefsUtilsTest, ItemKeysAreStoredByNameAndReadIgnoringCase) {
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::wearingBowTieKey, Key::BowTieRed);
+    PlayerPrefsUtils::SaveEnumByName<Key>(PlayerPrefsKeys::wearingBowTieKey, Key::BowTieRed);
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingBowTieKey), "BowTieRed");
-    PlayerPrefsUtils::SaveItemKey(PlayerPrefsKeys::wearingRingKey, std::nullopt);
+    PlayerPrefsUtils::SaveEnumByName<Key>(PlayerPrefsKeys::wearingRingKey, std::nullopt);
     EXPECT_TRUE(PlayerPrefs::HasKey(PlayerPrefsKeys::wearingRingKey));
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingRingKey, "x"), "");
 
@@ -165,7 +167,8 @@ TEST_F(PlayerPrefsUtilsTest, ItemKeysAreStoredByNameAndReadIgnoringCase) {
     for (const auto& c : cases) {
         PlayerPrefs::DeleteKey("rabbit_item");
         if (c.stored) PlayerPrefs::SetString("rabbit_item", *c.stored);
-        EXPECT_EQ(PlayerPrefsUtils::LoadItemKey("rabbit_item"), c.expected) << c.stored.value_or("(absent)");
+        EXPECT_EQ(PlayerPrefsUtils::LoadEnumByName<Key>("rabbit_item"), c.expected)
+            << c.stored.value_or("(absent)");
     }
     EXPECT_EQ(ErrorLines(), 0u);
 }
@@ -174,7 +177,7 @@ TEST_F(PlayerPrefsUtilsTest, UnknownItemKeyNameReadsAsNoneAndIsLogged) {
     for (const char* unknown : {"BowTieGreen", "BowTieRed ", "0", "Bow Tie Red"}) {
         platform::log::ClearRecentLines();
         PlayerPrefs::SetString("rabbit_item", unknown);
-        EXPECT_EQ(PlayerPrefsUtils::LoadItemKey("rabbit_item"), std::nullopt) << unknown;
+        EXPECT_EQ(PlayerPrefsUtils::LoadEnumByName<Key>("rabbit_item"), std::nullopt) << unknown;
         ASSERT_EQ(ErrorLines(), 1u) << unknown;
         EXPECT_NE(platform::log::RecentLines().back().text.find(unknown), std::string::npos);
     }
@@ -194,7 +197,7 @@ TEST_F(PlayerPrefsUtilsTest, ListsRoundTripAndAnEmptyListIsStillPresent) {
     PlayerPrefsUtils::SaveList(PlayerPrefsKeys::myItemKeys, owned);
     EXPECT_EQ(PlayerPrefsUtils::LoadList<Key>(PlayerPrefsKeys::myItemKeys), owned);
 
-    std::vector<Key> all(AllItemKeys().rbegin(), AllItemKeys().rend());
+    std::vector<Key> all(ItemKeyNames.Values().rbegin(), ItemKeyNames.Values().rend());
     PlayerPrefsUtils::SaveList(PlayerPrefsKeys::inactiveFlightObjectKeys, all);
     EXPECT_EQ(PlayerPrefsUtils::LoadList<Key>(PlayerPrefsKeys::inactiveFlightObjectKeys), all);
     auto bytes = base64::Decode(PlayerPrefs::GetString(PlayerPrefsKeys::inactiveFlightObjectKeys));
@@ -228,7 +231,7 @@ TEST_F(PlayerPrefsUtilsTest, DictionariesRoundTripAndAbsentReadsEmpty) {
     PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
     EXPECT_EQ(PlayerPrefsUtils::LoadDict<PieceKey>(PlayerPrefsKeys::myPuzzleProgress), progress);
 
-    for (PieceKey k : AllPieceKeys()) progress[k] = static_cast<int32_t>(k) % 2 == 0;
+    for (PieceKey k : PieceKeyNames.Values()) progress[k] = static_cast<int32_t>(k) % 2 == 0;
     PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
     EXPECT_EQ(PlayerPrefsUtils::LoadDict<PieceKey>(PlayerPrefsKeys::myPuzzleProgress), progress);
 
@@ -267,15 +270,56 @@ TEST_F(PlayerPrefsUtilsTest, InvalidListOrDictionaryTextReadsAsEmptyAndIsLogged)
     EXPECT_EQ(ErrorLines(), 1u);
 }
 
-TEST_F(PlayerPrefsUtilsTest, ValuesOutsideTheEnumerationAreInvalid) {
-    // Heart (42) is a valid item key but not a valid piece key.
-    const std::string items = PlayerPrefsUtils::Serialize(std::vector<Key>{Key::Heart});
-    EXPECT_TRUE(PlayerPrefsUtils::Deserialize<std::vector<Key>>(items));
-    const std::string pieces = PlayerPrefsUtils::Serialize(std::vector<PieceKey>{static_cast<PieceKey>(42)});
-    EXPECT_EQ(PlayerPrefsUtils::Deserialize<std::vector<PieceKey>>(pieces), std::nullopt);
-    const std::string dict =
-        PlayerPrefsUtils::Serialize(std::map<PieceKey, bool>{{static_cast<PieceKey>(16), true}});
-    EXPECT_EQ((PlayerPrefsUtils::Deserialize<std::map<PieceKey, bool>>(dict)), std::nullopt);
+TEST_F(PlayerPrefsUtilsTest, StoredListsKeepTheirValidEntries) {
+    const std::string list = PlayerPrefsUtils::Serialize(std::vector<Key>{Key::Heart, Key::BirdRed});
+    // Piece lists with values outside the enumeration (42 is an item key, not a piece key).
+    const std::string mixed = PlayerPrefsUtils::Serialize(std::vector<PieceKey>{
+        PieceKey::piece_2, static_cast<PieceKey>(42), PieceKey::piece_16, static_cast<PieceKey>(-1)});
+    const std::string allBad = PlayerPrefsUtils::Serialize(std::vector<PieceKey>{static_cast<PieceKey>(16)});
+    const std::string dict = PlayerPrefsUtils::Serialize(
+        std::map<PieceKey, bool>{{PieceKey::piece_1, true}, {static_cast<PieceKey>(16), true}});
+    const struct {
+        const char* what;
+        std::string key;
+        std::string text;
+        std::vector<int32_t> expected;  // the values read back, in order
+        size_t errors;
+    } cases[] = {
+        {"a trailing line break",
+         PlayerPrefsKeys::myItemKeys,
+         list + "\n",
+         {42, static_cast<int32_t>(Key::BirdRed)},
+         0},
+        {"white space around",
+         PlayerPrefsKeys::myItemKeys,
+         " \t\r\n" + list + "\r\n ",
+         {42, static_cast<int32_t>(Key::BirdRed)},
+         0},
+        {"unknown values among good ones", "rabbit_pieces", mixed, {1, 15}, 1},
+        {"only unknown values", "rabbit_pieces", allBad, {}, 1},
+        {"a dictionary key outside the enumeration", PlayerPrefsKeys::myPuzzleProgress, dict, {0}, 1},
+        {"white space inside", PlayerPrefsKeys::myItemKeys, list.substr(0, 8) + " " + list.substr(8), {}, 1},
+    };
+    for (const auto& c : cases) {
+        platform::log::ClearRecentLines();
+        PlayerPrefs::SetString(c.key, c.text);
+        std::vector<int32_t> read;
+        if (c.key == PlayerPrefsKeys::myItemKeys) {
+            for (Key k : PlayerPrefsUtils::LoadList<Key>(c.key)) read.push_back(static_cast<int32_t>(k));
+        } else if (c.key == PlayerPrefsKeys::myPuzzleProgress) {
+            for (auto [k, v] : PlayerPrefsUtils::LoadDict<PieceKey>(c.key))
+                read.push_back(static_cast<int32_t>(k));
+        } else {
+            for (PieceKey k : PlayerPrefsUtils::LoadList<PieceKey>(c.key))
+                read.push_back(static_cast<int32_t>(k));
+        }
+        EXPECT_EQ(read, c.expected) << c.what;
+        EXPECT_EQ(ErrorLines(), c.errors) << c.what;
+    }
+    size_t dropped = 0;
+    EXPECT_EQ(PlayerPrefsUtils::Deserialize<std::vector<PieceKey>>(mixed, &dropped),
+              (std::vector<PieceKey>{PieceKey::piece_2, PieceKey::piece_16}));
+    EXPECT_EQ(dropped, 2u);
 }
 
 TEST(PlayerPrefsItemKeyTest, NamesMatchValuesAndParseBack) {
@@ -285,30 +329,31 @@ TEST(PlayerPrefsItemKeyTest, NamesMatchValuesAndParseBack) {
         {Key::BirdBrown, "BirdBrown"},         {Key::MusicQuietTime, "MusicQuietTime"},
         {Key::MusicForest_1, "MusicForest_1"}, {Key::Heart, "Heart"},
     };
-    for (auto [key, name] : spots) EXPECT_EQ(ItemKeyName(key), name);
+    for (auto [key, name] : spots) EXPECT_EQ(platform::EnumName(key), name);
     EXPECT_EQ(static_cast<int32_t>(Key::Heart), 42);
 
     std::set<std::string_view> names;
-    for (Key key : AllItemKeys()) {
-        names.insert(ItemKeyName(key));
-        EXPECT_EQ(ParseItemKey(ItemKeyName(key), false), key);
+    for (Key key : ItemKeyNames.Values()) {
+        names.insert(platform::EnumName(key));
+        EXPECT_EQ(ItemKeyNames.Parse(platform::EnumName(key), false), key);
     }
     EXPECT_EQ(names.size(), 43u);
-    EXPECT_EQ(ItemKeyName(static_cast<Key>(43)), "");
-    EXPECT_EQ(ParseItemKey("bowtiered", false), std::nullopt);
-    EXPECT_EQ(ParseItemKey("bowtiered", true), Key::BowTieRed);
-    EXPECT_EQ(ParseItemKey("", true), std::nullopt);
+    EXPECT_EQ(platform::EnumName(static_cast<Key>(43)), "");
+    EXPECT_EQ(ItemKeyNames.Parse("bowtiered", false), std::nullopt);
+    EXPECT_EQ(ItemKeyNames.Parse("bowtiered", true), Key::BowTieRed);
+    EXPECT_EQ(ItemKeyNames.Parse("", true), std::nullopt);
 }
 
 TEST(PlayerPrefsPieceKeyTest, NamesAreNumberedFromOne) {
-    EXPECT_EQ(PieceKeyName(PieceKey::piece_1), "piece_1");
-    EXPECT_EQ(PieceKeyName(PieceKey::piece_16), "piece_16");
+    EXPECT_EQ(platform::EnumName(PieceKey::piece_1), "piece_1");
+    EXPECT_EQ(platform::EnumName(PieceKey::piece_16), "piece_16");
     EXPECT_EQ(static_cast<int32_t>(PieceKey::piece_16), 15);
-    for (PieceKey key : AllPieceKeys()) EXPECT_EQ(ParsePieceKey(PieceKeyName(key), false), key);
-    EXPECT_EQ(ParsePieceKey("PIECE_3", true), PieceKey::piece_3);
-    EXPECT_EQ(ParsePieceKey("PIECE_3", false), std::nullopt);
-    EXPECT_EQ(ParsePieceKey("piece_0", true), std::nullopt);
-    EXPECT_EQ(ParsePieceKey("piece_17", true), std::nullopt);
+    for (PieceKey key : PieceKeyNames.Values())
+        EXPECT_EQ(PieceKeyNames.Parse(platform::EnumName(key), false), key);
+    EXPECT_EQ(PieceKeyNames.Parse("PIECE_3", true), PieceKey::piece_3);
+    EXPECT_EQ(PieceKeyNames.Parse("PIECE_3", false), std::nullopt);
+    EXPECT_EQ(PieceKeyNames.Parse("piece_0", true), std::nullopt);
+    EXPECT_EQ(PieceKeyNames.Parse("piece_17", true), std::nullopt);
 }
 
 TEST(PlayerPrefsKeysTest, KeysAreTheStoredTexts) {

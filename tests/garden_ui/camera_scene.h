@@ -10,14 +10,14 @@
 #include "engine_fixture.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/camera_assembly.h"
 #include "garden_ui/player_camera.h"
 #include "pet/body/body.h"
+#include "pet/pet_assembly.h"
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 #include "scenes/garden_layout.h"
-#include "scenes/garden_scenery.h"
-#include "scenes/pet_assembly.h"
 
 namespace quill::testing {
 

@@ -12,6 +12,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/render/font_atlas.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"

@@ -20,6 +20,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/app/automation.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -250,8 +251,24 @@ TEST(MessageDialog, PagesSplitAtTheSeparatorWithTheWhiteSpaceAroundIt) {
         {"Hello", {"Hello"}},
         {"One<>Two\n<>\tThree", {"One", "Two", "Three"}},
         {"ひとつめ <> ふたつめ", {"ひとつめ", "ふたつめ"}},
+        {"<>Lead", {"", "Lead"}},
+        {"Trail <>  ", {"Trail"}},
+        {"A<><>B", {"A", "", "B"}},
+        {"A <> \v\f <> B", {"A", "", "B"}},
+        {"<>", {""}},
+        {"", {""}},
+        {"   ", {"   "}},
+        {"no separator  ", {"no separator  "}},
+        {"a<b>c", {"a<b>c"}},
     };
     for (const Case& c : cases) EXPECT_EQ(MessageDialog::SplitPages(c.message, "<>"), c.pages) << c.message;
+    EXPECT_EQ(MessageDialog::SplitPages("x < > y", " < > "), (std::vector<std::string>{"x < > y"}));
+    EXPECT_EQ(MessageDialog::SplitPages("x <> y", " < > "), (std::vector<std::string>{"x", "y"}));
+    // A run of white space long enough to exhaust the stack of a recursive matcher.
+    const std::string run(200000, ' ');
+    EXPECT_EQ(MessageDialog::SplitPages("A" + run + "<>" + run + "B", "<>"),
+              (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(MessageDialog::SplitPages("A" + run + "B", "<>"), (std::vector<std::string>{"A" + run + "B"}));
 }
 
 TEST(MessageDialog, TypesOneCharacterPerTickAndATapCompletesThePageBeforeTurningIt) {

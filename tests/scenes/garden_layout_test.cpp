@@ -49,6 +49,23 @@ TEST(GardenLayout, FaultsNameTheFieldAndFallBackToDefaults) {
         {R"({"objects": [{"kind": "castle"}]})", "castle"},
         {R"({"objects": [{"kind": "rock", "size": [0, 1, 1]}]})", "objects[0].size"},
         {R"({"objects": [{"name": "x"}]})", "objects[0].kind"},
+        // Numbers past what the garden can be built from.
+        {R"({"ground": {"radius": 1e300}})", "ground.radius"},
+        {R"({"ground": {"radius": 10000}})", "ground.radius"},
+        {R"({"ground": {"grassTufts": 1e8}})", "ground.grassTufts"},
+        {R"({"ground": {"flowerPatches": -1}})", "ground.flowerPatches"},
+        {R"({"ground": {"seed": 1e20}})", "ground.seed"},
+        {R"({"ground": {"seed": 2.5}})", "ground.seed"},
+        {R"({"sky": {"radius": 0}})", "sky.radius"},
+        {R"({"lighting": {"direction": [0, 0, 0]}})", "lighting.direction"},
+        {R"({"lighting": {"intensity": 1e39}})", "lighting.intensity"},
+        {R"({"lighting": {"fogEnd": -5}})", "lighting.fogEnd"},
+        {R"({"camera": {"fieldOfView": 180}})", "camera.fieldOfView"},
+        {R"({"camera": {"lookAt": [0, 1e30, 0]}})", "camera.lookAt"},
+        {R"({"startPositions": [[0, 0, 1e9]]})", "startPositions[0]"},
+        {R"({"objects": [{"kind": "rock", "position": [1e5, 0, 0]}]})", "objects[0].position"},
+        {R"({"objects": [{"kind": "rock", "rotationY": 1e300}]})", "objects[0].rotationY"},
+        {R"({"objects": [{"kind": "tree", "size": [1, 1e6, 1]}]})", "objects[0].size"},
     };
     for (const Case& c : cases) {
         GardenLayoutResult r = ParseGardenLayout(c.json);
@@ -59,10 +76,15 @@ TEST(GardenLayout, FaultsNameTheFieldAndFallBackToDefaults) {
     }
 }
 
-TEST(GardenLayout, AMissingFileIsReportedWithItsPath) {
-    GardenLayoutResult r = LoadGardenLayout("/nonexistent/garden.json");
-    ASSERT_TRUE(r.error);
-    EXPECT_NE(r.error->find("/nonexistent/garden.json"), std::string::npos);
+TEST(GardenLayout, AFileThatCannotBeReadIsReportedWithItsPath) {
+    testing::TempDir dir;
+    for (const std::filesystem::path& path : {std::filesystem::path("/nonexistent/garden.json"), dir.Path(),
+                                              std::filesystem::path("/dev/zero")}) {
+        GardenLayoutResult r = LoadGardenLayout(path);
+        ASSERT_TRUE(r.error) << path;
+        EXPECT_NE(r.error->find(path.string()), std::string::npos);
+        EXPECT_EQ(r.layout.startPositions.size(), 1u);
+    }
 }
 
 TEST(GardenScene, HasACameraAndObstaclesThatRaysHit) {

@@ -5,6 +5,7 @@
 #include "foundation/player_prefs_keys.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/stomach.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "test_support.h"
 

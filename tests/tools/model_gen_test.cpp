@@ -176,7 +176,8 @@ std::map<std::pair<std::string, std::string>, Track> Tracks(const tinygltf::Mode
 // The game's clip names are the contract the generator has to meet.
 std::vector<std::string> ClipNamesOfTheGame() {
     std::vector<std::string> names;
-    for (quill::AnimKey key : quill::AllAnimKeys()) names.emplace_back(quill::AnimKeyName(key));
+    for (quill::AnimKey key : quill::AnimKeyNames.Values())
+        names.emplace_back(quill::platform::EnumName(key));
     return names;
 }
 

@@ -73,6 +73,51 @@ TEST(UiGen, EveryPictureIsWrittenAtItsDocumentedSize) {
     EXPECT_EQ(catalogue, documented);
 }
 
+// The build reads the same list to know which files to expect: it must name exactly what is drawn.
+TEST(UiGen, ThePictureListNamesEveryDrawnPictureOnce) {
+    std::ifstream in(QUILL_UI_PICTURE_LIST, std::ios::binary);
+    ASSERT_TRUE(in) << QUILL_UI_PICTURE_LIST;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto names = ParsePictureList(text, &error);
+    ASSERT_TRUE(names) << error;
+    ASSERT_TRUE(SpecsForList(*names, &error)) << error;
+    EXPECT_EQ(std::set<std::string>(names->begin(), names->end()).size(), names->size());
+    EXPECT_EQ(names->size(), PictureSpecs().size());
+}
+
+TEST(UiGen, PictureListsThatDisagreeWithTheDrawingsAreRefused) {
+    std::vector<std::string> all;
+    for (const PictureSpec& spec : PictureSpecs()) all.push_back(spec.name);
+    std::string list = "# comment\n\n";
+    for (const auto& name : all) list += name + "\r\n";
+    std::string error;
+    auto parsed = ParsePictureList(list, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(*parsed, all);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* culprit;
+    };
+    const std::string allButFirst = list.substr(list.find('\n', list.find(all.front())) + 1);
+    const Case cases[] = {
+        {"a name with a space", list + "Round Button\n", "Round Button"},
+        {"trailing white space", list + "Panel \n", "Panel "},
+        {"a name nothing draws", list + "Unknown\n", "Unknown"},
+        {"a drawn picture left out", allButFirst, all.front().c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        error.clear();
+        auto names = ParsePictureList(c.text, &error);
+        const bool accepted = names && SpecsForList(*names, &error);
+        EXPECT_FALSE(accepted);
+        EXPECT_NE(error.find(c.culprit), std::string::npos) << error;
+    }
+}
+
 TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
     for (const Documented& d : DocumentedPictures) {
         SCOPED_TRACE(d.name);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -18,25 +19,41 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path outDir, sheetPath;
+    std::filesystem::path listPath, outDir, sheetPath;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) {
+        if (arg == "--list" && i + 1 < argc) {
+            listPath = argv[++i];
+        } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (arg == "--sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: quill_ui_gen --out DIR [--sheet FILE.png]\n");
+            std::fprintf(stderr, "usage: quill_ui_gen --list PICTURES.txt --out DIR [--sheet FILE.png]\n");
             return 2;
         }
     }
-    if (outDir.empty()) {
-        std::fprintf(stderr, "quill_ui_gen: --out DIR is required\n");
+    if (listPath.empty() || outDir.empty()) {
+        std::fprintf(stderr, "quill_ui_gen: --list FILE and --out DIR are required\n");
         return 2;
+    }
+    std::ifstream listFile(listPath, std::ios::binary);
+    if (!listFile) {
+        std::fprintf(stderr, "quill_ui_gen: cannot read %s\n", listPath.c_str());
+        return 1;
+    }
+    const std::string listText{std::istreambuf_iterator<char>(listFile), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto names = quill::ui_gen::ParsePictureList(listText, &error);
+    auto specs = names ? quill::ui_gen::SpecsForList(*names, &error) : std::nullopt;
+    if (!specs) {
+        std::fprintf(stderr, "quill_ui_gen: %s: %s\n", listPath.c_str(), error.c_str());
+        return 1;
     }
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    const auto pictures = quill::ui_gen::RenderAll();
+    std::vector<quill::ui_gen::Picture> pictures;
+    for (const auto& spec : *specs) pictures.push_back(quill::ui_gen::Render(spec));
     for (const auto& picture : pictures) {
         const auto path = outDir / (picture.name + ".png");
         if (!WriteFile(path, quill::ui_gen::EncodePng(picture))) {

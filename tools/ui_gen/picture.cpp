@@ -39,16 +39,56 @@ const std::vector<PictureSpec>& PictureSpecs() {
     return specs;
 }
 
+std::optional<std::vector<std::string>> ParsePictureList(std::string_view text, std::string* error) {
+    std::vector<std::string> names;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        const bool plain = std::ranges::all_of(line, [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (!plain) {
+            if (error)
+                *error = "line " + std::to_string(lineNumber) + " is not a picture name: \"" +
+                         std::string(line) + "\"";
+            return std::nullopt;
+        }
+        names.emplace_back(line);
+    }
+    return names;
+}
+
+std::optional<std::vector<PictureSpec>> SpecsForList(const std::vector<std::string>& names,
+                                                     std::string* error) {
+    const auto& all = PictureSpecs();
+    std::vector<PictureSpec> chosen;
+    for (const std::string& name : names) {
+        auto it = std::ranges::find(all, name, &PictureSpec::name);
+        if (it == all.end()) {
+            if (error) *error = "the list names " + name + ", which nothing draws";
+            return std::nullopt;
+        }
+        chosen.push_back(*it);
+    }
+    for (const PictureSpec& spec : all) {
+        if (std::ranges::find(names, spec.name) == names.end()) {
+            if (error)
+                *error = spec.name + " is drawn but not in the list, so the build would never expect it";
+            return std::nullopt;
+        }
+    }
+    return chosen;
+}
+
 Picture Render(const PictureSpec& spec) {
     Raster raster(spec.width, spec.height, ArtKit::Unit);
     spec.draw(raster);
     return {spec.name, spec.width, spec.height, raster.ToRgba8()};
-}
-
-std::vector<Picture> RenderAll() {
-    std::vector<Picture> pictures;
-    for (const PictureSpec& spec : PictureSpecs()) pictures.push_back(Render(spec));
-    return pictures;
 }
 
 std::vector<uint8_t> EncodePng(const Picture& picture) {

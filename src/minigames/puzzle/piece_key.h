@@ -1,10 +1,10 @@
 // The piece keys of a puzzle: piece_1 .. piece_16, which also name the piece objects and the stored progress.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
-#include <string_view>
+
+#include "foundation/stored_enum.h"
+#include "platform/enum/enum_names.h"
 
 namespace quill {
 
@@ -28,15 +28,21 @@ enum class PieceKey : int32_t {
     piece_16 = 15,
 };
 
-inline constexpr int32_t PieceKeyCount = 16;
+// The names, in value order.
+inline constexpr auto PieceKeyNames = platform::MakeEnumNames<PieceKey>(
+    "piece_1", "piece_2", "piece_3", "piece_4", "piece_5", "piece_6", "piece_7", "piece_8", "piece_9",
+    "piece_10", "piece_11", "piece_12", "piece_13", "piece_14", "piece_15", "piece_16");
+constexpr const auto& NamesOf(PieceKey) {
+    return PieceKeyNames;
+}
+static_assert(PieceKeyNames.Name(PieceKey::piece_16) == "piece_16");
 
-// Every key in value order.
-const std::array<PieceKey, PieceKeyCount>& AllPieceKeys();
+inline constexpr int32_t PieceKeyCount = static_cast<int32_t>(PieceKeyNames.size());
 
-// The enumerator's name ("piece_1"); empty for a value outside the enumeration.
-std::string_view PieceKeyName(PieceKey key);
-
-// The key named by `name` (names only, no numbers); ASCII case is ignored on request.
-std::optional<PieceKey> ParsePieceKey(std::string_view name, bool ignoreCase);
+template <>
+struct StoredEnum<PieceKey> {
+    static constexpr std::string_view typeName = "Quill.PieceKey";
+    static constexpr int32_t count = PieceKeyCount;
+};
 
 }  // namespace quill

@@ -14,28 +14,6 @@ namespace quill {
 using platform::Routine;
 using platform::Wait;
 
-std::string_view CommandKeyName(CommandKey key) {
-    switch (key) {
-        case CommandKey::Eat:
-            return "Eat";
-        case CommandKey::OpeningWait:
-            return "OpeningWait";
-        case CommandKey::GiftEventWait:
-            return "GiftEventWait";
-        case CommandKey::GameOverWait:
-            return "GameOverWait";
-        case CommandKey::GardenBuildWait:
-            return "GardenBuildWait";
-        case CommandKey::ReviewRequestWait:
-            return "ReviewRequestWait";
-        case CommandKey::Touch:
-            return "Touch";
-        case CommandKey::DummyCommand:
-            return "DummyCommand";
-    }
-    return "Unknown";
-}
-
 void Brain::OnSingletonCreate() {
     if (addStandardParts_) AddStandardParts(*this);
 }
@@ -148,7 +126,7 @@ Routine Brain::ExecuteCommand(CommandKey key) {
     if (selectedCommand) {
         co_await selectedCommand->Play();
     } else {
-        platform::log::Error("Brain: no command for {}", CommandKeyName(key));
+        platform::log::Error("Brain: no command for {}", platform::EnumName(key));
     }
 }
 

@@ -1,6 +1,7 @@
 // Feeding and stroking.
 #include "pet/behaviour/care_commands.h"
 
+#include "audio/music_player.h"
 #include "debug/debug_flags.h"
 #include "garden_ui/btn_canvas.h"
 #include "garden_ui/command_canvas.h"
@@ -21,6 +22,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "progression/build_navmesh.h"
@@ -290,7 +292,7 @@ Routine Touch::Play() {
             strokeTime += GetWorld().Time().deltaTime;
             if (strokeTime > 2.0) {
                 if (!lovePlayed) {
-                    EventLog::SoundEffect("Love");
+                    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::Love);
                     lovePlayed = true;
                 }
                 if (EffectHolder* effects = EffectHolder::TryInst()) effects->ShowHeart();

@@ -5,7 +5,7 @@
 
 #include "pet/behaviour/command.h"
 #include "platform/nav/nav_path.h"
-#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace quill::platform {
 class NavAgent;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/enum/enum_names.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 
@@ -20,7 +21,13 @@ enum class CommandKey : int32_t {
     DummyCommand = 7,
 };
 
-std::string_view CommandKeyName(CommandKey key);
+inline constexpr auto CommandKeyNames =
+    platform::MakeEnumNames<CommandKey>("Eat", "OpeningWait", "GiftEventWait", "GameOverWait",
+                                        "GardenBuildWait", "ReviewRequestWait", "Touch", "DummyCommand");
+constexpr const auto& NamesOf(CommandKey) {
+    return CommandKeyNames;
+}
+static_assert(CommandKeyNames.Name(CommandKey::DummyCommand) == "DummyCommand");
 
 class Command : public platform::Component {
 public:

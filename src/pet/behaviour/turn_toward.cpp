@@ -54,13 +54,11 @@ Routine TurnToward(platform::Transform* pet, MySimpleAnim* anim, glm::vec3 targe
     bool done = false;
     if (anim) anim->CrossFade(AnimKey::Loco_Walk);
     // Stopped mid-turn, the routine takes its tween with it, so the callback never sees a dead frame.
-    struct KillOnExit {
-        platform::Tween tween;
-        ~KillOnExit() { tween.Kill(); }
-    } turn{platform::DoRotateQuaternion(*pet, look, seconds).OnComplete([&done, anim, restingClip] {
-        done = true;
-        if (anim) anim->CrossFade(restingClip);
-    })};
+    platform::KillOnExit turn{
+        platform::DoRotateQuaternion(*pet, look, seconds).OnComplete([&done, anim, restingClip] {
+            done = true;
+            if (anim) anim->CrossFade(restingClip);
+        })};
     co_await Wait::Until([&done] { return done; });
 }
 

@@ -1,9 +1,9 @@
 // AnimKey: the rabbit's clips; each value's name is the clip's name and its player state's.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
+
+#include "platform/enum/enum_names.h"
 
 namespace quill {
 
@@ -52,10 +52,22 @@ enum class AnimKey : int32_t {
     Attack_LegsFront_01 = 41,
 };
 
-inline constexpr int AnimKeyCount = 42;
+// The clip names, in value order.
+inline constexpr auto AnimKeyNames = platform::MakeEnumNames<AnimKey>(
+    "Loco_Walk", "Lying_00_Loop", "Lying_01", "Lying_02", "Lying_Cleaning", "Sitting_00_Loop", "Sitting_01",
+    "Sitting_02", "Sitting_03_Chewing", "Sitting_04_Sniffing", "Sitting_Cleaning", "Sitting_DiggingL",
+    "Sitting_DiggingR", "Sitting_Eating_01", "Sitting_Scratching", "Stand_00_Loop", "Stand_01", "Stand_02",
+    "StandAlerted_00", "StandAlerted_01", "StandAlerted_02", "StandAlerted_Checking", "StandHind_00",
+    "StandHind_01", "Trans_Lying_to_Sitting", "Trans_Lying_to_StandHind", "Trans_Sitting_to_Lying",
+    "Trans_Sitting_to_Stand", "Trans_Sitting_to_StandHind", "Trans_Stand_to_Sitting",
+    "Trans_StandAlerted_to_StandHind", "Trans_StandHind_to_Lying", "Trans_StandHind_to_Sitting",
+    "Trans_StandHind_to_StandAlerted", "Trans_TurnL90", "Trans_TurnL90_OnSpot", "Trans_TurnR90",
+    "Trans_TurnR90_OnSpot", "Trans_WalkStart", "Trans_WalkStop", "Add_Look_Up", "Attack_LegsFront_01");
+constexpr const auto& NamesOf(AnimKey) {
+    return AnimKeyNames;
+}
+static_assert(AnimKeyNames.Name(AnimKey::Attack_LegsFront_01) == "Attack_LegsFront_01");
 
-// "Sitting_00_Loop" for AnimKey::Sitting_00_Loop.
-std::string_view AnimKeyName(AnimKey key);
-const std::array<AnimKey, AnimKeyCount>& AllAnimKeys();
+inline constexpr int AnimKeyCount = static_cast<int>(AnimKeyNames.size());
 
 }  // namespace quill

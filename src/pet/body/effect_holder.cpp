@@ -2,6 +2,7 @@
 #include "pet/body/effect_holder.h"
 
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 
 namespace quill {
 

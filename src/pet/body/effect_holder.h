@@ -1,8 +1,8 @@
 // EffectHolder: shows the heart effect over the rabbit (stroking, the review request).
 #pragma once
 
-#include "platform/scene/scene.h"
 #include "platform/scene/singleton_component.h"
+#include "platform/scene/template.h"
 
 namespace quill {
 

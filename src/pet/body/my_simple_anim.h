@@ -26,7 +26,9 @@ public:
     std::string _currentStateName = "Sitting_01";
 
     void CrossFade(std::string_view stateName, float fadeLength);
-    void CrossFade(AnimKey key, float fadeLength = DefaultFade) { CrossFade(AnimKeyName(key), fadeLength); }
+    void CrossFade(AnimKey key, float fadeLength = DefaultFade) {
+        CrossFade(platform::EnumName(key), fadeLength);
+    }
     // The current state has played through at least once.
     bool IsFinished() const;
     const std::string& CurrentStateName() const { return _currentStateName; }

@@ -1,6 +1,7 @@
 // The time of birth in the store.
 #include "pet/condition/birth.h"
 
+#include "foundation/math_utils.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "foundation/time_util.h"
@@ -21,7 +22,7 @@ void Birth::MakeBirth() {
 }
 
 int64_t Birth::GetElapsedSecondsFromBirth() {
-    return TimeUtil::GetTodaysUnixTime() - unixTimeOfBirth();
+    return SaturatingSub(TimeUtil::GetTodaysUnixTime(), unixTimeOfBirth());
 }
 
 int64_t Birth::GetElapsedNumberOfDaysFromBirth() {

@@ -5,21 +5,32 @@
 #include <string>
 
 #include "foundation/elapsed_time.h"
+#include "foundation/math_utils.h"
 #include "foundation/player_prefs.h"
 #include "foundation/time_util.h"
+#include "platform/log/log.h"
 
 namespace quill {
 namespace {
-int Clamp100(int v) { return std::clamp(v, 0, 100); }
+int Clamp100(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, 100));
+}
 // Toward zero, forgiving the rounding error of summed frame deltas (18000 x 1/30 s is 600 s, not 599).
-int64_t Truncate(double seconds) { return static_cast<int64_t>(seconds + (seconds >= 0 ? 1e-6 : -1e-6)); }
+int64_t Truncate(double seconds) {
+    const double biased = seconds + (seconds >= 0 ? 1e-6 : -1e-6);
+    return static_cast<int64_t>(std::clamp(biased, -9.2e18, 9.2e18));
+}
 }  // namespace
 
 DecayingStat::DecayingStat(std::string_view valueKey, std::string_view elapsedKey, int interval, int score)
     : intervalSeconds(interval), decreaseScore(score), valueKey_(valueKey), elapsedKey_(elapsedKey) {}
 
 void DecayingStat::Load() {
-    value = SubscribeValue<int>(PlayerPrefs::GetInt(valueKey_, DefaultValue));
+    const int64_t stored = PlayerPrefs::GetInt64(valueKey_, DefaultValue);
+    if (stored != Clamp100(stored))
+        platform::log::Error("\"{}\" holds {}, outside 0..100; reading it as {}", valueKey_, stored,
+                             Clamp100(stored));
+    value = SubscribeValue<int>(Clamp100(stored));
     value.AddSubscriber([this](int v) { Save(v); });
 }
 
@@ -28,38 +39,40 @@ void DecayingStat::Save(int newValue) {
     PlayerPrefs::Save();
 }
 
-int DecayingStat::StoredElapsedSeconds() const { return PlayerPrefs::GetInt(elapsedKey_, 0); }
+int64_t DecayingStat::StoredElapsedSeconds() const {
+    return PlayerPrefs::GetInt64(elapsedKey_, 0);
+}
 
-void DecayingStat::SetStoredElapsedSeconds(int seconds) {
+void DecayingStat::SetStoredElapsedSeconds(int64_t seconds) {
     PlayerPrefs::SetInt(elapsedKey_, seconds);
     PlayerPrefs::Save();
 }
 
 void DecayingStat::Increase(int amount) {
-    value.SetValue(Clamp100(value.Value() + amount));
+    value.SetValue(Clamp100(static_cast<int64_t>(value.Value()) + amount));
     SetStoredElapsedSeconds(0);
 }
 
-int DecayingStat::CalcDecrease() const { return StoredElapsedSeconds() / intervalSeconds * decreaseScore; }
+int DecayingStat::CalcDecrease() const {
+    // A stored counter near the int64 limits cannot overflow: the quotient is small enough to multiply.
+    return SaturateToInt(StoredElapsedSeconds() / intervalSeconds * decreaseScore);
+}
 
 int DecayingStat::Decrease(int amount) {
     if (amount <= 0) return value.Value();
-    int raw = value.Value() - amount;
+    const int64_t raw = static_cast<int64_t>(value.Value()) - amount;
     value.SetValue(Clamp100(raw));
     SetStoredElapsedSeconds(0);
-    return raw;
+    return SaturateToInt(raw);
 }
 
 void DecayingStat::AddBackgroundElapsedTime() {
-    int64_t away = TimeUtil::GetTodaysUnixTime() - ElapsedTime::unixTimeOfLastPlay();
-    int64_t total = static_cast<int64_t>(StoredElapsedSeconds()) + away;
-    // The stored counter is a 32-bit integer: years away saturate rather than wrap.
-    SetStoredElapsedSeconds(static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
+    const int64_t away = SaturatingSub(TimeUtil::GetTodaysUnixTime(), ElapsedTime::unixTimeOfLastPlay());
+    SetStoredElapsedSeconds(SaturatingAdd(StoredElapsedSeconds(), away));
 }
 
 void DecayingStat::AddForegroundToStored() {
-    int64_t total = static_cast<int64_t>(StoredElapsedSeconds()) + Truncate(elapsedSecondsDuringForeground);
-    SetStoredElapsedSeconds(static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
+    SetStoredElapsedSeconds(SaturatingAdd(StoredElapsedSeconds(), Truncate(elapsedSecondsDuringForeground)));
 }
 
 }  // namespace quill

@@ -2,6 +2,7 @@
 // per whole interval of time counted in a stored seconds counter, applied only on creation and return.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "foundation/subscribe_value.h"
@@ -12,9 +13,11 @@ class DecayingStat {
 public:
     static constexpr int DefaultValue = 50;
 
-    DecayingStat(std::string_view valueKey, std::string_view elapsedKey, int intervalSeconds, int decreaseScore);
+    DecayingStat(std::string_view valueKey, std::string_view elapsedKey, int intervalSeconds,
+                 int decreaseScore);
 
-    // Loads the stored value (default 50) without notifying, then adds the saving subscriber.
+    // Loads the stored value (default 50, clamped to 0..100) without notifying, then adds the saving
+    // subscriber.
     void Load();
     // Back to the default value, notifying (and so saving) like any write.
     void Reset() { value.SetValue(DefaultValue); }
@@ -22,10 +25,10 @@ public:
     int Get() const { return value.Value(); }
     // clamp(current + amount, 0, 100), then the stored counter restarts.
     void Increase(int amount);
-    // (stored seconds / interval) x score, integer division.
+    // (stored seconds / interval) x score, integer division, saturated to an int.
     int CalcDecrease() const;
     // Lowers the value by `amount` when it is positive and restarts the counter; returns the unclamped
-    // result (the value itself when nothing was applied).
+    // result, computed without overflow (the value itself when nothing was applied).
     int Decrease(int amount);
     // Adds the time since the last play to the stored counter.
     void AddBackgroundElapsedTime();
@@ -33,8 +36,9 @@ public:
     void AddForegroundToStored();
     void AddFrameTime(double seconds) { elapsedSecondsDuringForeground += seconds; }
 
-    int StoredElapsedSeconds() const;
-    void SetStoredElapsedSeconds(int seconds);
+    // 64-bit in memory and in the store: a clock set back decades and forward again cancels out exactly.
+    int64_t StoredElapsedSeconds() const;
+    void SetStoredElapsedSeconds(int64_t seconds);
     void Save(int newValue);
 
     SubscribeValue<int> value;

@@ -32,7 +32,7 @@ public:
     // A new game: the default value, saved like any write.
     void ResetFeelingNum() { stat_.Reset(); }
 
-    int elapsedSecondsOfFeeling() const { return stat_.StoredElapsedSeconds(); }
+    int64_t elapsedSecondsOfFeeling() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }
 
 protected:

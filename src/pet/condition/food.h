@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/scene/component.h"
-#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
 
 namespace quill {
 

@@ -5,6 +5,8 @@
 #include "foundation/player_prefs_keys.h"
 #include "foundation/scene_type.h"
 #include "pet/condition/size.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace quill {
 float GrowthSizeLogger::sizeOfLastNotifiedTime() {
@@ -23,7 +25,7 @@ float GrowthSizeLogger::GetGrowthSizeFromLastNotice() {
 
 bool GrowthSizeLogger::ShouldDisplayGrowthSize() {
     platform::Scene* scene = GetWorld().Scenes().ActiveScene();
-    if (!scene || scene->Name() != SceneTypeName(SceneType::Garden)) return false;
+    if (!scene || scene->Name() != platform::EnumName(SceneType::Garden)) return false;
     Size* size = Size::Inst();
     if (!size || size->CalcSizeNum() == 30.0f) return false;
     return static_cast<double>(GetGrowthSizeFromLastNotice()) >= 0.001;

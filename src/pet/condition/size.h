@@ -3,11 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/enum/enum_names.h"
 #include "platform/scene/singleton_component.h"
 
 namespace quill {
 
 enum class GrowthStage : int32_t { Baby = 0, Child = 1, Adult = 2 };
+
+// The stage names, which are also the labels' localization keys.
+inline constexpr auto GrowthStageNames = platform::MakeEnumNames<GrowthStage>("Baby", "Child", "Adult");
+constexpr const auto& NamesOf(GrowthStage) {
+    return GrowthStageNames;
+}
 
 // Nothing ticks: every query reads the clock and the stored birth time, so growth goes on while the game is
 // closed. The model is rescaled only at creation and on each return to the foreground. A birth time ahead of

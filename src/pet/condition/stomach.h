@@ -33,7 +33,7 @@ public:
     // A new game: the default value (saved like any write) and no death value.
     void ResetStomachNum();
 
-    int elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
+    int64_t elapsedSecondsOfStomach() const { return stat_.StoredElapsedSeconds(); }
     double elapsedSecondsDuringForeground() const { return stat_.elapsedSecondsDuringForeground; }
 
     int stomachNumForDeathDecision = 0;

@@ -1,6 +1,8 @@
 // The frame loop and lifecycle notifications.
 #include "platform/app/app.h"
 
+#include <csignal>
+
 #include "platform/device/platform.h"
 #include "platform/log/log.h"
 #include "platform/routine/routine_scheduler.h"
@@ -12,6 +14,25 @@
 
 namespace quill::platform {
 
+namespace {
+volatile std::sig_atomic_t quitSignalled = 0;
+extern "C" void OnQuitSignal(int) {
+    quitSignalled = 1;
+}
+}  // namespace
+
+void App::InstallQuitSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool App::QuitSignalled() {
+    return quitSignalled != 0;
+}
+
 App::App(World& world) : world_(world) {}
 
 bool App::Start(const std::string& firstScene) {
@@ -22,6 +43,11 @@ bool App::Start(const std::string& firstScene) {
 
 void App::Frame(double unscaledDeltaSeconds) {
     if (quit_) return;
+    if (background_) {
+        if (backgroundStep_) backgroundStep_();
+        if (world_.QuitRequested() || QuitSignalled()) Quit();
+        return;
+    }
     world_.Time().BeginFrame(unscaledDeltaSeconds);
     if (inputStep_) inputStep_();
     UiEventSystem::Of(world_).Update();
@@ -38,7 +64,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) renderStep_();
     world_.GetInput().BeginFrame();
-    if (world_.QuitRequested()) Quit();
+    if (world_.QuitRequested() || QuitSignalled()) Quit();
 }
 
 void App::EnterBackground() {
@@ -70,7 +96,7 @@ void App::Quit() {
     quit_ = true;
     world_.Scenes().Broadcast(SceneManager::Notification::Quit);
     world_.Scenes().DestroyEverything();
-    if (!world_.Store().Save()) log::Error("The settings could not be saved at quit");
+    if (!world_.Store().SaveNow()) log::Error("The settings could not be saved at quit");
 }
 
 }  // namespace quill::platform

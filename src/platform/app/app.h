@@ -19,6 +19,10 @@ class World;
 //   5. tweens (World::Tweens())
 //   6. end-of-frame destruction and scene loads; the store's timed flush
 //   7. render
+// While the app is in the background (a phone's app switcher, a minimized or hidden window) no game frame
+// runs: Frame() only waits for the platform's events (the background step) until it is brought back, so
+// time away is counted once, by the return-to-foreground notification. A quit signal (SIGTERM, SIGINT)
+// quits at the end of the frame, as a player's quit does.
 class App {
 public:
     explicit App(World& world);
@@ -43,6 +47,12 @@ public:
 
     void SetInputStep(std::function<void()> step) { inputStep_ = std::move(step); }
     void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
+    // Called instead of a frame while in the background: the windowed backend sleeps on its events there.
+    void SetBackgroundStep(std::function<void()> step) { backgroundStep_ = std::move(step); }
+
+    // SIGTERM and SIGINT ask every app of the process to quit at the end of its next frame.
+    static void InstallQuitSignalHandlers();
+    static bool QuitSignalled();
 
     ColliderPointerSystem& ColliderPointers() { return colliderPointers_; }
 
@@ -51,6 +61,7 @@ private:
     ColliderPointerSystem colliderPointers_;
     std::function<void()> inputStep_;
     std::function<void()> renderStep_;
+    std::function<void()> backgroundStep_;
     bool startupForegroundPending_ = false;
     bool background_ = false;
     bool quit_ = false;

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
+
+#include "platform/time/device_clock.h"
 
 namespace quill::platform {
 namespace {
@@ -40,6 +43,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--realtime") {
             o.realtime = true;
+        } else if (flag == "--timings") {
+            o.timings = true;
+        } else if (flag == "--msaa") {
+            auto v = value();
+            if (!v) return result;
+            auto n = ParseInteger<int>(*v);
+            if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
+                return bad(*v, "0, 1, 2, 4 or 8 samples"), result;
+            o.msaa = *n;
+        } else if (flag == "--mute") {
+            o.mute = true;
+        } else if (flag == "--record-audio") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a WAV file"), result;
+            o.recordAudio = *v;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v) return result;
@@ -49,13 +68,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto v = value();
             if (!v) return result;
             auto n = ParseInteger<int64_t>(*v);
-            if (!n || *n < 0) return bad(*v, "a whole number of frames"), result;
+            if (!n || *n < 0 || *n > std::numeric_limits<int32_t>::max())
+                return bad(*v, "a whole number of frames up to 2147483647"), result;
             o.frames = *n;
         } else if (flag == "--clock-start") {
             auto v = value();
             if (!v) return result;
             auto n = ParseInteger<int64_t>(*v);
-            if (!n) return bad(*v, "a Unix time in seconds"), result;
+            if (!n || *n > FakeClock::MaxUnixSeconds || *n < -FakeClock::MaxUnixSeconds)
+                return bad(*v, "a Unix time in seconds within +-9200000000"), result;
             o.clockStart = *n;
         } else if (flag == "--platform") {
             auto v = value();
@@ -114,7 +135,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (o.clip && !o.modelView) {
+    if (o.mute && o.recordAudio) {
+        result.error = "--mute and --record-audio exclude each other";
+    } else if (o.clip && !o.modelView) {
         result.error = "--clip needs --model-view";
     } else if (o.headless && (o.clipSheet || o.modelView)) {
         result.error =
@@ -126,8 +149,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& program) {
     return fmt::format(
         "Usage: {} [options]\n"
-        "  --headless           run without a window (no sound, no rendering)\n"
+        "  --headless           run without a window (no sound unless recording, no rendering)\n"
         "  --realtime           pace scripted and counted runs in real time (for real input)\n"
+        "  --mute               play no sound (no audio device is opened)\n"
+        "  --record-audio FILE  write the final sound mix of the run to a WAV file, from the first frame;\n"
+        "                       frames then keep pace with the sound (SDL_AUDIODRIVER=dummy needs no\n"
+        "                       sound card, and is used when no device opens)\n"
         "  --data-dir DIR       where the settings are kept (default {})\n"
         "  --frames N           run N frames, then quit as a player would\n"
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
@@ -140,13 +167,18 @@ std::string UsageText(const std::string& program) {
         "                         expect-color-in X1 Y1 X2 Y2 R G B TOL | expect-no-color-in ...\n"
         "                       (coordinates on a 1080 x 1920 screen)\n"
         "  --window WxH         window size in pixels (default 540x960)\n"
+        "  --msaa N             multisampled scene: 0 or 1 for none, 2, 4 or 8 (default: 4 on a GPU; none\n"
+        "                       on a software renderer, which gets a cheap edge filter instead)\n"
+        "  --timings            print the start-up phases, and a frame-time histogram at exit\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
         "  --model-view NAME    show model NAME (e.g. rabbit, or a .glb file) turning, instead of the game\n"
         "  --clip CLIP          the clip it plays (default: its first)\n"
         "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"
         "                       1/3, 2/3 and end, then exit (SDL_VIDEODRIVER=offscreen needs no display)\n"
-        "  --help               this text\n",
+        "  --help               this text\n"
+        "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or asset,\n"
+        "3 another instance is using the data directory.\n",
         program, DefaultDataDir().string());
 }
 

@@ -15,6 +15,9 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool realtime = false;
+    bool timings = false;  // print start-up phases and a frame-time histogram
+    bool mute = false;                                 // no sound device at all, even with a window
+    std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;
@@ -23,6 +26,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;
     std::optional<int> windowWidth, windowHeight;
+    std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
     std::optional<std::filesystem::path> screenshot;
     // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
     std::optional<std::filesystem::path> clipSheet;

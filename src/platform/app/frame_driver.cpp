@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/app/timings.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -67,9 +68,12 @@ void FrameDriver::Pace() {
 
 void FrameDriver::Step(int frames) {
     for (int i = 0; i < frames && !app_->HasQuit(); ++i) {
+        if (frameGate_) frameGate_(static_cast<double>(framesRun_) * FrameSeconds);
         Pace();
         if (fakeClock_) fakeClock_->Advance(FrameSeconds);
+        const double startedAt = timings_ ? Timings::NowMilliseconds() : 0.0;
         app_->Frame(FrameSeconds);
+        if (timings_) timings_->AddFrame(Timings::NowMilliseconds() - startedAt);
         ++framesRun_;
     }
 }

@@ -17,6 +17,7 @@ namespace quill::platform {
 class DeviceClock;
 class FakeClock;
 class SceneManager;
+class Timings;
 class World;
 
 struct DriverOptions {
@@ -51,11 +52,17 @@ public:
     void Quit();
     bool HasQuit() const { return app_->HasQuit(); }
 
+    // Called before each frame with the game seconds of the frames run so far; it may block (a recording
+    // holds the frames to the audio it has heard).
+    void SetFrameGate(std::function<void(double seconds)> gate) { frameGate_ = std::move(gate); }
+
     World& GetWorld() { return *world_; }
     App& GetApp() { return *app_; }
     // The fake clock, or nullptr when the system clock is used.
     FakeClock* Clock() { return fakeClock_; }
     int64_t FramesRun() const { return framesRun_; }
+    // Set: each frame's wall time (without the pacing sleep) is recorded there.
+    void SetTimings(Timings* timings) { timings_ = timings; }
 
 private:
     void Pace();
@@ -66,6 +73,8 @@ private:
     int64_t framesRun_ = 0;
     bool realtime_ = false;
     double nextFrameAt_ = 0.0;
+    Timings* timings_ = nullptr;
+    std::function<void(double)> frameGate_;
 };
 
 }  // namespace quill::platform

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 namespace quill::platform {
@@ -18,29 +19,65 @@ std::optional<double> ParseNumber(const std::string& text, bool wholeOnly, bool 
     return value;
 }
 
+// Frames are counted in an int; seconds become frames at 30 a second.
+constexpr double MaxFrames = 2147483647.0;
+constexpr double MaxSeconds = MaxFrames / 30.0;
+constexpr double MaxBackgroundSeconds = 100.0 * 365.25 * 86400.0;  // a hundred years
+// Far off any screen, and still exact in a float.
+constexpr double MaxCoordinate = 1e6;
+constexpr double MaxChannel = 255.0;
+
 struct Spec {
     const char* verb;
     ScriptCommand::Kind kind;
     int numbers;  // -1: takes a text instead
     bool whole;
     bool negative;
+    std::array<double, 8> max;  // the largest magnitude of each number
 };
 
 constexpr Spec kSpecs[] = {
-    {"frames", ScriptCommand::Kind::Frames, 1, true, false},
-    {"seconds", ScriptCommand::Kind::Seconds, 1, false, false},
-    {"background", ScriptCommand::Kind::Background, 1, false, false},
-    {"quit", ScriptCommand::Kind::Quit, 0, false, false},
-    {"tap", ScriptCommand::Kind::Tap, 2, false, false},
-    {"tap-object", ScriptCommand::Kind::TapObject, -1, false, false},
-    {"drag", ScriptCommand::Kind::Drag, 5, false, false},
-    {"pinch", ScriptCommand::Kind::Pinch, 1, false, true},
-    {"type", ScriptCommand::Kind::Type, -1, false, false},
-    {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false},
-    {"expect-color", ScriptCommand::Kind::ExpectColor, 6, false, false},
-    {"expect-not-color", ScriptCommand::Kind::ExpectNotColor, 6, false, false},
-    {"expect-color-in", ScriptCommand::Kind::ExpectColorIn, 8, false, false},
-    {"expect-no-color-in", ScriptCommand::Kind::ExpectNoColorIn, 8, false, false},
+    {"frames", ScriptCommand::Kind::Frames, 1, true, false, {MaxFrames}},
+    {"seconds", ScriptCommand::Kind::Seconds, 1, false, false, {MaxSeconds}},
+    {"background", ScriptCommand::Kind::Background, 1, false, false, {MaxBackgroundSeconds}},
+    {"quit", ScriptCommand::Kind::Quit, 0, false, false, {}},
+    {"tap", ScriptCommand::Kind::Tap, 2, false, false, {MaxCoordinate, MaxCoordinate}},
+    {"tap-object", ScriptCommand::Kind::TapObject, -1, false, false, {}},
+    {"drag",
+     ScriptCommand::Kind::Drag,
+     5,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxSeconds}},
+    {"pinch", ScriptCommand::Kind::Pinch, 1, false, true, {MaxCoordinate}},
+    {"type", ScriptCommand::Kind::Type, -1, false, false, {}},
+    {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false, {}},
+    {"expect-color",
+     ScriptCommand::Kind::ExpectColor,
+     6,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel, MaxChannel}},
+    {"expect-not-color",
+     ScriptCommand::Kind::ExpectNotColor,
+     6,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel, MaxChannel}},
+    {"expect-color-in",
+     ScriptCommand::Kind::ExpectColorIn,
+     8,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel,
+      MaxChannel}},
+    {"expect-no-color-in",
+     ScriptCommand::Kind::ExpectNoColorIn,
+     8,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel,
+      MaxChannel}},
 };
 
 }  // namespace
@@ -93,12 +130,17 @@ ScriptParseResult ParseScript(std::string_view text) {
                 return fail(fmt::format("'{}' takes {} number{}", verb, spec->numbers,
                                         spec->numbers == 1 ? "" : "s"));
             }
-            for (const std::string& p : parts) {
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const std::string& p = parts[i];
                 auto n = ParseNumber(p, spec->whole, spec->negative);
                 if (!n) {
                     return fail(fmt::format("'{}' needs {}{} numbers, not '{}'", verb,
                                             spec->whole ? "whole " : "", spec->negative ? "" : "non-negative",
                                             p));
+                }
+                if (std::fabs(*n) > spec->max[i]) {
+                    return fail(
+                        fmt::format("'{}' takes numbers up to {:.0f} here, not '{}'", verb, spec->max[i], p));
                 }
                 command.numbers.push_back(*n);
             }
@@ -106,6 +148,33 @@ ScriptParseResult ParseScript(std::string_view text) {
         result.commands.push_back(std::move(command));
     }
     return result;
+}
+
+ScriptParseResult ReadScriptFile(const std::filesystem::path& path) {
+    ScriptParseResult result;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        result.error = "cannot be read";
+        return result;
+    }
+    // A directory or a device (/dev/zero) would never end.
+    if (!std::filesystem::is_regular_file(status)) {
+        result.error = "is not a regular file";
+        return result;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MaxScriptBytes) {
+        result.error = fmt::format("is larger than {} bytes", MaxScriptBytes);
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        result.error = "cannot be read";
+        return result;
+    }
+    return ParseScript(text);
 }
 
 ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {

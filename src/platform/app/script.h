@@ -5,10 +5,14 @@
 //   0..255 per channel, each channel within / not all within TOLERANCE; windowed runs only)
 //   expect-color-in X1 Y1 X2 Y2 R G B TOLERANCE | expect-no-color-in ...  (some pixel / no pixel of the
 //   rectangle from X1 Y1 to X2 Y2 shows the colour)
-// Coordinates are in the 1080 x 1920 reference resolution.
+// Coordinates are in the 1080 x 1920 reference resolution. Numbers beyond what a command can carry out
+// (frames past an int, a background of more than a hundred years, coordinates past 1e6, channels past
+// 255) are refused with the line, never wrapped.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +49,10 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult ParseScript(std::string_view text);
+
+inline constexpr size_t MaxScriptBytes = 4 * 1024 * 1024;
+// Parses a script file; a directory, device or file over MaxScriptBytes is refused (error without a line).
+ScriptParseResult ReadScriptFile(const std::filesystem::path& path);
 
 // What a script drives: the headless game, or the windowed one.
 class ScriptTarget {

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/app/app.h"
+#include "platform/app/timings.h"
 #include "platform/log/log.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/gl_renderer.h"
@@ -15,6 +18,7 @@ namespace quill::platform {
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const WindowOptions& options,
                                                  std::string* error) {
+    const double openedAt = Timings::NowMilliseconds();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -58,8 +62,17 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     std::unique_ptr<SdlPresenter> p(new SdlPresenter(world, app));
     p->window_ = window;
     p->context_ = context;
+    p->timings_ = options.timings;
+    p->createdHidden_ = options.hidden;
+    const double fontsAt = Timings::NowMilliseconds();
     p->font_ = std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
-    p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_);
+    const double rendererAt = Timings::NowMilliseconds();
+    p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_, RendererOptions{options.samples});
+    if (options.timings) {
+        const double now = Timings::NowMilliseconds();
+        options.timings->AddPhase("window + GL", (fontsAt - openedAt) + (now - rendererAt));
+        options.timings->AddPhase("fonts", rendererAt - fontsAt);
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     world.Display().windowWidth = w;
@@ -85,6 +98,23 @@ SdlPresenter::~SdlPresenter() {
 void SdlPresenter::Attach() {
     app_.SetInputStep([this] { PumpEvents(); });
     app_.SetRenderStep([this] { Render(); });
+    app_.SetBackgroundStep([this] { WaitInBackground(); });
+}
+
+void SdlPresenter::WaitInBackground() {
+    // Sleep until the platform has something to say (a restore, a quit), a few times a second at most.
+    SDL_WaitEventTimeout(nullptr, 250);
+    PumpEvents();
+}
+
+void SdlPresenter::SetHidden(bool hidden) {
+    if (hidden == minimized_ || createdHidden_) return;
+    minimized_ = hidden;
+    if (hidden) {
+        app_.EnterBackground();
+    } else {
+        app_.EnterForeground();
+    }
 }
 
 void SdlPresenter::PumpEvents() {
@@ -99,7 +129,10 @@ void SdlPresenter::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+                // Closing the window or a quit signal: the app quits at the end of this frame, even in the
+                // middle of a counted run, and flushes the store.
                 quitRequested_ = true;
+                world_.RequestQuit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 app_.EnterBackground();
@@ -113,12 +146,13 @@ void SdlPresenter::PumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        minimized_ = true;
-                        app_.EnterBackground();
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        SetHidden(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        if (minimized_) app_.EnterForeground();
-                        minimized_ = false;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        SetHidden(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         app_.FocusChanged(true);
@@ -201,6 +235,14 @@ void SdlPresenter::Render() {
     const DisplaySettings& d = world_.Display();
     renderer_->RenderFrame(world_, ui_, d.windowWidth, d.windowHeight, d.resolutionScale);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (timings_ && !timings_->FirstFramePresented()) {
+        // Waiting for the driver here makes "shown" mean shown; it happens once.
+        renderer_->WaitForGpu();
+        timings_->FramePresented();
+        std::fprintf(stderr, "timings: first frame shown %.1f ms after exec\n",
+                     timings_->FirstFrameMilliseconds());
+        std::fflush(stderr);
+    }
 }
 
 std::vector<uint8_t> SdlPresenter::CapturePixels() {

@@ -15,13 +15,16 @@ namespace quill::platform {
 class App;
 class FontAtlas;
 class GlRenderer;
+class Timings;
 class World;
 
 struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Quillmere";
-    bool hidden = false;  // offscreen tests
+    bool hidden = false;         // offscreen tests
+    std::optional<int> samples;  // multisampling; unset: the renderer picks
+    Timings* timings = nullptr;  // set: start-up phases and the first shown frame are recorded there
 };
 
 class SdlPresenter {
@@ -53,6 +56,8 @@ public:
 private:
     SdlPresenter(World& world, App& app);
     void PumpEvents();
+    void WaitInBackground();
+    void SetHidden(bool hidden);
     void Render();
 
     World& world_;
@@ -66,7 +71,9 @@ private:
     UiDrawList ui_;
     bool textInputOn_ = false;
     bool quitRequested_ = false;
-    bool minimized_ = false;
+    bool minimized_ = false;      // minimized or hidden: the app is in the background
+    bool createdHidden_ = false;  // a window never shown (benchmarks) does not count as hidden
+    Timings* timings_ = nullptr;
     std::optional<bool> appliedVSync_;
 };
 

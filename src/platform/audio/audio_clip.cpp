@@ -4,9 +4,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +12,7 @@
 #include <numbers>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_stream.h"
 #include "platform/log/log.h"
 
 namespace quill::platform {
@@ -45,14 +43,7 @@ double ProbeLength(const std::string& path, FileKind kind) {
         if (frameBytes <= 0 || spec.freq <= 0) return -1.0;
         return static_cast<double>(bytes / frameBytes) / spec.freq;
     }
-    if (kind == FileKind::Ogg) {
-        int error = 0;
-        stb_vorbis* vorbis = stb_vorbis_open_filename(path.c_str(), &error, nullptr);
-        if (!vorbis) return -1.0;
-        const double seconds = stb_vorbis_stream_length_in_seconds(vorbis);
-        stb_vorbis_close(vorbis);
-        return seconds;
-    }
+    if (kind == FileKind::Ogg) return AudioStream::ProbeLength(path);
     return -1.0;
 }
 
@@ -98,7 +89,24 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string name) {
+    return LoadFile(path, std::move(name), AudioLoad::Decode);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string name, AudioLoad load) {
     const FileKind kind = Sniff(path);
+    if (load == AudioLoad::Stream && kind != FileKind::Missing) {
+        const double length = AudioStream::ProbeLength(path);
+        if (length < 0.0) {
+            log::Error("audio: '{}' is not a readable Ogg Vorbis file", path);
+            return nullptr;
+        }
+        std::shared_ptr<AudioClip> clip(new AudioClip());
+        clip->name_ = std::move(name);
+        clip->path_ = path;
+        clip->length_ = length;
+        clip->streamed_ = true;
+        return clip;
+    }
     if (kind == FileKind::Missing) {
         log::Error("audio: cannot open the clip file '{}'", path);
         return nullptr;
@@ -162,7 +170,7 @@ void AudioClip::ReleaseChunk() const {
 
 Mix_Chunk* AudioClip::Chunk() const {
     const auto& mixer = AudioMixer::Get();
-    if (!mixer.HasDevice()) return nullptr;
+    if (!mixer.HasDevice() || streamed_) return nullptr;
     const uint64_t generation = mixer.DeviceGeneration();
     if (chunkGeneration_ == generation && (chunk_ || decodeFailed_)) return chunk_;
     ReleaseChunk();

@@ -11,6 +11,10 @@ struct Mix_Chunk;
 
 namespace quill::platform {
 
+// How a file clip is held: decoded whole on the device (short effects), or decoded block by block while it
+// plays (long tracks: a minute of stereo is 10 MB decoded, half a megabyte as Ogg Vorbis).
+enum class AudioLoad { Decode, Stream };
+
 class AudioClip {
 public:
     // Loads a WAV or OGG file, named after the file's stem ("sounds/Love.ogg" -> "Love"). With a device
@@ -18,6 +22,8 @@ public:
     // for the first play on a device. nullptr and a log line when the file cannot be read.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
+    // Stream: Ogg Vorbis only; the file is checked and its length read, nothing is decoded until it plays.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name, AudioLoad load);
     // Interleaved 16-bit samples, `channels` per frame. nullptr and a log line for a bad format.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<int16_t> samples, int sampleRate,
                                               int channels);
@@ -31,9 +37,11 @@ public:
 
     const std::string& Name() const { return name_; }
     double Length() const { return length_; }  // seconds; 0 when a file's length could not be read
+    bool IsStreamed() const { return streamed_; }
+    const std::string& Path() const { return path_; }  // empty for PCM clips
 
     // The clip in the open device's format, built on first use for each device; nullptr without a
-    // device or when decoding fails. Freeing it halts any channel still playing it.
+    // device, for streamed clips, or when decoding fails. Freeing it halts any channel still playing it.
     Mix_Chunk* Chunk() const;
 
 private:
@@ -42,6 +50,7 @@ private:
 
     std::string name_;
     double length_ = 0.0;
+    bool streamed_ = false;
     std::string path_;          // file clips
     std::vector<int16_t> pcm_;  // PCM clips, kept so a reopened device can rebuild its chunk
     int sampleRate_ = 0;

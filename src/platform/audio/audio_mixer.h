@@ -3,13 +3,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct Mix_Chunk;
 
 namespace quill::platform {
 
 class AudioClip;
+class AudioStream;
 
 enum class AudioMode {
     Closed,  // never opened (or closed): behaves as Null, and says so once in the log
@@ -29,6 +34,7 @@ struct AudioMixerOptions {
 //   AudioMixer::Get().OpenNull();   // headless runs
 // and AudioMixer::Get().Close() at quit, which also quits SDL's audio subsystem.
 // SDL_AUDIODRIVER is respected ("dummy" mixes on SDL's own thread with no sound card).
+// Get() is the one way to the mixer: code holds no other pointer to it.
 class AudioMixer {
 public:
     // Channels 0 and 1 belong to the two background layers; effects never take them.
@@ -80,11 +86,26 @@ public:
         uint64_t token = 0;  // 0: nothing is sounding for this play
     };
     // Plays on `reservedChannel` (0 or 1; replaces what plays there) or on the first free channel.
-    // Without a device, or with every free channel busy, returns a silent voice.
+    // Without a device, or with every free channel busy, returns a silent voice. A streamed clip is
+    // decoded while it plays (a looping silent chunk on the channel whose samples a channel effect
+    // replaces), so the mixer's volumes, halts and counts treat it like any other play; a stream that
+    // cannot be opened is logged with its file and stays silent.
     Voice Play(const AudioClip& clip, int reservedChannel, bool loop, float volume);
     bool IsPlaying(const Voice& voice) const;
     void SetVolume(const Voice& voice, float volume);
     void Stop(const Voice& voice);
+
+    // Recording the final mix into a 16-bit WAV file at the device's rate (what --record-audio writes).
+    // StartRecording opens the file (false and a log line when it cannot, or without a device); blocks are
+    // kept from the first WaitUntilRecorded on, so the file starts with the game's first frame.
+    bool StartRecording(const std::string& path);
+    bool IsRecording() const { return recordFile_ != nullptr; }
+    // Holds the main thread until the recording covers `seconds` since it was armed (a block's slack),
+    // so frames never run ahead of what has been heard; gives up after a few seconds without progress.
+    void WaitUntilRecorded(double seconds);
+    uint64_t RecordedFrames() const { return recordedFrames_.load(); }
+    // Completes the WAV header and closes the file; false when the file could not be finished.
+    bool StopRecording();
 
     ~AudioMixer();
 
@@ -94,7 +115,10 @@ private:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     bool Owns(const Voice& voice) const;
+    bool ChannelBusy(int channel) const;
     void NoteSilent();
+    void ReleaseStream(int channel);
+    Voice PlayStream(const AudioClip& clip, int channel, bool loop, float volume);
     static void PostMix(void* self, uint8_t* stream, int length);
 
     AudioMode mode_ = AudioMode::Closed;
@@ -106,7 +130,17 @@ private:
     bool initedCodecs_ = false;
     bool warnedNoDevice_ = false;
     bool warnedClosed_ = false;
-    std::vector<uint64_t> owners_;  // per channel: token of the play that holds it
+    std::vector<uint64_t> owners_;                       // per channel: token of the play that holds it
+    std::vector<std::unique_ptr<AudioStream>> streams_;  // per channel: the stream it plays, if any
+    std::vector<uint8_t> silence_;
+    Mix_Chunk* silentChunk_ = nullptr;  // what a streaming channel plays under its stream
+    std::FILE* recordFile_ = nullptr;
+    std::string recordPath_;
+    std::atomic<bool> recordArmed_{false};
+    std::atomic<uint64_t> recordedFrames_{0};
+    std::atomic<bool> recordFailed_{false};
+    bool warnedRecordStall_ = false;
+    int blockFrames_ = 0;
     std::deque<PlayRecord> recentPlays_;
     std::atomic<float> lastPeak_{0.0f};
     std::atomic<float> maxPeak_{0.0f};

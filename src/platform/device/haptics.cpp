@@ -8,18 +8,6 @@
 
 namespace quill::platform {
 
-std::string_view HapticPresetName(HapticPreset preset) {
-    switch (preset) {
-        case HapticPreset::SoftImpact:
-            return "SoftImpact";
-        case HapticPreset::HeavyImpact:
-            return "HeavyImpact";
-        case HapticPreset::Success:
-            return "Success";
-    }
-    return "Unknown";
-}
-
 DesktopHaptics::DesktopHaptics(std::function<double()> now)
     : now_(now ? std::move(now) : std::function<double()>(&RealtimeClock::SinceStartup)) {}
 
@@ -30,10 +18,10 @@ void DesktopHaptics::Play(HapticPreset preset) {
     const double now = now_();
     if (lastLogAt_ && now - *lastLogAt_ < LogIntervalSeconds) return;
     if (unloggedPlays_ > 1) {
-        log::Debug("haptics: {} (and {} more plays since the last line)", HapticPresetName(preset),
+        log::Debug("haptics: {} (and {} more plays since the last line)", EnumName(preset),
                    unloggedPlays_ - 1);
     } else {
-        log::Debug("haptics: {}", HapticPresetName(preset));
+        log::Debug("haptics: {}", EnumName(preset));
     }
     lastLogAt_ = now;
     unloggedPlays_ = 0;

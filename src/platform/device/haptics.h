@@ -7,12 +7,17 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/enum/enum_names.h"
+
 namespace quill::platform {
 
 enum class HapticPreset { SoftImpact, HeavyImpact, Success };
 
-inline constexpr int HapticPresetCount = 3;
-std::string_view HapticPresetName(HapticPreset preset);
+inline constexpr auto HapticPresetNames = MakeEnumNames<HapticPreset>("SoftImpact", "HeavyImpact", "Success");
+constexpr const auto& NamesOf(HapticPreset) {
+    return HapticPresetNames;
+}
+inline constexpr int HapticPresetCount = static_cast<int>(HapticPresetNames.size());
 
 // What game code calls; a phone backend drives the vibrator, the desktop one only records.
 class Haptics {

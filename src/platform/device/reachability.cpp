@@ -30,18 +30,6 @@ bool CarrierInterface(std::string_view name) {
 
 }  // namespace
 
-std::string_view NetworkReachabilityName(NetworkReachability reachability) {
-    switch (reachability) {
-        case NetworkReachability::NotReachable:
-            return "NotReachable";
-        case NetworkReachability::ReachableViaCarrierDataNetwork:
-            return "ReachableViaCarrierDataNetwork";
-        case NetworkReachability::ReachableViaLocalAreaNetwork:
-            return "ReachableViaLocalAreaNetwork";
-    }
-    return "NotReachable";
-}
-
 NetworkReachability ClassifyInterfaces(std::span<const NetworkInterfaceAddress> interfaces) {
     bool carrier = false;
     for (const auto& a : interfaces) {

@@ -9,11 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/enum/enum_names.h"
+
 namespace quill::platform {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
-std::string_view NetworkReachabilityName(NetworkReachability reachability);
+inline constexpr auto NetworkReachabilityNames = MakeEnumNames<NetworkReachability>(
+    "NotReachable", "ReachableViaCarrierDataNetwork", "ReachableViaLocalAreaNetwork");
+constexpr const auto& NamesOf(NetworkReachability) {
+    return NetworkReachabilityNames;
+}
 
 // One address of one network interface, as the operating system lists them.
 struct NetworkInterfaceAddress {

@@ -109,6 +109,32 @@ void StringTables::SetLocale(std::string locale) {
     current_ = locale_ == FallbackLocale ? LocaleTables{} : Load(locale_);
 }
 
+namespace {
+
+// The whole file, or nothing (with the reason) when it is not a readable regular file.
+std::optional<std::string> ReadTableFile(const std::filesystem::path& path, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = ec ? ec.message() : "not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::exception& e) {
+        why = e.what();
+        return std::nullopt;
+    }
+    if (!in && !in.eof()) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
 StringTables::LocaleTables StringTables::Load(const std::string& locale) const {
     LocaleTables tables;
     const auto dir = dir_ / locale;
@@ -118,17 +144,23 @@ StringTables::LocaleTables StringTables::Load(const std::string& locale) const {
         log::Warn("strings: no tables for locale '{}' in {}: {}", locale, dir.string(), ec.message());
         return tables;
     }
-    for (const auto& entry : it) {
-        const auto& path = entry.path();
+    // Every failure is per file: one bad table never keeps the others (or the game) from loading.
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) {
+            log::Warn("strings: listing {} failed: {}", dir.string(), ec.message());
+            break;
+        }
+        const auto& path = it->path();
         if (path.extension() != ".json") continue;
-        std::ifstream in(path);
-        if (!in) {
-            log::Warn("strings: cannot read {}", path.string());
+        std::string why;
+        const auto text = ReadTableFile(path, why);
+        if (!text) {
+            log::Warn("strings: cannot read {}: {}", path.string(), why);
             continue;
         }
         nlohmann::json json;
         try {
-            json = nlohmann::json::parse(in);
+            json = nlohmann::json::parse(*text);
         } catch (const nlohmann::json::exception& e) {
             log::Warn("strings: {} is not valid JSON: {}", path.string(), e.what());
             continue;

@@ -116,6 +116,14 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildSettings& settings
     const int vertCount = static_cast<int>(geometry.vertices.size() / 3);
     const int triCount = static_cast<int>(geometry.TriangleCount());
     rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
+    if (settings.bounds) {
+        cfg.bmin[0] = std::max(cfg.bmin[0], settings.bounds->first.x);
+        cfg.bmin[2] = std::max(cfg.bmin[2], settings.bounds->first.y);
+        cfg.bmax[0] = std::min(cfg.bmax[0], settings.bounds->second.x);
+        cfg.bmax[2] = std::min(cfg.bmax[2], settings.bounds->second.y);
+        if (cfg.bmin[0] >= cfg.bmax[0] || cfg.bmin[2] >= cfg.bmax[2])
+            return fail("no walkable ground in the bounds");
+    }
     // Voxels put a flat floor at the top of its cell: half a cell under the lowest ground here, and half a
     // cell back down once built, puts the mesh exactly on that ground (elsewhere within a cell of it).
     const float heightBias = cfg.ch * 0.5f;

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/nav/nav_geometry.h"
@@ -35,6 +37,9 @@ struct NavBuildSettings {
     float maxSimplificationError = 1.3f;  // in cells: how far a border may stray from the voxels
     float detailSampleDistance = 0.36f;   // height samples on uneven ground; 0 keeps polygon heights
     float detailSampleMaxError = 0.01f;
+    // Set: only ground inside this box seen from above (min x, z; max x, z) is built, so a scene can leave
+    // out ground that nothing can reach (beyond a hedge) and build in a fraction of the time.
+    std::optional<std::pair<glm::vec2, glm::vec2>> bounds;
     // Half size of the box searched around a query's start and end for the nearest mesh point.
     glm::vec3 queryExtents{2.0f, 1.0f, 2.0f};
 

@@ -2,6 +2,7 @@
 #include "platform/nav/nav_surface.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -99,6 +100,7 @@ NavGeometry NavSurface::CollectGeometry() const {
 }
 
 bool NavSurface::Bake() {
+    const auto startedAt = std::chrono::steady_clock::now();
     Collection collected = CollectFor(*this);
     NavGeometry& geometry = collected.geometry;
     if (baked_ && geometry == bakedGeometry_ && settings == bakedSettings_) return HasMesh();
@@ -114,6 +116,8 @@ bool NavSurface::Bake() {
     baked_ = true;
     serial_ = NextSerial();
     ++buildCount_;
+    lastBuildMilliseconds_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt).count();
     return HasMesh();
 }
 

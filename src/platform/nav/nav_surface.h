@@ -47,6 +47,8 @@ public:
     uint64_t BakeSerial() const { return serial_; }
     // Real rebuilds so far (bakes that found nothing changed do not count).
     int BuildCount() const { return buildCount_; }
+    // Wall time of the last real rebuild, in milliseconds.
+    double LastBuildMilliseconds() const { return lastBuildMilliseconds_; }
 
     // Queries on this surface alone; without a mesh they find nothing.
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path,
@@ -70,6 +72,7 @@ private:
     NavBuildSettings bakedSettings_;
     uint64_t serial_ = 0;
     int buildCount_ = 0;
+    double lastBuildMilliseconds_ = 0.0;
 };
 
 }  // namespace quill::platform

@@ -82,14 +82,13 @@ ColliderPointerSystem::Target ColliderPointerSystem::UnderPointer(World& world, 
 
 void ColliderPointerSystem::ForgetDead(World& world) {
     if (!hovered_.object && !pressed_.object) return;
-    // Pointers are compared, never followed, until the object is found alive in the tree.
-    bool hoveredAlive = false, pressedAlive = false;
-    world.Scenes().ForEachObject([&](Object& o) {
-        if (&o == hovered_.object && o.Id() == hovered_.id) hoveredAlive = true;
-        if (&o == pressed_.object && o.Id() == pressed_.id) pressedAlive = true;
-    });
-    if (!hoveredAlive) hovered_ = Target{};
-    if (!pressedAlive) pressed_ = Target{};
+    // Pointers are compared, never followed, until the id is found alive.
+    auto alive = [&world](const Target& t) {
+        Object* o = world.Scenes().FindObjectById(t.id);
+        return o && o == t.object && !o->IsDestroyed();
+    };
+    if (hovered_.object && !alive(hovered_)) hovered_ = Target{};
+    if (pressed_.object && !alive(pressed_)) pressed_ = Target{};
 }
 
 void ColliderPointerSystem::MoveOver(const Target& now) {

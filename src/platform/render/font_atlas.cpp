@@ -4,12 +4,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/log/log.h"
+#include "platform/ui/utf8.h"
 
 namespace quill::platform {
 
@@ -41,6 +45,35 @@ namespace {
 bool IsWide(uint32_t cp) {
     return cp >= 0x2E80;
 }  // CJK and friends break anywhere
+
+// Joiners, variation selectors and tags shape a character but draw nothing of their own.
+bool IsInvisible(uint32_t cp) {
+    return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2060 && cp <= 0x2064) ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// A character shown as a colour emoji: a sequence with an emoji joiner, selector, skin tone, keycap, flag
+// or tag, or a code point that is an emoji by default; a text selector (U+FE0E) asks for the plain glyph.
+bool IsEmojiCluster(const std::vector<uint32_t>& cps) {
+    for (uint32_t cp : cps) {
+        if (cp == 0xFE0E) return false;
+    }
+    for (uint32_t cp : cps) {
+        if (cp == 0xFE0F || cp == 0x200D || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+            (cp >= 0x1F1E6 && cp <= 0x1F1FF) || (cp >= 0xE0020 && cp <= 0xE007F))
+            return true;
+    }
+    return !cps.empty() && u_hasBinaryProperty(static_cast<UChar32>(cps[0]), UCHAR_EMOJI_PRESENTATION);
+}
+
+std::shared_ptr<Texture> BlankAtlas(const char* name, int channels) {
+    auto t = std::make_shared<Texture>();
+    t->name = name;
+    t->width = t->height = FontAtlas::InitialAtlasSize;
+    t->channels = channels;
+    t->rgba.assign(static_cast<size_t>(t->width) * t->height * channels, 0);
+    return t;
+}
 }  // namespace
 
 std::string FontAtlas::DefaultRegularPath() {
@@ -49,29 +82,33 @@ std::string FontAtlas::DefaultRegularPath() {
 std::string FontAtlas::DefaultBoldPath() {
     return "/usr/share/fonts/opentype/mplus/Mplus1-ExtraBold.otf";
 }
+std::vector<std::string> FontAtlas::DefaultFallbackPaths() {
+    const std::string noto = "/usr/share/fonts/truetype/noto/";
+    return {noto + "NotoSansSymbols2-Regular.ttf", noto + "NotoSansSymbols-Regular.ttf",
+            noto + "NotoSansMath-Regular.ttf", noto + "NotoSans-Regular.ttf"};
+}
+std::string FontAtlas::DefaultColorEmojiPath() {
+    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+}
 
-FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath) {
-    atlas_ = Texture::Solid(AtlasSize, AtlasSize, 255, 255, 255, 0);
-    atlas_->name = "font-atlas";
+FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath,
+                     std::vector<std::string> fallbackPaths, std::string colorEmojiPath) {
+    mono_.texture = BlankAtlas("font-atlas", 1);
+    faces_.push_back({regularPath});
+    faces_.push_back({boldPath});
+    for (std::string& path : fallbackPaths) faces_.push_back({std::move(path)});
+    faces_.push_back({std::move(colorEmojiPath)});
+    emojiFace_ = faces_.size() - 1;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         log::Error("FreeType could not start; texts are measured by estimate");
         return;
     }
     library_ = lib;
-    const std::string paths[2] = {regularPath, boldPath};
-    for (int i = 0; i < 2; ++i) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(lib, paths[i].c_str(), 0, &face) != 0) {
-            log::Error("Cannot open the font '{}'", paths[i]);
-            continue;
-        }
-        FT_Set_Pixel_Sizes(face, 0, BasePixelSize);
-        faces_[i] = face;
-    }
-    if (!faces_[1]) faces_[1] = nullptr;
-    if (faces_[0]) {
-        auto* face = static_cast<FT_Face>(faces_[0]);
+    OpenFace(0);
+    OpenFace(1);
+    if (faces_[0].face) {
+        auto* face = static_cast<FT_Face>(faces_[0].face);
         const float perUnit = static_cast<float>(BasePixelSize) / static_cast<float>(face->units_per_EM);
         auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         if (os2 && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0) {
@@ -85,78 +122,230 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
 }
 
 FontAtlas::~FontAtlas() {
-    for (void* f : faces_) {
-        if (f) FT_Done_Face(static_cast<FT_Face>(f));
+    for (Face& f : faces_) {
+        if (f.shaper) hb_font_destroy(static_cast<hb_font_t*>(f.shaper));
+        if (f.face) FT_Done_Face(static_cast<FT_Face>(f.face));
     }
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
-const FontAtlas::Glyph& FontAtlas::GetGlyph(uint32_t cp, bool bold) const {
-    uint64_t key = (static_cast<uint64_t>(bold) << 32) | cp;
+FontAtlas::Face* FontAtlas::OpenFace(size_t index) const {
+    Face& f = faces_[index];
+    if (f.tried || !library_) return f.face ? &f : nullptr;
+    f.tried = true;
+    FT_Face face = nullptr;
+    if (FT_New_Face(static_cast<FT_Library>(library_), f.path.c_str(), 0, &face) != 0) {
+        // The main fonts are required; a missing fallback only leaves its characters undrawn.
+        if (index < 2) {
+            log::Error("Cannot open the font '{}'", f.path);
+        } else {
+            log::Warn("Cannot open the fallback font '{}'", f.path);
+        }
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes > 0) {
+        // Colour emoji come as bitmap strikes: take the one nearest our size and scale its bitmaps.
+        int best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i) {
+            if (std::abs(face->available_sizes[i].height - BasePixelSize) <
+                std::abs(face->available_sizes[best].height - BasePixelSize))
+                best = i;
+        }
+        FT_Select_Size(face, best);
+        f.scale = static_cast<float>(BasePixelSize) / std::max<float>(1.0f, face->size->metrics.y_ppem);
+    } else {
+        FT_Set_Pixel_Sizes(face, 0, BasePixelSize);
+    }
+    f.color = FT_HAS_COLOR(face);
+    if (f.color) f.shaper = hb_ft_font_create_referenced(face);
+    f.face = face;
+    return &f;
+}
+
+bool FontAtlas::Shelves::Place(int w, int h, int& outX, int& outY) {
+    Texture& t = *texture;
+    if (w + 2 > MaxAtlasSize || h + 2 > MaxAtlasSize) return false;
+    for (;;) {
+        if (x + w + 1 > t.width) {
+            x = 1;
+            y += height + 1;
+            height = 0;
+        }
+        if (y + h + 1 <= t.height && x + w + 1 <= t.width) break;
+        if (t.width >= MaxAtlasSize) return false;
+        // Twice the size; the glyphs keep their pixels, so their rectangles stay right.
+        const int oldW = t.width, oldH = t.height, size = oldW * 2;
+        std::vector<uint8_t> grown(static_cast<size_t>(size) * size * t.channels, 0);
+        for (int row = 0; row < oldH; ++row) {
+            std::copy_n(t.rgba.begin() + static_cast<std::ptrdiff_t>(row) * oldW * t.channels,
+                        oldW * t.channels,
+                        grown.begin() + static_cast<std::ptrdiff_t>(row) * size * t.channels);
+        }
+        t.rgba = std::move(grown);
+        t.width = t.height = size;
+        t.changed.reset();
+        ++t.version;
+    }
+    outX = x;
+    outY = y;
+    x += w + 1;
+    height = std::max(height, h);
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::GetGlyph(size_t faceIndex, uint32_t glyphIndex) const {
+    const uint64_t key = (static_cast<uint64_t>(faceIndex) << 32) | glyphIndex;
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph g;
-    auto* face = static_cast<FT_Face>(faces_[bold && faces_[1] ? 1 : 0]);
-    if (!face) {
-        g.advance = BasePixelSize * 0.55f;
-        return glyphs_.emplace(key, g).first->second;
-    }
-    if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) {
+    const Face& f = faces_[faceIndex];
+    auto* face = static_cast<FT_Face>(f.face);
+    if (!face ||
+        FT_Load_Glyph(face, glyphIndex, f.color ? FT_LOAD_COLOR | FT_LOAD_RENDER : FT_LOAD_RENDER) != 0) {
         g.advance = BasePixelSize * 0.5f;
         return glyphs_.emplace(key, g).first->second;
     }
     FT_GlyphSlot slot = face->glyph;
-    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    g.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
-    int w = static_cast<int>(slot->bitmap.width), h = static_cast<int>(slot->bitmap.rows);
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const bool bgra = bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
+    const float scale = bgra ? f.scale : 1.0f;
+    g.advance = static_cast<float>(slot->advance.x) / 64.0f * scale;
+    g.bearing =
+        glm::vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)) * scale;
+    const int srcW = static_cast<int>(bitmap.width), srcH = static_cast<int>(bitmap.rows);
+    const int w = bgra ? std::max(1, static_cast<int>(std::lround(srcW * scale))) : srcW;
+    const int h = bgra ? std::max(1, static_cast<int>(std::lround(srcH * scale))) : srcH;
     g.size = {static_cast<float>(w), static_cast<float>(h)};
-    if (w > 0 && h > 0) {
-        if (shelfX_ + w + 1 >= AtlasSize) {
-            shelfX_ = 1;
-            shelfY_ += shelfHeight_ + 1;
-            shelfHeight_ = 0;
-        }
-        if (shelfY_ + h + 1 >= AtlasSize) {
-            log::Warn("The font atlas is full; glyph U+{:04X} is not drawn", cp);
-            return glyphs_.emplace(key, g).first->second;
-        }
+    if (srcW <= 0 || srcH <= 0) return glyphs_.emplace(key, g).first->second;
+    Shelves& shelves = bgra ? color_ : mono_;
+    if (!shelves.texture) shelves.texture = BlankAtlas("font-atlas-color", 4);
+    int ax = 0, ay = 0;
+    if (!shelves.Place(w, h, ax, ay)) {
+        log::Warn("The font atlas is full; glyph {} of {} is not drawn", glyphIndex, f.path);
+        return glyphs_.emplace(key, g).first->second;
+    }
+    Texture& t = *shelves.texture;
+    if (bgra) {
+        // Box-filter the premultiplied strike down to our size, then store straight alpha.
         for (int y = 0; y < h; ++y) {
+            const int sy0 = y * srcH / h, sy1 = std::max(sy0 + 1, (y + 1) * srcH / h);
             for (int x = 0; x < w; ++x) {
-                size_t px =
-                    (static_cast<size_t>(shelfY_ + y) * AtlasSize + static_cast<size_t>(shelfX_ + x)) * 4;
-                atlas_->rgba[px + 3] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+                const int sx0 = x * srcW / w, sx1 = std::max(sx0 + 1, (x + 1) * srcW / w);
+                float sum[4] = {0, 0, 0, 0};
+                for (int sy = sy0; sy < sy1; ++sy) {
+                    const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(sy) * bitmap.pitch;
+                    for (int sx = sx0; sx < sx1; ++sx) {
+                        for (int c = 0; c < 4; ++c) sum[c] += row[sx * 4 + c];
+                    }
+                }
+                const float n = static_cast<float>((sy1 - sy0) * (sx1 - sx0));
+                const float a = sum[3] / n;
+                uint8_t* px =
+                    &t.rgba[(static_cast<size_t>(ay + y) * t.width + static_cast<size_t>(ax + x)) * 4];
+                const float unpremultiply = a > 0.0f ? 255.0f / a : 0.0f;
+                px[0] = static_cast<uint8_t>(std::min(255.0f, sum[2] / n * unpremultiply));
+                px[1] = static_cast<uint8_t>(std::min(255.0f, sum[1] / n * unpremultiply));
+                px[2] = static_cast<uint8_t>(std::min(255.0f, sum[0] / n * unpremultiply));
+                px[3] = static_cast<uint8_t>(a);
             }
         }
-        g.uv = {static_cast<float>(shelfX_) / AtlasSize, static_cast<float>(shelfY_) / AtlasSize,
-                static_cast<float>(shelfX_ + w) / AtlasSize, static_cast<float>(shelfY_ + h) / AtlasSize};
-        g.empty = false;
-        shelfX_ += w + 1;
-        shelfHeight_ = std::max(shelfHeight_, h);
-        ++atlas_->version;
+    } else {
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(
+                bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, w,
+                t.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(ay + y) * t.width + ax));
+        }
     }
+    t.MarkChanged({ax, ay, w, h});
+    g.rect = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(ax + w),
+              static_cast<float>(ay + h)};
+    g.empty = false;
+    g.color = bgra;
     return glyphs_.emplace(key, g).first->second;
 }
 
-float FontAtlas::LineWidth(const std::vector<uint32_t>& line, float fontSize, bool bold) const {
+std::vector<FontAtlas::Piece> FontAtlas::Shape(const std::string& utf8, bool bold) const {
+    std::vector<Piece> pieces;
+    const std::vector<size_t> bounds = utf8::GraphemeBoundaries(utf8);
+    const size_t primary = bold && faces_[1].face ? 1 : 0;
+    auto add = [](Piece& p, const Glyph& g) {
+        p.advance += g.advance;
+        if (p.count < static_cast<int>(std::size(p.glyphs))) p.glyphs[p.count++] = &g;
+    };
+    for (size_t b = 0; b + 1 < bounds.size(); ++b) {
+        const std::vector<uint32_t> cps = DecodeUtf8(utf8.substr(bounds[b], bounds[b + 1] - bounds[b]));
+        if (cps.empty()) continue;
+        Piece p;
+        p.lead = cps[0];
+        if (p.lead == '\r' || p.lead == '\n') {
+            p.lead = '\n';
+            pieces.push_back(p);
+            continue;
+        }
+        if (!faces_[primary].face) {
+            p.advance = BasePixelSize * 0.55f;
+            pieces.push_back(p);
+            continue;
+        }
+        // An emoji sequence is shaped by the colour font into its one glyph (a family, a flag).
+        if (IsEmojiCluster(cps)) {
+            const Face* emoji = OpenFace(emojiFace_);
+            if (emoji && FT_Get_Char_Index(static_cast<FT_Face>(emoji->face), cps[0]) != 0) {
+                hb_buffer_t* buffer = hb_buffer_create();
+                hb_buffer_add_utf32(buffer, cps.data(), static_cast<int>(cps.size()), 0,
+                                    static_cast<int>(cps.size()));
+                hb_buffer_guess_segment_properties(buffer);
+                hb_shape(static_cast<hb_font_t*>(emoji->shaper), buffer, nullptr, 0);
+                unsigned count = 0;
+                const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+                for (unsigned i = 0; i < count; ++i) {
+                    if (infos[i].codepoint != 0) add(p, GetGlyph(emojiFace_, infos[i].codepoint));
+                }
+                hb_buffer_destroy(buffer);
+                if (p.count > 0) {
+                    pieces.push_back(p);
+                    continue;
+                }
+            }
+        }
+        for (uint32_t cp : cps) {
+            if (IsInvisible(cp)) continue;
+            size_t faceIndex = primary;
+            FT_UInt index = FT_Get_Char_Index(static_cast<FT_Face>(faces_[primary].face), cp);
+            for (size_t i = 2; index == 0 && i < faces_.size(); ++i) {
+                if (const Face* f = OpenFace(i)) {
+                    index = FT_Get_Char_Index(static_cast<FT_Face>(f->face), cp);
+                    if (index != 0) faceIndex = i;
+                }
+            }
+            add(p, GetGlyph(faceIndex, index));  // not in any font: the main font's missing-glyph box
+        }
+        pieces.push_back(p);
+    }
+    return pieces;
+}
+
+float FontAtlas::LineWidth(const std::vector<Piece>& line, float fontSize) {
     float scale = fontSize / BasePixelSize, w = 0.0f;
-    for (uint32_t cp : line) w += GetGlyph(cp, bold).advance * scale;
+    for (const Piece& p : line) w += p.advance * scale;
     return w;
 }
 
-std::vector<std::vector<uint32_t>> FontAtlas::WrapLines(const std::vector<uint32_t>& text, float fontSize,
-                                                        bool bold, float maxWidth) const {
-    std::vector<std::vector<uint32_t>> lines(1);
+std::vector<std::vector<FontAtlas::Piece>> FontAtlas::WrapLines(const std::vector<Piece>& text,
+                                                                float fontSize, float maxWidth) const {
+    std::vector<std::vector<Piece>> lines(1);
     float scale = fontSize / BasePixelSize;
     float width = 0.0f;
     size_t spaceAt = std::string::npos;  // index of the last space in the current line
-    for (uint32_t cp : text) {
+    for (const Piece& piece : text) {
+        const uint32_t cp = piece.lead;
         if (cp == '\n') {
             lines.emplace_back();
             width = 0.0f;
             spaceAt = std::string::npos;
             continue;
         }
-        float adv = GetGlyph(cp, bold).advance * scale;
+        float adv = piece.advance * scale;
         if (maxWidth > 0 && width + adv > maxWidth && !lines.back().empty()) {
             if (cp == ' ') {  // the break eats the space
                 lines.emplace_back();
@@ -164,7 +353,7 @@ std::vector<std::vector<uint32_t>> FontAtlas::WrapLines(const std::vector<uint32
                 spaceAt = std::string::npos;
                 continue;
             }
-            std::vector<uint32_t> carry;
+            std::vector<Piece> carry;
             auto& line = lines.back();
             // Latin words move whole to the next line; wide (Japanese) text breaks before any character.
             if (!IsWide(cp) && spaceAt != std::string::npos) {
@@ -172,20 +361,20 @@ std::vector<std::vector<uint32_t>> FontAtlas::WrapLines(const std::vector<uint32
                 line.resize(spaceAt);
             }
             lines.push_back(std::move(carry));
-            width = LineWidth(lines.back(), fontSize, bold);
+            width = LineWidth(lines.back(), fontSize);
             spaceAt = std::string::npos;
         }
         if (cp == ' ') spaceAt = lines.back().size();
-        lines.back().push_back(cp);
+        lines.back().push_back(piece);
         width += adv;
     }
     return lines;
 }
 
 glm::vec2 FontAtlas::Measure(const std::string& utf8, float fontSize, bool bold) const {
-    auto lines = WrapLines(DecodeUtf8(utf8), fontSize, bold, 0.0f);
+    auto lines = WrapLines(Shape(utf8, bold), fontSize, 0.0f);
     float w = 0.0f;
-    for (const auto& l : lines) w = std::max(w, LineWidth(l, fontSize, bold));
+    for (const auto& l : lines) w = std::max(w, LineWidth(l, fontSize));
     return {w, LineHeight(fontSize) * static_cast<float>(lines.size())};
 }
 
@@ -198,7 +387,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize
                                          glm::vec2 rectMin, glm::vec2 rectMax, TextAlign align) const {
     std::vector<GlyphQuad> quads;
     float scale = fontSize / BasePixelSize;
-    auto lines = WrapLines(DecodeUtf8(utf8), fontSize, bold, rectMax.x - rectMin.x);
+    auto lines = WrapLines(Shape(utf8, bold), fontSize, rectMax.x - rectMin.x);
     float lineH = LineHeight(fontSize);
     float blockH = lineH * static_cast<float>(lines.size());
     float top = rectMin.y;
@@ -207,20 +396,23 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize
     if (middle) top = (rectMin.y + rectMax.y - blockH) * 0.5f;
     if (align == TextAlign::LowerCenter) top = rectMax.y - blockH;
     for (size_t li = 0; li < lines.size(); ++li) {
-        float w = LineWidth(lines[li], fontSize, bold);
+        float w = LineWidth(lines[li], fontSize);
         float x = rectMin.x;
         bool center = align == TextAlign::UpperCenter || align == TextAlign::MiddleCenter ||
                       align == TextAlign::LowerCenter;
         if (center) x = (rectMin.x + rectMax.x - w) * 0.5f;
         if (align == TextAlign::MiddleRight) x = rectMax.x - w;
         float baseline = top + lineH * static_cast<float>(li) + BaselineOffset(fontSize);
-        for (uint32_t cp : lines[li]) {
-            const Glyph& g = GetGlyph(cp, bold);
-            if (!g.empty) {
-                glm::vec2 mn(x + g.bearing.x * scale, baseline - g.bearing.y * scale);
-                quads.push_back({mn, mn + g.size * scale, g.uv});
+        for (const Piece& piece : lines[li]) {
+            for (int k = 0; k < piece.count; ++k) {
+                const Glyph& g = *piece.glyphs[k];
+                if (!g.empty) {
+                    glm::vec2 mn(x + g.bearing.x * scale, baseline - g.bearing.y * scale);
+                    quads.push_back({mn, mn + g.size * scale, g.rect, g.color});
+                }
+                x += g.advance * scale;
             }
-            x += g.advance * scale;
+            if (piece.count == 0) x += piece.advance * scale;
         }
     }
     return quads;

@@ -136,7 +136,10 @@ void main() {
         if (a / (2.0 * PI) > uFillAmount) discard;
     }
     vec4 tex = texture(uTex, vUv);
-    vec4 c = uText == 1 ? vec4(uColor.rgb, uColor.a * tex.a) : tex * uColor;
+    // Text: the one-channel atlas holds coverage; colour glyphs (emoji) keep their own colours.
+    vec4 c = uText == 1 ? vec4(uColor.rgb, uColor.a * tex.r)
+           : uText == 2 ? vec4(tex.rgb, tex.a * uColor.a)
+                        : tex * uColor;
     if (uRadius > 0.0) {
         vec2 p = vLocal * uSize;
         vec2 q = abs(p - uSize * 0.5) - (uSize * 0.5 - vec2(uRadius));
@@ -146,6 +149,53 @@ void main() {
     if (uMask == 2) c.a *= texture(uMaskTex, mix(uMaskUv.xy, uMaskUv.zw, clamp(local, 0.0, 1.0))).a;
     if (c.a <= 0.0) discard;
     fragColor = c;
+}
+)";
+
+// A triangle over the whole window (from gl_VertexID, no buffers) that stretches the scene's target onto it.
+const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// With uEdgeFilter, a cheap directional edge blur in the spirit of FXAA: where the luma of the four
+// diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of thin
+// blades and ears that a software renderer does not multisample.
+const char* kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+uniform int uEdgeFilter;
+out vec4 fragColor;
+void main() {
+    vec3 m = texture(uTex, vUv).rgb;
+    if (uEdgeFilter == 0) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+    float nw = dot(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb, toLuma);
+    float ne = dot(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb, toLuma);
+    float sw = dot(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb, toLuma);
+    float se = dot(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb, toLuma);
+    float lm = dot(m, toLuma);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    float lb = dot(b, toLuma);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 
@@ -160,11 +210,33 @@ GLint Loc(GLuint program, const char* name) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font) : gles_(gles), font_(std::move(font)) {
+bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptions options)
+    : gles_(gles), font_(std::move(font)) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName_ = name ? name : "";
+    software_ = IsSoftwareRendererName(rendererName_);
+    // A CPU rasteriser pays for every sample (4x multisampling cost a third of the frame on llvmpipe); it
+    // gets the edge filter in the upscale instead.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int wanted = options.samples.value_or(software_ ? 0 : GpuSamples);
+    samples_ = std::clamp(wanted, 0, static_cast<int>(maxSamples));
+    if (samples_ == 1) samples_ = 0;
+    edgeFilter_ = samples_ == 0 && software_ && !options.samples;
+    log::Info("Renderer {}: {} samples{}", rendererName_, samples_, edgeFilter_ ? ", edge filter" : "");
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
     meshProgram_ = Compile(kMeshVertex, kMeshFragment);
     uiProgram_ = Compile(kUiVertex, kUiFragment);
+    upscaleProgram_ = Compile(kUpscaleVertex, kUpscaleFragment);
+    glGenVertexArrays(1, &emptyVao_);
     quad_ = std::make_shared<Mesh>();
     quad_->vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1}, glm::vec4(1)},
                        {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 1}, glm::vec4(1)},
@@ -205,13 +277,15 @@ GlRenderer::~GlRenderer() {
     if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &uiVbo_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (resolveRb_) glDeleteRenderbuffers(1, &resolveRb_);
+    if (resolveTex_) glDeleteTextures(1, &resolveTex_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(uiProgram_);
+    glDeleteProgram(upscaleProgram_);
 }
 
 uint32_t GlRenderer::Compile(const char* vertex, const char* fragment) {
@@ -255,14 +329,28 @@ void GlRenderer::Bind(const Texture& t) {
     }
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
     if (t.uploadedVersion != t.version) {
+        const bool mono = t.channels == 1;
+        const GLenum format = mono ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t.rgba.data());
-        GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (t.changed && t.uploadedWidth == t.width && t.uploadedHeight == t.height) {
+            // Only what changed (new glyphs): rows of the region, read out of the whole image.
+            const Texture::Region r = *t.changed;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
+                            t.rgba.data() + (static_cast<size_t>(r.y) * t.width + r.x) * t.channels);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width, t.height, 0, format,
+                         GL_UNSIGNED_BYTE, t.rgba.data());
+            GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            t.uploadedWidth = t.width;
+            t.uploadedHeight = t.height;
+        }
+        t.changed.reset();
         t.uploadedVersion = t.version;
     }
 }
@@ -301,36 +389,59 @@ void GlRenderer::DrawMesh(const Mesh& mesh) {
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {
-    if (fbo_ && width == targetW_ && height == targetH_) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorRb_);
-        glGenRenderbuffers(1, &depthRb_);
+    if (resolveFbo_ && width == targetW_ && height == targetH_) return;
+    if (!resolveFbo_) {
         glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolveRb_);
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples_ = std::clamp(static_cast<int>(maxSamples), 0, MultisampleCount);
+        glGenTextures(1, &resolveTex_);
+        glGenRenderbuffers(1, &depthRb_);
+        if (samples_ > 0) {
+            glGenFramebuffers(1, &fbo_);
+            glGenRenderbuffers(1, &colorRb_);
+        }
     }
-    // Grass blades and ears are thin: multisampling keeps their edges smooth. The samples are resolved into a
-    // plain target of the same size, which is then scaled up to the window.
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    // The texture the upscale reads: the scene itself without multisampling, its resolve with it.
+    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    if (samples_ > 0) {
+        // Grass blades and ears are thin: multisampling keeps their edges smooth.
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log::Error("The render target is incomplete");
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log::Error("The resolve target is incomplete");
     targetW_ = width;
     targetH_ = height;
+}
+
+void GlRenderer::DrawUpscale(int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(upscaleProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glUniform1i(Loc(upscaleProgram_, "uTex"), 0);
+    glUniform2f(Loc(upscaleProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
+                1.0f / static_cast<float>(targetH_));
+    glUniform1i(Loc(upscaleProgram_, "uEdgeFilter"), edgeFilter_ ? 1 : 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
 }
 
 void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight,
@@ -339,22 +450,32 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
     scale = std::clamp(scale, 0.1f, 1.0f);
     int w = std::max(1, static_cast<int>(windowWidth * scale)),
         h = std::max(1, static_cast<int>(windowHeight * scale));
-    EnsureTarget(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, w, h);
+    // Nothing to scale or resolve: the scene goes straight into the window, with no copy at all.
+    lastDirect_ = w == windowWidth && h == windowHeight && samples_ == 0;
     double t0 = NowMs();
-    RenderScene(world, w, h);
+    if (lastDirect_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        RenderScene(world, w, h);
+    } else {
+        EnsureTarget(w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? fbo_ : resolveFbo_);
+        glViewport(0, 0, w, h);
+        RenderScene(world, w, h);
+        if (samples_ > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        DrawUpscale(windowWidth, windowHeight);
+    }
     // Drivers queue work; waiting here splits the frame's cost between the scene and the UI honestly.
     if (measuring_) glFinish();
     double t1 = NowMs();
-    RenderUi(ui, w, h, scale);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // The UI is drawn at the window's own resolution, so text stays crisp whatever the scene's scale.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    RenderUi(ui, windowWidth, windowHeight);
     if (measuring_) glFinish();
     double t2 = NowMs();
     stats_.sceneMilliseconds = t1 - t0;
@@ -496,7 +617,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     }
 }
 
-void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pixelScale) {
+void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -518,7 +639,6 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
                 v = centre + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
             }
         }
-        for (glm::vec2& v : p) v *= pixelScale;
         const float q[6][6] = {{p[0].x, p[0].y, uv.x, uv.y, 0, 0}, {p[1].x, p[1].y, uv.z, uv.y, 1, 0},
                                {p[2].x, p[2].y, uv.z, uv.w, 1, 1}, {p[0].x, p[0].y, uv.x, uv.y, 0, 0},
                                {p[2].x, p[2].y, uv.z, uv.w, 1, 1}, {p[3].x, p[3].y, uv.x, uv.w, 0, 1}};
@@ -533,19 +653,31 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
         verts.clear();
     };
     auto setClip = [&](const glm::vec4& clip) {
-        glUniform4f(Loc(uiProgram_, "uClip"), clip.x * pixelScale, clip.y * pixelScale, clip.z * pixelScale,
-                    clip.w * pixelScale);
+        glUniform4f(Loc(uiProgram_, "uClip"), clip.x, clip.y, clip.z, clip.w);
     };
+    // Every glyph of the frame is rasterised before anything is drawn, so each atlas is uploaded at most
+    // once a frame, and only with what is new.
+    std::vector<std::vector<GlyphQuad>> textQuads;
+    if (font_) {
+        for (const UiDrawItem& item : ui.items) {
+            if (item.kind == UiDrawItem::Kind::Image) continue;
+            const UiTextItem& tx = item.text;
+            textQuads.push_back(tx.color.a <= 0.0f || tx.text.empty()
+                                    ? std::vector<GlyphQuad>{}
+                                    : font_->Layout(tx.text, tx.fontSize, tx.bold, tx.min, tx.max, tx.align));
+        }
+    }
+    size_t textIndex = 0;
     for (const UiDrawItem& item : ui.items) {
         if (item.kind == UiDrawItem::Kind::Image) {
             const UiImageItem& im = item.image;
             if (im.color.a <= 0.0f || (im.fill != FillMethod::None && im.fillAmount <= 0.0f)) continue;
             glUniform1i(Loc(uiProgram_, "uText"), 0);
             glUniform4f(Loc(uiProgram_, "uColor"), im.color.r, im.color.g, im.color.b, im.color.a);
-            glm::vec2 size = (im.max - im.min) * pixelScale;
+            glm::vec2 size = im.max - im.min;
             glUniform2f(Loc(uiProgram_, "uSize"), size.x, size.y);
             glUniform1f(Loc(uiProgram_, "uRadius"),
-                        std::min(im.cornerRadius * pixelScale, std::min(size.x, size.y) * 0.5f));
+                        std::min(im.cornerRadius, std::min(size.x, size.y) * 0.5f));
             glUniform1i(Loc(uiProgram_, "uFill"), static_cast<int>(im.fill));
             glUniform1f(Loc(uiProgram_, "uFillAmount"), im.fillAmount);
             glUniform1i(Loc(uiProgram_, "uFillOrigin"), im.fillOrigin);
@@ -555,8 +687,8 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             const bool maskTex = maskRect && im.mask && im.mask->texture;
             glUniform1i(Loc(uiProgram_, "uMask"), maskTex ? 2 : maskRect ? 1 : 0);
             if (maskRect) {
-                glUniform4f(Loc(uiProgram_, "uMaskRect"), im.maskMin.x * pixelScale,
-                            im.maskMin.y * pixelScale, im.maskMax.x * pixelScale, im.maskMax.y * pixelScale);
+                glUniform4f(Loc(uiProgram_, "uMaskRect"), im.maskMin.x, im.maskMin.y, im.maskMax.x,
+                            im.maskMax.y);
             }
             if (maskTex) {
                 const glm::vec4 muv = im.mask->uv;
@@ -575,22 +707,37 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height, float pix
             flush();
         } else if (font_) {
             const UiTextItem& tx = item.text;
-            if (tx.color.a <= 0.0f || tx.text.empty()) continue;
-            auto quads = font_->Layout(tx.text, tx.fontSize, tx.bold, tx.min, tx.max, tx.align);
-            glUniform1i(Loc(uiProgram_, "uText"), 1);
+            const std::vector<GlyphQuad>& quads = textQuads[textIndex++];
+            if (quads.empty()) continue;
             glUniform4f(Loc(uiProgram_, "uColor"), tx.color.r, tx.color.g, tx.color.b, tx.color.a);
             glUniform1f(Loc(uiProgram_, "uRadius"), 0.0f);
             glUniform1i(Loc(uiProgram_, "uFill"), 0);
             glUniform1i(Loc(uiProgram_, "uMask"), 0);
             setClip(tx.clip);
-            Bind(*font_->AtlasTexture());
-            for (const GlyphQuad& q : quads)
-                pushQuad(q.min, q.max, q.uv, tx.rotation, (tx.min + tx.max) * 0.5f);
-            flush();
+            // Coverage glyphs, then colour glyphs, each from its own atlas.
+            for (bool color : {false, true}) {
+                const Texture* atlas = color ? font_->ColorAtlasTexture().get() : font_->AtlasTexture().get();
+                if (!atlas) continue;
+                const glm::vec4 toUv(
+                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height),
+                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height));
+                for (const GlyphQuad& q : quads) {
+                    if (q.color == color)
+                        pushQuad(q.min, q.max, q.atlasRect * toUv, tx.rotation, (tx.min + tx.max) * 0.5f);
+                }
+                if (verts.empty()) continue;
+                glUniform1i(Loc(uiProgram_, "uText"), color ? 2 : 1);
+                Bind(*atlas);
+                flush();
+            }
         }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::WaitForGpu() const {
+    glFinish();
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

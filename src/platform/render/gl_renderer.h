@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,25 @@ struct FrameStats {
     int drawCalls = 0;
 };
 
+struct RendererOptions {
+    // Multisamples of the scene; unset: 4 where a GPU does them for free, none on a software renderer.
+    std::optional<int> samples;
+};
+
 class GlRenderer {
 public:
+    static constexpr int GpuSamples = 4;
+
     // `gles` picks the GLES 3.0 shader dialect.
-    GlRenderer(bool gles, std::shared_ptr<FontAtlas> font);
+    GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptions options = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Renders into an internal target of `scale` x the window size, then scales it up into the bound
-    // default framebuffer of `windowWidth` x `windowHeight` pixels.
+    // Draws the scene at `scale` x the window size and the UI at the window's own size into the default
+    // framebuffer of `windowWidth` x `windowHeight` pixels. A scaled or multisampled scene goes through an
+    // internal target that a quad then stretches over the window (with the edge filter on a software
+    // renderer); otherwise the scene is drawn straight into the window.
     void RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale);
 
     // RGBA rows top to bottom of the default framebuffer (what the player sees).
@@ -45,14 +55,27 @@ public:
     // When on, each frame waits for the GPU after the scene and after the UI, so LastFrame() times are real
     // (benchmarks); off, the driver may overlap frames.
     void SetMeasuring(bool on) { measuring_ = on; }
+    // Blocks until the GPU has carried out every command given so far.
+    void WaitForGpu() const;
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
+    // What the driver calls itself, and whether it rasterises on the CPU (llvmpipe, softpipe, ...).
+    const std::string& RendererName() const { return rendererName_; }
+    bool SoftwareRenderer() const { return software_; }
+    int Samples() const { return samples_; }
+    bool EdgeFilter() const { return edgeFilter_; }
+    // True when the last frame was drawn straight into the window, without the internal target.
+    bool LastFrameDirect() const { return lastDirect_; }
+
+    // Whether a renderer of that name rasterises on the CPU.
+    static bool IsSoftwareRendererName(const std::string& name);
 
 private:
     void RenderScene(World& world, int width, int height);
-    void RenderUi(const UiDrawList& ui, int width, int height, float pixelScale);
+    void RenderUi(const UiDrawList& ui, int width, int height);
     void DrawMesh(const Mesh& mesh);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
+    void DrawUpscale(int windowWidth, int windowHeight);
     uint32_t Compile(const char* vertex, const char* fragment);
 
     bool gles_;
@@ -60,11 +83,15 @@ private:
     std::shared_ptr<Texture> white_;
     std::shared_ptr<Mesh> quad_;     // unit quad for sprites and particles
     std::shared_ptr<Texture> blob_;  // the soft disc of blob shadows
-    uint32_t meshProgram_ = 0, uiProgram_ = 0;
-    uint32_t uiVao_ = 0, uiVbo_ = 0;
-    static constexpr int MultisampleCount = 4;
+    uint32_t meshProgram_ = 0, uiProgram_ = 0, upscaleProgram_ = 0;
+    uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
+    // The scene's target: multisampled renderbuffers resolved into a texture, or the texture itself.
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    uint32_t resolveFbo_ = 0, resolveRb_ = 0;
+    uint32_t resolveFbo_ = 0, resolveTex_ = 0;
+    std::string rendererName_;
+    bool software_ = false;
+    bool edgeFilter_ = false;
+    bool lastDirect_ = false;
     int samples_ = 0;
     int targetW_ = 0, targetH_ = 0;
     std::vector<uint32_t> textures_;

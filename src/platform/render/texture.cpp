@@ -3,6 +3,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 
 namespace quill::platform {
@@ -19,6 +21,18 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint8_t r, uint8_
         t->rgba[i + 3] = a;
     }
     return t;
+}
+
+void Texture::MarkChanged(Region r) {
+    ++version;
+    if (!changed) {
+        changed = r;
+        return;
+    }
+    const int x0 = std::min(changed->x, r.x), y0 = std::min(changed->y, r.y);
+    const int x1 = std::max(changed->x + changed->width, r.x + r.width);
+    const int y1 = std::max(changed->y + changed->height, r.y + r.height);
+    changed = Region{x0, y0, x1 - x0, y1 - y0};
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,27 @@
 namespace quill::platform {
 
 struct Texture {
+    // A rectangle of pixels.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
+    std::vector<uint8_t> rgba;  // width * height * channels, rows top to bottom
+    int channels = 4;           // 4: RGBA; 1: one 8-bit channel (glyph coverage), which shaders read as red
     bool smooth = true;         // linear filtering
     // Set by the renderer; bump `version` after changing pixels so it uploads again.
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t uploadedVersion = 0;
+    mutable int uploadedWidth = 0, uploadedHeight = 0;
     uint32_t version = 1;
+    // Pixels changed since the last upload; while set (and the size is unchanged) only they are sent.
+    mutable std::optional<Region> changed;
+
+    // Bumps `version` and adds the rectangle to `changed`.
+    void MarkChanged(Region region);
 
     static std::shared_ptr<Texture> Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Loads a PNG (or any format stb_image reads); nullptr and a log line on failure.

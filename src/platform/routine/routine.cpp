@@ -191,6 +191,12 @@ size_t RoutineScheduler::RunningCount() const {
     return n;
 }
 
+size_t RoutineScheduler::RunningCountOwnedBy(const Component* owner) const {
+    size_t n = 0;
+    for (const auto& t : tasks_) n += t->state->task != nullptr && t->owner == owner;
+    return n;
+}
+
 void RoutineScheduler::BeginWait(detail::Task& task, const detail::WaitAwaiter& wait) {
     task.wait = wait.kind;
     task.waitFrame = time_.frameCount;

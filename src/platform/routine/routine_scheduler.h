@@ -54,6 +54,8 @@ public:
     void ResumeReady();
 
     size_t RunningCount() const;
+    // Routines started by `owner` that still run.
+    size_t RunningCountOwnedBy(const Component* owner) const;
 
     // Used by the waits: the task of the coroutine that is suspending.
     void BeginWait(detail::Task& task, const detail::WaitAwaiter& wait);

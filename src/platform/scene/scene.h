@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/template.h"
+
 namespace quill::platform {
 
 class Component;
@@ -28,13 +30,6 @@ private:
     friend class Object;
     std::string name_;
     std::vector<std::unique_ptr<Object>> roots_;
-};
-
-// A factory of an object tree. Instantiating one builds the whole tree first and only then runs the
-// creation and enable hooks of its components, in the order they were added.
-struct Template {
-    std::string name;
-    std::function<void(Object& root)> build;
 };
 
 class SceneManager {
@@ -73,6 +68,14 @@ public:
     T* FindComponent(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> FindComponents(bool includeInactive = false) const;
+    // FindComponent for a type named at run time (the singleton look-up): `matches` accepts components of
+    // the type or derived from it.
+    Component* FindComponentOfType(std::type_index type, bool (*matches)(Component*),
+                                   bool includeInactive = false) const {
+        std::vector<Component*> found;
+        CollectOfType(type, matches, includeInactive, found);
+        return found.empty() ? nullptr : found.front();
+    }
     // Allocated objects and components by id (queued ones included), or nullptr once freed.
     Object* FindObjectById(uint64_t id) const;
     Component* FindComponentById(uint64_t id) const;

@@ -1,18 +1,22 @@
 // SingletonComponent<T>: base of components that stand alone in their scene, reached through Inst().
 #pragma once
 
-#include <string>
-#include <typeindex>
 #include <typeinfo>
 
-#include "platform/log/log.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/world.h"
+#include "platform/scene/component.h"
 
 namespace quill::platform {
 
-// "quill::Stomach" -> "Stomach".
-std::string ReadableTypeName(const std::type_info& type);
+// The look-up behind Inst() and TryInst(), kept out of this widely included header.
+namespace singleton {
+using Matches = bool (*)(Component* component);
+// The instance recorded for `type` in the current world, or else the first live component of the loaded
+// scenes (then the surviving objects) for which `matches` holds, recorded for next time. Without a world,
+// or when none is found, nullptr; `logMissing` logs that case.
+Component* Find(const std::type_info& type, Matches matches, bool logMissing);
+// Forgets `instance` if it is the one recorded for `type`.
+void Release(const std::type_info& type, const Component& instance);
+}  // namespace singleton
 
 // T is the derived class itself. Inst() returns the recorded instance, or searches the loaded scenes
 // (and the surviving objects) for the first active T, records and returns it. A second instance removes
@@ -21,29 +25,10 @@ std::string ReadableTypeName(const std::type_info& type);
 template <typename T>
 class SingletonComponent : public Component {
 public:
-    static T* Inst() {
-        World* world = World::Current();
-        if (!world) return nullptr;
-        Component*& slot = world->SingletonSlot(typeid(T));
-        if (slot && !slot->IsDestroyed()) return static_cast<T*>(slot);
-        slot = world->Scenes().template FindComponent<T>(false);
-        if (!slot) {
-            log::Error("{} is needed, but no scene object carries that component",
-                       ReadableTypeName(typeid(T)));
-            return nullptr;
-        }
-        return static_cast<T*>(slot);
-    }
+    static T* Inst() { return static_cast<T*>(singleton::Find(typeid(T), &IsT, true)); }
 
     // The instance if one is recorded or can be found, without logging when none exists.
-    static T* TryInst() {
-        World* world = World::Current();
-        if (!world) return nullptr;
-        Component*& slot = world->SingletonSlot(typeid(T));
-        if (slot && !slot->IsDestroyed()) return static_cast<T*>(slot);
-        slot = world->Scenes().template FindComponent<T>(false);
-        return static_cast<T*>(slot);
-    }
+    static T* TryInst() { return static_cast<T*>(singleton::Find(typeid(T), &IsT, false)); }
 
 protected:
     // `checkDuplicates` false keeps every instance (a class that is found through Inst() but may exist
@@ -62,14 +47,13 @@ protected:
 
     void OnDestroy() final {
         if (kept_) OnSingletonDestroy();
-        World* world = World::Current();
-        if (!world) return;
-        Component*& slot = world->SingletonSlot(typeid(T));
-        if (slot == this) slot = nullptr;
+        singleton::Release(typeid(T), *this);
     }
     virtual void OnSingletonDestroy() {}
 
 private:
+    static bool IsT(Component* component) { return dynamic_cast<T*>(component) != nullptr; }
+
     bool checkDuplicates_;
     bool kept_ = false;
 };

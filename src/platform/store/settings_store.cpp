@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -28,7 +29,7 @@ bool IsDamage(int rc) {
 
 // A statement finalized at the end of the scope, for the one-off queries of opening.
 class Query {
-  public:
+public:
     Query(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
     ~Query() { sqlite3_finalize(stmt_); }
     Query(const Query&) = delete;
@@ -48,7 +49,7 @@ class Query {
                            static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
     }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_;
 };
@@ -76,7 +77,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUnix)
-    : path_(dataDir / "settings.db") {
+    : path_(dataDir / "settings.db"), mode_(Mode::ReadWrite) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) log::Error("settings: cannot create {}: {}", dataDir.string(), ec.message());
@@ -91,17 +92,19 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
     }
+    if (result == OpenResult::Unavailable && db_) readOnlyReason_ = sqlite3_errmsg(db_);
     CloseDatabase();
     values_.clear();
+    unreadable_.clear();
     if (result == OpenResult::Damaged) {
         MoveAsideAndRecreate(nowUnix);
     } else {
-        log::Error("settings: {} is unavailable; settings are kept in memory only this run", path_.string());
+        OpenReadOnly();
     }
 }
 
 SettingsStore::~SettingsStore() {
-    if (db_ && HasPendingWrites()) Save();
+    if (db_ && HasPendingWrites()) SaveNow();
     CloseDatabase();
 }
 
@@ -115,15 +118,26 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail("open", rc);
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    // A file we may not write to opens read-only without an error; it must not pass for ours.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        log::Error("settings: {} can only be read", path_.string());
+        return OpenResult::Unavailable;
+    }
 
     {
+        // Rows that break a column rule are not damage: the loader skips them one by one.
         Query check(db_, "PRAGMA quick_check");
-        rc = check.Step();
-        if (rc != SQLITE_ROW) return fail("quick_check", rc);
-        if (check.Text(0) != "ok") {
-            log::Error("settings: {} failed its check: {}", path_.string(), check.Text(0));
+        while ((rc = check.Step()) == SQLITE_ROW) {
+            const std::string finding = check.Text(0);
+            if (finding == "ok" || finding.starts_with("CHECK constraint failed") ||
+                finding.starts_with("NULL value in")) {
+                continue;
+            }
+            log::Error("settings: {} failed its check: {}", path_.string(), finding);
             return OpenResult::Damaged;
         }
+        if (rc != SQLITE_DONE) return fail("quick_check", rc);
     }
 
     // Nothing is written until the file is known to be ours.
@@ -193,29 +207,47 @@ SettingsStore::OpenResult SettingsStore::CheckSchema(bool& needsTable) {
     return OpenResult::Ok;
 }
 
+std::optional<SettingsStore::Value> SettingsStore::ReadRow(sqlite3_stmt* row, const std::string& key,
+                                                           const std::filesystem::path& from) {
+    const auto* kindText = sqlite3_column_text(row, 1);
+    const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == "int" && type == SQLITE_INTEGER) return static_cast<int64_t>(sqlite3_column_int64(row, 2));
+    if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        const double value = sqlite3_column_double(row, 2);
+        // Out of float range would read as infinity.
+        if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+            return static_cast<float>(value);
+    }
+    if (kind == "text" && type == SQLITE_TEXT) {
+        const auto* text = sqlite3_column_text(row, 2);
+        return std::string(reinterpret_cast<const char*>(text),
+                           static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+    }
+    static constexpr const char* TypeNames[] = {"", "integer", "real", "text", "blob", "null"};
+    log::Error("settings: {} has a bad row for key '{}' (kind '{}' holding {}); it reads as absent",
+               from.string(), key, kind, TypeNames[std::clamp(type, 0, 5)]);
+    return std::nullopt;
+}
+
 SettingsStore::OpenResult SettingsStore::LoadAll() {
     values_.clear();
+    unreadable_.clear();
     Query rows(db_, "SELECT key, kind, value FROM prefs");
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         std::string key = rows.Text(0);
-        const std::string kind = rows.Text(1);
-        const int type = sqlite3_column_type(rows.Get(), 2);
-        if (kind == "int" && type == SQLITE_INTEGER) {
-            values_[key] = static_cast<int64_t>(sqlite3_column_int64(rows.Get(), 2));
-        } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            values_[key] = static_cast<float>(sqlite3_column_double(rows.Get(), 2));
-        } else if (kind == "text" && type == SQLITE_TEXT) {
-            values_[key] = rows.Text(2);
+        if (auto value = ReadRow(rows.Get(), key, path_)) {
+            values_[key] = std::move(*value);
         } else {
-            log::Error("settings: {} has a bad row for key '{}' (kind '{}')", path_.string(), key, kind);
-            values_.clear();
-            return OpenResult::Damaged;
+            unreadable_.insert(std::move(key));
         }
     }
     if (rc != SQLITE_DONE) {
         log::Error("settings: reading {} failed: {}", path_.string(), sqlite3_errmsg(db_));
+        if (!IsDamage(rc)) readOnlyReason_ = sqlite3_errmsg(db_);
         values_.clear();
+        unreadable_.clear();
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
     return OpenResult::Ok;
@@ -257,10 +289,72 @@ void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
     }
 
     if (OpenDatabase() != OpenResult::Ok) {
+        if (db_) readOnlyReason_ = sqlite3_errmsg(db_);
         CloseDatabase();
-        log::Error("settings: cannot create a fresh {}; settings are kept in memory only this run",
-                   path_.string());
+        log::Error("settings: cannot create a fresh {}; nothing will be saved this run", path_.string());
+        mode_ = Mode::ReadOnly;
     }
+    if (moved) Salvage(target);
+}
+
+void SettingsStore::Salvage(const std::filesystem::path& damaged) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(damaged.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    // A scan stops at the first bad page; scanning back from the end reaches the rows after it.
+    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY rowid",
+                            "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
+        Query rows(db, sql);
+        while (rows.Step() == SQLITE_ROW) {
+            std::string key = rows.Text(0);
+            if (values_.contains(key) || unreadable_.contains(key)) continue;
+            if (auto value = ReadRow(rows.Get(), key, damaged)) {
+                unreadable_.erase(key);
+                values_[key] = std::move(*value);
+                MarkDirty(key);
+                ++salvaged_;
+            } else {
+                unreadable_.insert(std::move(key));
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    if (salvaged_ == 0) return;
+    log::Error("settings: carried {} readable rows over from {}", salvaged_, damaged.string());
+    SaveNow();
+}
+
+void SettingsStore::OpenReadOnly() {
+    mode_ = Mode::ReadOnly;
+    if (readOnlyReason_.empty()) readOnlyReason_ = "the file could not be opened for writing";
+    // Read-only first; if even that cannot see the journal, the main file alone as it was last checkpointed.
+    std::string uri = "file:";
+    for (unsigned char c : path_.string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            uri += fmt::format("%{:02X}", c);
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    for (const std::string& name : {uri, uri + "?immutable=1"}) {
+        int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, BusyTimeoutMs);
+            bool needsTable = false;
+            if (CheckSchema(needsTable) == OpenResult::Ok && (needsTable || LoadAll() == OpenResult::Ok)) {
+                CloseDatabase();
+                break;
+            }
+        }
+        CloseDatabase();
+        values_.clear();
+        unreadable_.clear();
+    }
+    log::Error("settings: {} is not writable ({}); read {} settings, and nothing will be saved this run",
+               path_.string(), readOnlyReason_, values_.size());
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
@@ -338,24 +432,54 @@ void SettingsStore::ClearPending() {
 }
 
 bool SettingsStore::Save() {
+    return TrySave(true);
+}
+
+bool SettingsStore::SaveNow() {
+    return TrySave(false);
+}
+
+bool SettingsStore::TrySave(bool waitForRetryTime) {
     if (!HasPendingWrites()) return true;
-    if (!db_) {
+    if (mode_ == Mode::Memory) {
         ClearPending();
         return true;
     }
+    if (mode_ == Mode::ReadOnly || !db_) {
+        SaveFailed(SQLITE_READONLY, readOnlyReason_);
+        return false;
+    }
+    if (waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_) return false;
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
-        log::Error("settings: cannot start a save of {}: {}", path_.string(), sqlite3_errmsg(db_));
+        SaveFailed(sqlite3_errcode(db_), fmt::format("cannot start a save: {}", sqlite3_errmsg(db_)));
         return false;
     }
     if (WritePending() && Exec(db_, "COMMIT")) {
         ClearPending();
+        if (failedSaves_ > 0)
+            log::Info("settings: {} saved again after {} failed saves", path_.string(), failedSaves_);
+        failedSaves_ = 0;
+        loggedFailures_.clear();
+        retryAt_.reset();
         return true;
     }
-    log::Error("settings: saving {} failed: {}; the writes stay pending", path_.string(),
-               sqlite3_errmsg(db_));
+    SaveFailed(sqlite3_errcode(db_), sqlite3_errmsg(db_));
     // A failed COMMIT may already have rolled back on its own.
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
+}
+
+void SettingsStore::SaveFailed(int rc, const std::string& message) {
+    ++failedSaves_;
+    if (lastFlushCheck_) {
+        const double wait =
+            std::min(MaxRetrySeconds, AutoFlushSeconds * std::exp2(std::min(failedSaves_ - 1, 16)));
+        retryAt_ = *lastFlushCheck_ + wait;
+    }
+    if (loggedFailures_.insert(rc & 0xff).second) {
+        log::Error("settings: saving {} failed: {}; the writes stay pending and are retried", path_.string(),
+                   message);
+    }
 }
 
 bool SettingsStore::WritePending() {
@@ -387,15 +511,15 @@ bool SettingsStore::WritePending() {
 
 void SettingsStore::FlushIfDue(double realSeconds) {
     lastFlushCheck_ = realSeconds;
-    if (!HasPendingWrites()) return;
+    if (!HasPendingWrites() || mode_ == Mode::ReadOnly) return;
     // Writes made before the first clock reading start counting now.
     if (!firstUnsavedAt_) {
         firstUnsavedAt_ = realSeconds;
         return;
     }
     if (realSeconds - *firstUnsavedAt_ < AutoFlushSeconds) return;
-    // On failure wait another interval rather than logging every frame.
-    if (!Save()) firstUnsavedAt_ = realSeconds;
+    if (retryAt_ && realSeconds < *retryAt_) return;
+    Save();
 }
 
 }  // namespace quill::platform

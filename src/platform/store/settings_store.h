@@ -18,12 +18,27 @@ namespace quill::platform {
 // Reads come from the map loaded at open; writes update the map at once and mark the key dirty;
 // Save() writes every dirty key (and deletions) in one transaction. The owner also calls
 // FlushIfDue() every frame so an unsaved write becomes durable within AutoFlushSeconds.
-// A database that cannot be opened or read is moved aside as settings.db.corrupt-<unix time>, logged,
-// and replaced by a fresh one: the game never stops over its store.
+//
+// Loading keeps every good row: a row whose value does not match its kind is logged and skipped, so its
+// key reads as absent. A damaged file is moved aside as settings.db.corrupt-<unix time>, every row that
+// can still be read from it is carried into the fresh file, and the game goes on.
+// A file that is busy (locked by another program) or unavailable (read-only directory, full disk) is
+// never replaced: what can be read is loaded and the store runs read-only, so Save() fails honestly and
+// the game can say so instead of starting a new player.
 class SettingsStore {
-  public:
+public:
     using Value = std::variant<int64_t, float, std::string>;
     static constexpr double AutoFlushSeconds = 2.0;
+    // How long a statement waits for another connection's lock before it counts as busy.
+    static constexpr int BusyTimeoutMs = 250;
+    // Failed saves are retried after AutoFlushSeconds, doubling up to this.
+    static constexpr double MaxRetrySeconds = 64.0;
+
+    enum class Mode {
+        Memory,     // no file: tools and tests
+        ReadWrite,  // the file is ours
+        ReadOnly,   // the file could not be opened for writing: nothing is ever written
+    };
 
     // Opens (or creates) <dataDir>/settings.db; `nowUnix` names a damaged file moved aside.
     SettingsStore(const std::filesystem::path& dataDir, int64_t nowUnix);
@@ -46,19 +61,33 @@ class SettingsStore {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Makes every pending write durable in one transaction. Returns false (and logs) when the disk
-    // refused it; the writes stay pending and are retried by the next Save or flush.
+    // Makes every pending write durable in one transaction. Returns false when the disk refused it or
+    // the store is read-only; the writes stay pending. After a failure, saves are not tried again until
+    // the retry time has come (AutoFlushSeconds, doubling to MaxRetrySeconds, on the FlushIfDue clock);
+    // each kind of failure is logged once until a save succeeds again.
     bool Save();
+    // Save() without waiting for the retry time: the last chance at quit.
+    bool SaveNow();
     bool HasPendingWrites() const { return allDeleted_ || !dirty_.empty(); }
     // Saves when a write has waited AutoFlushSeconds of real time (`realSeconds` is the app's clock).
     void FlushIfDue(double realSeconds);
 
+    Mode GetMode() const { return mode_; }
+    bool IsReadOnly() const { return mode_ == Mode::ReadOnly; }
+    // Why a read-only store could not be opened for writing (the SQLite message), for logs and notices.
+    const std::string& ReadOnlyReason() const { return readOnlyReason_; }
+    // Keys whose stored row was skipped at open because it could not be read as its kind.
+    const std::set<std::string>& UnreadableKeys() const { return unreadable_; }
+    bool WasUnreadable(const std::string& key) const { return unreadable_.contains(key); }
+
     const std::filesystem::path& Path() const { return path_; }
     // The file a damaged database was moved to at open, if that happened.
     const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAside_; }
+    // How many rows were carried over from the damaged file.
+    size_t SalvagedRows() const { return salvaged_; }
 
-  private:
-    // Damaged files are moved aside; an unavailable one (locked, unreadable dir) is left alone.
+private:
+    // Damaged files are moved aside; an unavailable one (locked, read-only, full) is left alone.
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     OpenResult OpenDatabase();
@@ -66,9 +95,16 @@ class SettingsStore {
     OpenResult CheckSchema(bool& needsTable);
     void CloseDatabase();
     void MoveAsideAndRecreate(int64_t nowUnix);
+    void Salvage(const std::filesystem::path& damaged);
+    void OpenReadOnly();
+    // A row's value when it matches its kind; otherwise logs and returns nothing.
+    std::optional<Value> ReadRow(sqlite3_stmt* row, const std::string& key,
+                                 const std::filesystem::path& from);
     void MarkDirty(const std::string& key);
+    bool TrySave(bool waitForRetryTime);
     bool WritePending();
     void ClearPending();
+    void SaveFailed(int rc, const std::string& message);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -80,6 +116,14 @@ class SettingsStore {
     std::optional<double> firstUnsavedAt_;
     std::optional<double> lastFlushCheck_;  // the app clock at the last FlushIfDue, once known
     std::optional<std::filesystem::path> movedAside_;
+    size_t salvaged_ = 0;
+    Mode mode_ = Mode::Memory;
+    std::string readOnlyReason_;
+    std::set<std::string> unreadable_;
+    // Failed saves since the last success, the kinds already logged, and when to try again.
+    int failedSaves_ = 0;
+    std::set<int> loggedFailures_;
+    std::optional<double> retryAt_;
 };
 
 }  // namespace quill::platform

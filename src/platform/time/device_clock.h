@@ -34,8 +34,12 @@ public:
 };
 
 // A clock that only moves when told to; its time zone is a fixed offset that tests can change.
+// It holds nanoseconds in 64 bits, so it stays within +-MaxUnixSeconds (about the year 2261): times
+// beyond are held at the limit rather than wrapped. Callers taking times from outside refuse them first.
 class FakeClock final : public DeviceClock {
 public:
+    static constexpr int64_t MaxUnixSeconds = 9'200'000'000;
+
     explicit FakeClock(int64_t startUnixSeconds = 1'767'225'600, int64_t utcOffsetSeconds = 0);
 
     int64_t NowUnixNanos() const override { return nanos_; }

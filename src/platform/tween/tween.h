@@ -86,4 +86,18 @@ private:
     std::weak_ptr<detail::TweenCore> core_;
 };
 
+// A routine's guard for a tween it started: stopped at a wait, the routine takes its tween with it, so no
+// callback of the tween runs into a routine frame that is gone. Name it: `KillOnExit turn{DoRotate(...)};`.
+class [[nodiscard]] KillOnExit {
+public:
+    explicit KillOnExit(Tween tween) : tween_(std::move(tween)) {}
+    ~KillOnExit() { tween_.Kill(); }
+    KillOnExit(const KillOnExit&) = delete;
+    KillOnExit& operator=(const KillOnExit&) = delete;
+    Tween& Get() { return tween_; }
+
+private:
+    Tween tween_;
+};
+
 }  // namespace quill::platform

@@ -35,8 +35,8 @@ void InputField::SetText(const std::string& text) {
 
 void InputField::SetTextWithoutNotify(const std::string& text) {
     std::string clean = Cleaned(text);
-    text_ =
-        characterLimit > 0 ? std::string(utf8::Prefix(clean, static_cast<size_t>(characterLimit))) : clean;
+    text_ = characterLimit > 0 ? std::string(utf8::GraphemePrefix(clean, static_cast<size_t>(characterLimit)))
+                               : clean;
     Show();
 }
 
@@ -69,12 +69,13 @@ void InputField::OnFocusChanged(bool focused) {
 
 void InputField::ApplyTyping(const std::string& typed, int backspaces, bool submit) {
     std::string edited = text_;
-    for (int i = 0; i < backspaces; ++i) utf8::PopBack(edited);
+    for (int i = 0; i < backspaces; ++i) utf8::PopBackGrapheme(edited);
     std::string clean = Cleaned(typed);
     if (characterLimit > 0) {
-        size_t limit = static_cast<size_t>(characterLimit), used = utf8::CodePointCount(edited);
-        size_t room = used < limit ? limit - used : 0;
-        edited += utf8::Prefix(clean, room);
+        // Typed code points may join the last character (a joiner, a skin tone), so the limit is applied
+        // to the whole text; what was there stays, since joining never adds characters.
+        const std::string joined = edited + clean;
+        edited = std::string(utf8::GraphemePrefix(joined, static_cast<size_t>(characterLimit)));
     } else {
         edited += clean;
     }

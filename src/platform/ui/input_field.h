@@ -15,9 +15,9 @@ class TextLabel;
 // A press on the field focuses it; a press anywhere else, submit (Enter) or DeactivateInputField() ends
 // the edit. Only one field in the world has the focus (UiEventSystem::FocusedInputField()); the windowed
 // backend turns text input (and the IME) on while one does. Typed text comes from Input::TypedText():
-// ill-formed UTF-8 is replaced by U+FFFD, control characters are dropped, characterLimit counts Unicode code
-// points, and text past the limit is refused. Within one frame backspaces apply before the typed text; each
-// removes one code point.
+// ill-formed UTF-8 is replaced by U+FFFD, control characters are dropped, characterLimit counts
+// user-perceived characters (grapheme clusters: a family emoji or a flag is one), and text past the limit is
+// refused. Within one frame backspaces apply before the typed text; each removes one such character.
 class InputField : public Selectable, public UiPointerHandler {
 public:
     TextLabel* textComponent = nullptr;  // shows the text; a child, usually

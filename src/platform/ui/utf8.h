@@ -1,9 +1,11 @@
-// UTF-8 helpers for text editing: repair, code point counts, dropping the last code point, prefixes.
+// UTF-8 helpers for text editing: repair, code point counts, prefixes, and user-perceived characters
+// (grapheme clusters: a family emoji, a flag or a letter with its accents is one).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quill::platform::utf8 {
 
@@ -16,5 +18,14 @@ size_t CodePointCount(std::string_view text);
 bool PopBack(std::string& text);
 // The first `codePoints` code points.
 std::string_view Prefix(std::string_view text, size_t codePoints);
+
+// Byte offsets where each grapheme cluster starts (Unicode's extended grapheme clusters, by ICU), plus the
+// text's size at the end; {0} for an empty text.
+std::vector<size_t> GraphemeBoundaries(std::string_view text);
+size_t GraphemeCount(std::string_view text);
+// The first `clusters` grapheme clusters.
+std::string_view GraphemePrefix(std::string_view text, size_t clusters);
+// Removes the last grapheme cluster; false when the text was empty.
+bool PopBackGrapheme(std::string& text);
 
 }  // namespace quill::platform::utf8

@@ -2,14 +2,16 @@
 // turn and the walk.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include <glm/geometric.hpp>
 
+#include "foundation/foundation_assembly.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/camera_assembly.h"
 #include "garden_ui/player_camera.h"
+#include "generated_models.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/gaze_acts.h"
 #include "pet/behaviour/move.h"
@@ -17,15 +19,15 @@
 #include "pet/behaviour/wait_commands.h"
 #include "pet/body/my_simple_anim.h"
 #include "pet/condition/size.h"
+#include "pet/pet_assembly.h"
 #include "platform/render/camera.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
-#include "scenes/game_scenes.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
-#include "scenes/pet_assembly.h"
 #include "test_support.h"
 
 namespace quill {
@@ -34,13 +36,6 @@ namespace {
 using platform::Object;
 using platform::Routine;
 using platform::RoutineHandle;
-
-bool HaveRabbit() {
-    return std::filesystem::exists(platform::GeneratedModelPath("rabbit"));
-}
-
-#define REQUIRE_RABBIT() \
-    if (!HaveRabbit()) GTEST_SKIP() << "the generated rabbit model is not in the build tree"
 
 // Runs routines for the test on a component of its own.
 class Runner : public platform::Component {
@@ -91,7 +86,7 @@ struct PetRig {
 };
 
 TEST(Acts, ACycleDrawsActsByTheirChancesAndPlaysEachOnce) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Sitting, SittingScratching, Stand>();
     std::vector<std::string> started;
     Act* last = nullptr;
@@ -118,7 +113,7 @@ TEST(Acts, ACycleDrawsActsByTheirChancesAndPlaysEachOnce) {
 }
 
 TEST(Acts, ACommandPreemptsLyingWithTheTransitionToSittingAndStartsOneFrameLater) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Lying>();
     for (int i = 0;
          i < 30 * 60 && !(rig.brain->RunningAct() && rig.Anim()->CurrentStateName() == "Lying_00_Loop");
@@ -167,7 +162,7 @@ GazeRun RunGaze(glm::vec3 cameraAt) {
 }
 
 TEST(Acts, AGazeWithTheCameraAsideDoesNotTurnAndLastsElevenAndAHalfSeconds) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     // The pet faces -z; a camera straight to its side is 90 degrees off.
     GazeRun run = RunGaze({2.0f, 0.4f, 0.0f});
     EXPECT_EQ(run.walkFrames, 0);
@@ -177,7 +172,7 @@ TEST(Acts, AGazeWithTheCameraAsideDoesNotTurnAndLastsElevenAndAHalfSeconds) {
 }
 
 TEST(Acts, AGazeWithTheCameraBehindTurnsInAboutOnePointEightSecondsWalkingInPlace) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     GazeRun run = RunGaze({0.0f, 0.4f, 2.0f});
     EXPECT_NEAR(run.yawChange, 180.0f, 1.0f);
     EXPECT_NEAR(run.walkFrames, 54, 2) << "1.8 s in Loco_Walk";
@@ -213,7 +208,7 @@ WalkRun RunWalk(PetRig& rig, glm::vec3 destination, int limit = 3000) {
 }
 
 TEST(Acts, AWalkToASpotOffTheMeshEndsAfterTheSecondsWaitWithoutStopping) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
     WalkRun run = RunWalk(rig, {40.0f, 0.0f, 40.0f});
     EXPECT_EQ(run.frames, 30);
@@ -223,7 +218,7 @@ TEST(Acts, AWalkToASpotOffTheMeshEndsAfterTheSecondsWaitWithoutStopping) {
 }
 
 TEST(Acts, AWalkAroundARockReachesItsDestination) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
     // Rock_1 stands at (1.0, 0, 1.25), 0.34 m wide and 0.28 m deep, between the start and the goal.
     rig.Pet().SetPosition({1.0f, 0.0f, 0.5f});
@@ -239,7 +234,7 @@ TEST(Acts, AWalkAroundARockReachesItsDestination) {
 }
 
 TEST(Acts, AWalkThatCannotMoveEndsAfterThreeHundredStillFrames) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
     Size::Inst()->scaleCoefficient = 0.0f;  // speed 0: every frame is a frame without moving
     WalkRun run = RunWalk(rig, rig.Pet().Position() + glm::vec3(0.0f, 0.0f, -2.0f));
@@ -248,7 +243,7 @@ TEST(Acts, AWalkThatCannotMoveEndsAfterThreeHundredStillFrames) {
 }
 
 TEST(Acts, AFullGrownRabbitWalksTwiceAsFastAsANewbornOne) {
-    REQUIRE_RABBIT();
+    ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     auto speedAt = [](int64_t age) {
         PetRig rig = PetRig::With<Move>(age);
         rig.Step(1);

@@ -59,11 +59,11 @@ class RecordingCommand : public Command {
 public:
     RecordingCommand(CommandKey key, int frames, Log* log) : Command(key), frames_(frames), log_(log) {}
     Routine Play() override {
-        log_->Add(std::string(CommandKeyName(GetCommandKey())) + " play");
+        log_->Add(std::string(platform::EnumName(GetCommandKey())) + " play");
         for (int i = 0; i < frames_; ++i) co_await Wait::Frame();
-        log_->Add(std::string(CommandKeyName(GetCommandKey())) + " end");
+        log_->Add(std::string(platform::EnumName(GetCommandKey())) + " end");
     }
-    std::string Description() const override { return std::string(CommandKeyName(GetCommandKey())); }
+    std::string Description() const override { return std::string(platform::EnumName(GetCommandKey())); }
 
 private:
     int frames_;
@@ -237,7 +237,7 @@ TEST(Brain, TheStandardCommandsAreFoundByKeyAndTheFixedWaitsLastTheirTime) {
     for (CommandKey key : {CommandKey::Eat, CommandKey::OpeningWait, CommandKey::GiftEventWait,
                            CommandKey::GameOverWait, CommandKey::Touch, CommandKey::DummyCommand,
                            CommandKey::GardenBuildWait, CommandKey::ReviewRequestWait}) {
-        ASSERT_NE(brain->GetCommand(key), nullptr) << CommandKeyName(key);
+        ASSERT_NE(brain->GetCommand(key), nullptr) << platform::EnumName(key);
         EXPECT_EQ(brain->GetCommand(key)->GetCommandKey(), key);
     }
     auto* caller = engine.Create("Caller")->AddComponent<Caller>();

@@ -12,7 +12,9 @@
 #include "pet/condition/feeling.h"
 #include "pet/condition/food.h"
 #include "pet/condition/stomach.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/panel_group.h"
 #include "progression/love_point.h"
@@ -120,10 +122,19 @@ TEST(Feeding, ASecondTapWhileEatingDoesNothing) {
     EXPECT_EQ(Brain::Inst()->SelectedCommand(), eating);
 }
 
+// How often the effect was asked of the mixer (on the effect voices, not the two background layers).
+int EffectPlays(const std::string& clip) {
+    int n = 0;
+    for (const auto& play : platform::AudioMixer::Get().RecentPlays())
+        n += play.clip == clip && play.reservedChannel < 0;
+    return n;
+}
+
 TEST(Stroking, FiveSecondsOfStrokingRaiseTheFeelingTwiceAndPlayTheLoveSoundOnce) {
     TempDir dir;
     auto game = Garden(dir, 50, 20);
     EventLog::Clear();
+    platform::AudioMixer::Get().ClearRecentPlays();
     const int loveBefore = LovePoint::Inst()->GetLovePointNum();
     TouchBtn::Inst()->Tap();
     PlayerCamera* camera = PlayerCamera::Inst();
@@ -137,7 +148,7 @@ TEST(Stroking, FiveSecondsOfStrokingRaiseTheFeelingTwiceAndPlayTheLoveSoundOnce)
     camera->IsTouching = false;
     game->Step();
     EXPECT_EQ(Feeling::Inst()->GetFeelingNum(), 80);
-    EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::SoundEffect, "Love"), 1);
+    EXPECT_EQ(EffectPlays("Love"), 1);
     CommandCanvas::Inst()->TapBackBtn();
     game->StepSeconds(5);
     EXPECT_FALSE(Brain::Inst()->IsPlayingCommand());

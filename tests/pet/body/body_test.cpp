@@ -78,7 +78,7 @@ TEST(Body, BowTieKeysPickTheirPatternAndAnyOtherKeyIsRed) {
     for (const Case& c : cases) {
         body->WearBowTie(c.key);
         EXPECT_EQ(body->wearingBowTie->CurrentMaterial()->name, c.material);
-        EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingBowTieKey), ItemKeyName(c.key));
+        EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::wearingBowTieKey), platform::EnumName(c.key));
     }
     body->HideBowTie();
     EXPECT_FALSE(body->wearingBowTie->GetObject().ActiveSelf());

@@ -14,6 +14,7 @@
 #include "pet/condition/size.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text_label.h"

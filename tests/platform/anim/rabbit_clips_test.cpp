@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "generated_models.h"
 #include "platform/anim/clip_player.h"
 #include "platform/render/gltf_model.h"
 #include "platform/scene/object.h"
@@ -18,7 +19,8 @@ using quill::testing::Engine;
 // The game's clip names are the contract the model has to meet.
 std::vector<std::string> ClipNames() {
     std::vector<std::string> names;
-    for (quill::AnimKey key : quill::AllAnimKeys()) names.emplace_back(quill::AnimKeyName(key));
+    for (quill::AnimKey key : quill::AnimKeyNames.Values())
+        names.emplace_back(quill::platform::EnumName(key));
     return names;
 }
 
@@ -37,9 +39,7 @@ class RealRabbit : public ::testing::Test {
 protected:
     void SetUp() override {
         auto path = GeneratedModelPath("rabbit");
-        if (!std::filesystem::exists(path)) {
-            GTEST_SKIP() << "no generated rabbit at " << path << " yet; the model generator writes it";
-        }
+        ASSERT_TRUE(quill::testing::GeneratedModelExists("rabbit"));
         std::string error;
         asset = LoadModel(path, &error);
         ASSERT_TRUE(asset) << error;
@@ -207,11 +207,10 @@ TEST_F(RealRabbit, APlayedClipFinishesAfterOneClipLengthOfFrames) {
     EXPECT_LE(taken, frames + 1);
 }
 
-// The wearables come from the same generator; each is checked when it is there.
+// The wearables come from the same generator.
 void ExpectMaterials(const char* model, const std::vector<const char*>& names) {
-    auto path = GeneratedModelPath(model);
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no generated " << model << " at " << path << " yet";
-    auto asset = LoadModel(path);
+    ASSERT_TRUE(quill::testing::GeneratedModelExists(model));
+    auto asset = LoadModel(GeneratedModelPath(model));
     ASSERT_TRUE(asset);
     for (const char* name : names) EXPECT_TRUE(asset->FindMaterial(name)) << model << " lacks " << name;
 }

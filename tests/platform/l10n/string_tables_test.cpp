@@ -38,7 +38,7 @@ size_t WarningsMentioning(std::string_view text) {
 }
 
 class StringTablesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = MakeTempDir();
         Write("en/common.json", R"({"Rabbit": "Rabbit", "OnlyEnglish": "English only"})");
@@ -72,6 +72,22 @@ TEST_F(StringTablesTest, LocaleTextWinsAndMissingKeysFallBackToEnglish) {
     tables.SetLocale("en");
     EXPECT_EQ(tables.Locale(), "en");
     EXPECT_EQ(tables.GetRaw("common", "Rabbit"), "Rabbit");
+}
+
+TEST_F(StringTablesTest, ATableThatCannotBeReadIsSkippedAndTheRestLoad) {
+    fs::remove(dir_ / "ja" / "ui.json");
+    fs::create_directories(dir_ / "ja" / "ui.json");  // a directory where a table should be
+    fs::create_symlink("/dev/zero", dir_ / "ja" / "zero.json");
+    fs::create_symlink(dir_ / "nowhere.json", dir_ / "ja" / "dangling.json");
+    fs::remove(dir_ / "ja" / "broken.json");
+    fs::create_directories(dir_ / "ja" / "broken.json" / "inner");
+    log::ClearRecentLines();
+    StringTables tables(dir_, "ja");
+    EXPECT_EQ(tables.GetRaw("common", "Rabbit"), "うさぎ");
+    EXPECT_EQ(tables.GetRaw("ui", "Age"), "{numberOfDays} days");  // through the fallback
+    EXPECT_EQ(tables.GetRaw("broken", "Oops"), "fallback for a broken file");
+    EXPECT_GE(WarningsMentioning("ui.json"), 1u);
+    EXPECT_GE(WarningsMentioning("zero.json"), 1u);
 }
 
 TEST_F(StringTablesTest, AMissingLocaleReadsEverythingInEnglish) {
@@ -167,7 +183,7 @@ TEST(SmartFormat, BrokenTextsComeBackRawWithOneWarningEach) {
 
 // Sets or clears the locale variables for one case and puts the old values back afterwards.
 class EnvGuard {
-  public:
+public:
     static constexpr const char* Names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     EnvGuard() {
         for (const char* name : Names) {
@@ -189,7 +205,7 @@ class EnvGuard {
         }
     }
 
-  private:
+private:
     std::vector<std::optional<std::string>> saved_;
 };
 
@@ -241,6 +257,7 @@ TEST(StringTablesAssets, ShippedTablesHaveEveryKeyAndFormat) {
         {"ui", "Adult"},
         {"ui", "Age"},
         {"ui", "GrowthNotice"},
+        {"ui", "StoreReadOnlyNotice"},
         {"notification", "NoticeA"},
         {"notification", "NoticeB"},
         {"notification", "NoticeC"},

@@ -156,6 +156,22 @@ TEST(NavSurface, SamplePositionFindsTheNearestMeshPointWithinReach) {
     }
 }
 
+TEST(NavSurface, BoundsLeaveOutTheGroundBeyondThem) {
+    NavGarden garden;  // ground from -4 to 4
+    garden.surface->settings.bounds = std::pair(glm::vec2(-2.0f, -1.0f), glm::vec2(2.0f, 3.0f));
+    ASSERT_TRUE(garden.surface->Bake());
+    // Inside, the mesh is there; beyond a bound it stops short of it by the agent's radius, as at an edge.
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 2}, 0.1f));
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 0}, 0.5f));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, -3}, 0.5f));
+    std::optional<glm::vec3> nearEdge = NavMesh::SamplePosition({2.5f, 0, 0}, 1.0f);
+    ASSERT_TRUE(nearEdge);
+    EXPECT_NEAR(nearEdge->x, 2.0f - Radius, 0.07f);
+
+    garden.surface->settings.bounds = std::pair(glm::vec2(5.0f, 5.0f), glm::vec2(6.0f, 6.0f));
+    EXPECT_FALSE(garden.surface->Bake());  // nothing walkable in them
+}
+
 // Each shape closes the ground at `closed` and leaves it open at `open`.
 TEST(NavSurface, ObstacleShapesCloseTheirFootprints) {
     using Shape = NavObstacle::Shape;

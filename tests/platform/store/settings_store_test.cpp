@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/log/log.h"
 
 namespace quill::platform {
@@ -37,7 +39,7 @@ fs::path MakeTempDir() {
 
 // A plain connection of its own, to look at the file the way another program would.
 class RawDb {
-  public:
+public:
     explicit RawDb(const fs::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
@@ -65,12 +67,12 @@ class RawDb {
         return out;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { dir_ = MakeTempDir(); }
     void TearDown() override {
         std::error_code ec;
@@ -238,9 +240,11 @@ TEST_F(SettingsStoreTest, WritesBeforeTheFirstClockReadingWaitFromThatReading) {
     EXPECT_FALSE(store.HasPendingWrites());
 }
 
-TEST_F(SettingsStoreTest, FailedSaveKeepsWritesForTheNextAttempt) {
+TEST_F(SettingsStoreTest, FailedSaveKeepsWritesAndRetriesWithBackOffLoggingOnce) {
     SettingsStore store(dir_, Now);
+    store.FlushIfDue(0.0);
     store.SetInt("stomach", 80);
+    size_t errors = 0;
     {
         RawDb locker(DbPath());
         locker.Exec("BEGIN IMMEDIATE");  // holds the write lock
@@ -248,21 +252,40 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsWritesForTheNextAttempt) {
         EXPECT_FALSE(store.Save());
         EXPECT_TRUE(store.HasPendingWrites());
         EXPECT_EQ(store.GetInt("stomach"), 80);
-        ASSERT_FALSE(log::RecentLines().empty());
-        EXPECT_EQ(log::RecentLines().back().level, log::Level::Error);
+        // The game saves after every stat write: until the retry time, those do not touch the disk.
+        for (int i = 0; i < 100; ++i) EXPECT_FALSE(store.Save());
 
-        // A failed flush waits another interval before trying again.
-        store.FlushIfDue(0.0);
-        store.FlushIfDue(SettingsStore::AutoFlushSeconds);
+        // Retried after 2 s, then 4 s, then 8 s of the flush clock.
+        store.FlushIfDue(1.9);
+        store.FlushIfDue(2.0);  // second failure: next try at 6
+        store.FlushIfDue(5.9);
+        store.FlushIfDue(6.0);  // third failure: next try at 14
         EXPECT_TRUE(store.HasPendingWrites());
+        for (const auto& line : log::RecentLines()) errors += line.level == log::Level::Error;
         locker.Exec("ROLLBACK");
     }
-    store.FlushIfDue(SettingsStore::AutoFlushSeconds + 1.0);
+    EXPECT_EQ(errors, 1u);  // one kind of failure, one line
+    store.FlushIfDue(13.9);
     EXPECT_TRUE(store.HasPendingWrites());
-    store.FlushIfDue(2.0 * SettingsStore::AutoFlushSeconds);
+    store.FlushIfDue(14.0);
     EXPECT_FALSE(store.HasPendingWrites());
     SettingsStore reopened(dir_, Now);
     EXPECT_EQ(reopened.GetInt("stomach"), 80);
+}
+
+TEST_F(SettingsStoreTest, SaveNowIgnoresTheRetryTime) {
+    SettingsStore store(dir_, Now);
+    store.FlushIfDue(0.0);
+    store.SetInt("k", 1);
+    {
+        RawDb locker(DbPath());
+        locker.Exec("BEGIN IMMEDIATE");
+        EXPECT_FALSE(store.Save());
+        locker.Exec("ROLLBACK");
+    }
+    EXPECT_FALSE(store.Save());  // not yet time to retry
+    EXPECT_TRUE(store.SaveNow());
+    EXPECT_FALSE(store.HasPendingWrites());
 }
 
 TEST_F(SettingsStoreTest, KeysAndTextsThatLookLikeSqlAreStoredLiterally) {
@@ -303,18 +326,6 @@ const DamageCase DamageCases[] = {
     {"another program's table",
      [](const fs::path& db) { RawDb(db).Exec("CREATE TABLE scores(player TEXT, points INTEGER)"); }},
     {"prefs of the wrong shape", [](const fs::path& db) { RawDb(db).Exec("CREATE TABLE prefs(k, v)"); }},
-    {"row of an unknown kind",
-     [](const fs::path& db) {
-         RawDb raw(db);
-         raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)");
-         raw.Exec("INSERT INTO prefs VALUES('rabbit_level', 'bool', 1)");
-     }},
-    {"int row holding text",
-     [](const fs::path& db) {
-         RawDb raw(db);
-         raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)");
-         raw.Exec("INSERT INTO prefs VALUES('rabbit_level', 'int', 'three')");
-     }},
 };
 
 TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheGameGoesOn) {
@@ -355,16 +366,192 @@ TEST_F(SettingsStoreTest, GarbageIsKeptByteForByteWhenMovedAside) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-TEST_F(SettingsStoreTest, UnusableDataDirRunsInMemory) {
+TEST_F(SettingsStoreTest, UnusableDataDirRunsReadOnlyAndSaysSo) {
     WriteBytes(dir_ / "blocker", "a file where a directory should be");
     SettingsStore store(dir_ / "blocker" / "data", Now);
     EXPECT_FALSE(store.MovedAsideTo().has_value());
+    EXPECT_TRUE(store.IsReadOnly());
     store.SetString("rabbit_name", "Pip");
     EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
-    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.HasPendingWrites());
     store.FlushIfDue(0.0);
     store.FlushIfDue(10.0);
+    EXPECT_TRUE(store.HasPendingWrites());
+}
+
+// A store of known rows, written by the store itself and closed (so the main file holds everything).
+void WriteKnownRows(const fs::path& dir) {
+    SettingsStore store(dir, Now);
+    store.SetInt("rabbit_openingIsCompleted", 1);
+    store.SetInt("rabbit_stomach", 73);
+    store.SetString("rabbit_name", "Pip");
+    store.SetFloat("rabbit_sizeOfLastPlay", 17.5f);
+    ASSERT_TRUE(store.Save());
+}
+
+struct LoadCase {
+    const char* label;
+    const char* sql;  // run on the file after the known rows were written
+    const char* unreadableKey;
+};
+
+TEST_F(SettingsStoreTest, BadRowsReadAsAbsentAndEveryGoodRowIsKept) {
+    const LoadCase cases[] = {
+        {"int row holding text", "UPDATE prefs SET value = 'three' WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
+        {"int row holding a real", "UPDATE prefs SET value = 73.5 WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
+        {"int row holding a blob", "UPDATE prefs SET value = x'4900' WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
+        {"float row holding text", "UPDATE prefs SET value = 'big' WHERE key = 'rabbit_sizeOfLastPlay'",
+         "rabbit_sizeOfLastPlay"},
+        {"float row beyond a float", "UPDATE prefs SET value = 1e300 WHERE key = 'rabbit_sizeOfLastPlay'",
+         "rabbit_sizeOfLastPlay"},
+        {"name stored as an integer", "UPDATE prefs SET value = 5 WHERE key = 'rabbit_name'", "rabbit_name"},
+        {"name stored as a blob", "UPDATE prefs SET value = x'50697000' WHERE key = 'rabbit_name'",
+         "rabbit_name"},
+        {"row breaking the kind rule",
+         "PRAGMA ignore_check_constraints = ON; UPDATE prefs SET kind = 'bool' WHERE key = 'rabbit_stomach'",
+         "rabbit_stomach"},
+        {"completion flag stored as text",
+         "UPDATE prefs SET value = '1' WHERE key = 'rabbit_openingIsCompleted'", "rabbit_openingIsCompleted"},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteKnownRows(dir_);
+        RawDb(DbPath()).Exec(c.sql);
+
+        SettingsStore store(dir_, Now);
+        EXPECT_FALSE(store.MovedAsideTo().has_value());
+        EXPECT_FALSE(store.IsReadOnly());
+        EXPECT_FALSE(store.HasKey(c.unreadableKey));
+        EXPECT_TRUE(store.WasUnreadable(c.unreadableKey));
+        EXPECT_EQ(store.UnreadableKeys().size(), 1u);
+        const std::string bad = c.unreadableKey;
+        if (bad != "rabbit_openingIsCompleted") {
+            EXPECT_EQ(store.GetInt("rabbit_openingIsCompleted"), 1);
+        }
+        if (bad != "rabbit_stomach") {
+            EXPECT_EQ(store.GetInt("rabbit_stomach"), 73);
+        }
+        if (bad != "rabbit_name") {
+            EXPECT_EQ(store.GetString("rabbit_name", "default"), "Pip");
+        }
+        if (bad != "rabbit_sizeOfLastPlay") {
+            EXPECT_EQ(store.GetFloat("rabbit_sizeOfLastPlay"), 17.5f);
+        }
+        EXPECT_EQ(store.GetString(c.unreadableKey, "default"), "default");
+
+        // Writing the key again replaces the bad row.
+        store.SetInt(c.unreadableKey, 2);
+        ASSERT_TRUE(store.Save());
+        SettingsStore reopened(dir_, Now);
+        EXPECT_EQ(reopened.GetInt(c.unreadableKey), 2);
+        EXPECT_TRUE(reopened.UnreadableKeys().empty());
+    }
+}
+
+// Overwrites the database page that holds `marker` (in a value, so only a table leaf has it).
+void CorruptPageHolding(const fs::path& db, const std::string& marker) {
+    std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    constexpr size_t PageSize = 4096;
+    const size_t page = at / PageSize * PageSize;
+    ASSERT_GT(page, 0u);
+    file.seekp(static_cast<std::streamoff>(page));
+    const std::string garbage(PageSize, '\xff');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideAndItsReadableRowsCarriedOver) {
+    constexpr int Rows = 400;
+    {
+        SettingsStore store(dir_, Now);
+        store.SetInt("rabbit_openingIsCompleted", 1);
+        for (int i = 0; i < Rows; ++i) {
+            store.SetString(fmt::format("row{:03}", i),
+                            fmt::format("value {:03} {}", i, std::string(80, 'v')));
+        }
+        store.SetInt("rabbit_stomach", 64);
+        ASSERT_TRUE(store.Save());
+    }
+    RawDb(DbPath()).Exec("PRAGMA journal_mode=DELETE");  // everything in the main file
+    CorruptPageHolding(DbPath(), "value 200 ");
+
+    SettingsStore store(dir_, Now);
+    ASSERT_TRUE(store.MovedAsideTo().has_value());
+    EXPECT_FALSE(store.IsReadOnly());
+    EXPECT_GT(store.SalvagedRows(), Rows / 2u);
+    EXPECT_LT(store.SalvagedRows(), Rows + 2u);
+    EXPECT_FALSE(store.HasKey("row200"));
     EXPECT_FALSE(store.HasPendingWrites());
+
+    // The rows both before and after the bad page are in the fresh file.
+    SettingsStore reopened(dir_, Now + 1);
+    EXPECT_FALSE(reopened.MovedAsideTo().has_value());
+    EXPECT_EQ(reopened.GetInt("rabbit_openingIsCompleted"), 1);
+    EXPECT_EQ(reopened.GetInt("rabbit_stomach"), 64);
+    EXPECT_EQ(reopened.GetString("row000").substr(0, 9), "value 000");
+    EXPECT_EQ(reopened.GetString("row399").substr(0, 9), "value 399");
+    EXPECT_EQ(RawDb(DbPath()).One("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(SettingsStoreTest, AFileLockedByAnotherProgramIsReadNotReplaced) {
+    WriteKnownRows(dir_);
+    const auto before = fs::file_size(DbPath());
+    RawDb locker(DbPath());
+    locker.Exec("PRAGMA locking_mode = EXCLUSIVE");
+    locker.Exec("BEGIN EXCLUSIVE");
+
+    SettingsStore store(dir_, Now);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_FALSE(store.ReadOnlyReason().empty());
+    EXPECT_FALSE(store.MovedAsideTo().has_value());
+    EXPECT_EQ(store.GetInt("rabbit_openingIsCompleted"), 1);
+    EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
+    store.SetInt("rabbit_stomach", 10);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.HasPendingWrites());
+    locker.Exec("ROLLBACK");
+    EXPECT_EQ(fs::file_size(DbPath()), before);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReadAndNeverReplaced) {
+    WriteKnownRows(dir_);
+    // Where the journal must go stands a directory, so the file can be read but not opened for writing.
+    fs::create_directory(dir_ / "settings.db-wal");
+    fs::create_directory(dir_ / "settings.db-shm");
+
+    SettingsStore store(dir_, Now);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_FALSE(store.MovedAsideTo().has_value());
+    EXPECT_EQ(store.GetInt("rabbit_stomach"), 73);
+    EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
+    store.SetInt("rabbit_stomach", 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(fs::exists(DbPath()));
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyDirectoryIsReadAndNeverReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    WriteKnownRows(dir_);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(DbPath(), fs::perms::owner_read);
+    {
+        SettingsStore store(dir_, Now);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.GetInt("rabbit_stomach"), 73);
+        store.SetInt("rabbit_stomach", 5);
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(store.HasPendingWrites());
+    }
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(DbPath(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

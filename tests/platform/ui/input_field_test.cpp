@@ -1,4 +1,5 @@
-// Input fields: focus by press, UTF-8 typing with a code point limit, backspace, submit and end of edit.
+// Input fields: focus by press, UTF-8 typing with a limit in user-perceived characters, backspace, submit and
+// end of edit.
 #include "platform/ui/input_field.h"
 
 #include <string>
@@ -47,13 +48,16 @@ struct Keys {
     int backspaces = 0;
 };
 
+// Man, woman, girl and boy joined by zero-width joiners: seven code points, one character.
+constexpr const char* kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+
 struct TypingCase {
     const char* what;
     std::vector<Keys> frames;
     std::string text;
 };
 
-TEST(InputField, TypesUtf8WithinACodePointLimitAndBackspacesWholeCodePoints) {
+TEST(InputField, TypesUtf8WithinACharacterLimitAndBackspacesWholeCharacters) {
     const TypingCase cases[] = {
         {"Japanese", {{"もも"}}, "もも"},
         {"Latin with a diaeresis", {{"Zo"}, {"ë"}}, "Zoë"},
@@ -81,6 +85,22 @@ TEST(InputField, TypesUtf8WithinACodePointLimitAndBackspacesWholeCodePoints) {
          {{"012345678\xFF"
            "9"}},
          "012345678\xEF\xBF\xBD"},
+        // Grapheme clusters: what a player sees as one character counts as one, however many code points.
+        {"a family emoji is one of the ten",
+         {{kFamily + std::string("012345678")}, {"X"}},
+         kFamily + std::string("012345678")},
+        {"a flag is one", {{"\U0001F1EF\U0001F1F5012345678X"}}, "\U0001F1EF\U0001F1F5012345678"},
+        {"an accent typed after the full field's last letter joins it",
+         {{"Zoe\u0301 Zoe\u0301 Ze"}, {"\u0301!"}},
+         "Zoe\u0301 Zoe\u0301 Ze\u0301"},
+        {"a skin tone joins the full field's last hand",
+         {{"012345678\U0001F44B"}, {"\U0001F3FD"}},
+         "012345678\U0001F44B\U0001F3FD"},
+        {"a family typed person by person stays one",
+         {{"\U0001F468"}, {"\u200D\U0001F469"}, {"\u200D\U0001F467\u200D\U0001F466"}},
+         kFamily},
+        {"backspace removes the whole family", {{"x" + std::string(kFamily)}, {"", 1}}, "x"},
+        {"backspace removes a flag, not half of it", {{"a\U0001F1EF\U0001F1F5"}, {"", 1}}, "a"},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,5 @@
 // Laying out the garden's screen in the 1080 x 1920 reference canvas.
-#include "scenes/garden_screen.h"
+#include "garden_ui/garden_ui_assembly.h"
 
 #include <string>
 
@@ -12,8 +12,10 @@
 #include "garden_ui/notice_ui.h"
 #include "garden_ui/opening.h"
 #include "garden_ui/size_ui.h"
+#include "garden_ui/store_notice_ui.h"
 #include "garden_ui/tap_effect.h"
 #include "garden_ui/ui_style.h"
+#include "pet/pet_assembly.h"
 #include "platform/render/camera.h"
 #include "platform/render/particles.h"
 #include "platform/scene/object.h"
@@ -28,8 +30,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_shine.h"
-#include "progression/level_ui.h"
-#include "scenes/pet_assembly.h"
+#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -161,7 +162,8 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
 
 }  // namespace
 
-void BuildGardenScreen(SceneManager& scenes) {
+void AssembleGardenScreen(SceneAssembly& assembly) {
+    SceneManager& scenes = assembly.scenes;
     Ui ui{scenes};
     using platform::TextAlign;
 
@@ -171,8 +173,7 @@ void BuildGardenScreen(SceneManager& scenes) {
     Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -150}, {1000, 230});
     ui.Sliced(bar, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56)->raycastTarget = false;
     Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -62}, {900, 80});
-    auto* levelUi = header->AddComponent<LevelUI>();
-    levelUi->levelText = ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
+    ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
     Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 60}, {460, 60});
     auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
     sizeUi->sizeText = ui.Label(sizeLabel, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);
@@ -232,6 +233,17 @@ void BuildGardenScreen(SceneManager& scenes) {
     noticeUi->noticeComponent = notice;
     noticeUi->rectTransform = notice->GetComponent<RectTransform>();
     noticeUi->noticeText = noticeText;
+
+    // Shown only while the store cannot be written: play goes on, but the player knows it is not kept.
+    Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
+    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -500}, {960, 200});
+    ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
+        false;
+    Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});
+    ui.Label(storeNoticeLabel, 34, UiStyle::Cocoa, TextAlign::MiddleCenter);
+    storeNoticeLabel->AddComponent<LocalizedText>()->key = "StoreReadOnlyNotice";
+    storeNotice->SetActive(false);
+    storeNoticeCanvas->AddComponent<StoreNoticeUI>()->panel = storeNotice;
 
     // Dialogs open under the page layer, above everything else.
     Object* page = ui.CanvasRoot("PageCanvas", 50);

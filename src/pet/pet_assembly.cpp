@@ -1,5 +1,5 @@
 // Assembling the pet.
-#include "scenes/pet_assembly.h"
+#include "pet/pet_assembly.h"
 
 #include <string>
 
@@ -10,8 +10,13 @@
 #include "pet/body/my_simple_anim.h"
 #include "pet/body/player_vibration.h"
 #include "pet/body/wearables.h"
+#include "pet/condition/birth.h"
+#include "pet/condition/feeling.h"
 #include "pet/condition/food.h"
+#include "pet/condition/growth_size_logger.h"
+#include "pet/condition/name.h"
 #include "pet/condition/size.h"
+#include "pet/condition/stomach.h"
 #include "platform/anim/clip_player.h"
 #include "platform/anim/head_look_at.h"
 #include "platform/log/log.h"
@@ -25,6 +30,8 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "scenes/garden_layout.h"
+#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -238,6 +245,20 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
     pet->AddComponent<PlayerVibration>();
     if (withBrain) pet->AddComponent<Brain>();
     return pet;
+}
+
+void AssemblePet(SceneAssembly& assembly) {
+    BuildPet(assembly.scenes, assembly.Layout());
+}
+
+void AssemblePetCondition(SceneAssembly& assembly) {
+    SceneManager& scenes = assembly.scenes;
+    Object* condition = scenes.CreateObject("Condition");
+    scenes.CreateObject("Stomach", condition)->AddComponent<Stomach>();
+    scenes.CreateObject("Feeling", condition)->AddComponent<Feeling>();
+    scenes.CreateObject("Birth", condition)->AddComponent<Birth>();
+    scenes.CreateObject("Name", condition)->AddComponent<Name>();
+    scenes.CreateObject("GrowthSizeLogger", condition)->AddComponent<GrowthSizeLogger>();
 }
 
 }  // namespace quill

@@ -1,0 +1,172 @@
+// AudioStream: Ogg Vorbis decoding on demand (libvorbisfile) with SDL's converter for other rates and
+// layouts.
+#include "platform/audio/audio_stream.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace quill::platform {
+
+// The memory reads libvorbisfile does through its callbacks.
+struct AudioStreamFile {
+    static size_t Read(void* ptr, size_t size, size_t count, void* source) {
+        auto& s = *static_cast<AudioStream*>(source);
+        if (size == 0) return 0;
+        const size_t n = std::min(size * count, s.file_.size() - s.readAt_) / size;
+        std::memcpy(ptr, s.file_.data() + s.readAt_, n * size);
+        s.readAt_ += n * size;
+        return n;
+    }
+    static int Seek(void* source, ogg_int64_t offset, int whence) {
+        auto& s = *static_cast<AudioStream*>(source);
+        const auto size = static_cast<ogg_int64_t>(s.file_.size());
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.readAt_)
+                                                      : size;
+        const ogg_int64_t to = base + offset;
+        if (to < 0 || to > size) return -1;
+        s.readAt_ = static_cast<size_t>(to);
+        return 0;
+    }
+    static long Tell(void* source) { return static_cast<long>(static_cast<AudioStream*>(source)->readAt_); }
+};
+
+double AudioStream::ProbeLength(const std::string& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return -1.0;
+    const double seconds = ov_time_total(&vf, -1);
+    ov_clear(&vf);
+    return seconds == OV_EINVAL ? -1.0 : seconds;
+}
+
+std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int deviceRate, int deviceChannels,
+                                               bool loop, std::string* error) {
+    std::unique_ptr<AudioStream> s(new AudioStream());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open the file";
+        return nullptr;
+    }
+    s->path_ = path;
+    s->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    s->vorbis_ = new OggVorbis_File();
+    const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
+                                 AudioStreamFile::Tell};
+    if (ov_open_callbacks(s.get(), s->vorbis_, nullptr, 0, callbacks) != 0) {
+        delete s->vorbis_;
+        s->vorbis_ = nullptr;
+        if (error) *error = "not an Ogg Vorbis file";
+        return nullptr;
+    }
+    const vorbis_info* info = ov_info(s->vorbis_, -1);
+    if (!info || info->channels < 1 || info->rate <= 0) {
+        if (error) *error = "no audio in the file";
+        return nullptr;
+    }
+    s->length_ = std::max(0.0, ov_time_total(s->vorbis_, -1));
+    if (info->channels != deviceChannels || info->rate != deviceRate) {
+        s->converter_ =
+            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
+                               AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
+        if (!s->converter_) {
+            if (error) *error = std::string("no conversion to the device's format: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    s->loop_ = loop;
+    s->pcm_.reserve(8192);
+    return s;
+}
+
+AudioStream::~AudioStream() {
+    if (vorbis_) {
+        ov_clear(vorbis_);
+        delete vorbis_;
+    }
+    if (converter_) SDL_FreeAudioStream(converter_);
+}
+
+bool AudioStream::DecodeBlock() {
+    pcm_.resize(8192);
+    pcmAt_ = 0;
+    bool restarted = false;
+    for (;;) {
+        int section = 0;
+        const long got = ov_read(vorbis_, reinterpret_cast<char*>(pcm_.data()), static_cast<int>(pcm_.size()),
+                                 SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        if (got > 0) {
+            pcm_.resize(static_cast<size_t>(got));
+            return true;
+        }
+        if (got == OV_HOLE) continue;  // a gap in the data: carry on after it
+        if (got < 0) {
+            failed_ = true;
+            break;
+        }
+        if (!loop_) break;
+        // The end: a loop starts over. A file cut short may not seek; opening it afresh always starts at
+        // its first sample. A loop that cannot restart, or yields nothing after a restart, has failed.
+        if (restarted || (ov_pcm_seek(vorbis_, 0) != 0 && !Reopen())) {
+            failed_ = true;
+            break;
+        }
+        restarted = true;
+    }
+    pcm_.clear();
+    return false;
+}
+
+bool AudioStream::Reopen() {
+    ov_clear(vorbis_);
+    readAt_ = 0;
+    const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
+                                 AudioStreamFile::Tell};
+    if (ov_open_callbacks(this, vorbis_, nullptr, 0, callbacks) == 0) return true;
+    delete vorbis_;
+    vorbis_ = nullptr;
+    return false;
+}
+
+void AudioStream::Fill(uint8_t* out, int bytes) {
+    auto need = static_cast<size_t>(std::max(bytes, 0));
+    while (need > 0 && !finished_ && !failed_ && vorbis_) {
+        if (converter_) {
+            const int got = SDL_AudioStreamGet(converter_, out, static_cast<int>(need));
+            if (got < 0) {
+                failed_ = true;
+                break;
+            }
+            if (got > 0) {
+                out += got;
+                need -= static_cast<size_t>(got);
+                continue;
+            }
+            if (DecodeBlock()) {
+                SDL_AudioStreamPut(converter_, pcm_.data(), static_cast<int>(pcm_.size()));
+            } else if (!flushed_) {
+                SDL_AudioStreamFlush(converter_);
+                flushed_ = true;
+            } else {
+                finished_ = true;
+            }
+            continue;
+        }
+        if (pcmAt_ >= pcm_.size() && !DecodeBlock()) {
+            finished_ = true;
+            break;
+        }
+        const size_t n = std::min(need, pcm_.size() - pcmAt_);
+        std::memcpy(out, pcm_.data() + pcmAt_, n);
+        pcmAt_ += n;
+        out += n;
+        need -= n;
+    }
+    if (need > 0) std::memset(out, 0, need);
+}
+
+}  // namespace quill::platform

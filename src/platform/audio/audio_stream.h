@@ -1,0 +1,71 @@
+// AudioStream: one Ogg Vorbis file decoded a block at a time into the device's format, for long tracks
+// that would cost megabytes if decoded whole.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct OggVorbis_File;
+struct _SDL_AudioStream;
+
+namespace quill::platform {
+
+// Made on the main thread; Fill runs on the audio thread (under SDL's audio lock) and nowhere else. The
+// compressed file is held in memory, so the audio thread never touches the disk.
+class AudioStream {
+public:
+    // nullptr and `error` when the file cannot be read or is not Ogg Vorbis.
+    static std::unique_ptr<AudioStream> Open(const std::string& path, int deviceRate, int deviceChannels,
+                                             bool loop, std::string* error);
+    ~AudioStream();
+    AudioStream(const AudioStream&) = delete;
+    AudioStream& operator=(const AudioStream&) = delete;
+
+    // Writes `bytes` of signed 16-bit interleaved samples; silence once the stream has ended or failed. A
+    // looping stream goes on from its first sample after its last.
+    void Fill(uint8_t* out, int bytes);
+    // A one-shot stream has played to its end.
+    bool Finished() const { return finished_.load(); }
+    // Decoding failed part-way; the stream is silent from there on.
+    bool Failed() const { return failed_.load(); }
+    // The file's length in seconds (0 when unknown).
+    double Length() const { return length_; }
+    const std::string& Path() const { return path_; }
+    // True the first time it is asked after decoding failed (main thread), so the failure is logged once.
+    bool TakeFailure() {
+        if (!failed_ || reported_) return false;
+        reported_ = true;
+        return true;
+    }
+
+    // Length of an Ogg Vorbis file without decoding it; negative when it is not one.
+    static double ProbeLength(const std::string& path);
+
+private:
+    AudioStream() = default;
+    // Decodes the next block into `pcm_`; false at the end (after a loop's restart fails) or on an error.
+    bool DecodeBlock();
+    // Opens the decoder again at the file's start; false (and no decoder) when that fails.
+    bool Reopen();
+
+    std::string path_;
+    bool reported_ = false;
+    std::vector<uint8_t> file_;
+    size_t readAt_ = 0;
+    OggVorbis_File* vorbis_ = nullptr;
+    _SDL_AudioStream* converter_ = nullptr;  // null when the file already has the device's format
+    std::vector<uint8_t> pcm_;
+    size_t pcmAt_ = 0;
+    bool loop_ = false;
+    bool flushed_ = false;
+    double length_ = 0;
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> failed_{false};
+
+    friend struct AudioStreamFile;
+};
+
+}  // namespace quill::platform

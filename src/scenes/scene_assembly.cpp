@@ -1,0 +1,31 @@
+// Building a scene from its features.
+#include "scenes/scene_assembly.h"
+
+#include <cassert>
+
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+
+namespace quill {
+
+const GardenLayout& SceneAssembly::Layout() const {
+    assert(layout_ && "only garden features read the garden layout");
+    return *layout_;
+}
+
+platform::Object* SceneAssembly::Layer(std::string_view name) const {
+    platform::Object* layer = scenes.FindObject(name, true);
+    if (!layer)
+        platform::log::Error("Feature {} needs the layer {}, which no earlier feature built", current_, name);
+    return layer;
+}
+
+void AssembleFeatures(SceneAssembly& assembly, std::span<const Feature> features) {
+    for (const Feature& feature : features) {
+        assembly.current_ = feature.name;
+        feature.assemble(assembly);
+    }
+    assembly.current_ = {};
+}
+
+}  // namespace quill
