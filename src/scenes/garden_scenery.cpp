@@ -2,7 +2,9 @@
 #include "scenes/garden_scenery.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include <glm/gtc/constants.hpp>
@@ -78,18 +80,21 @@ glm::vec2 CameraFoot(const GardenLayout& l) {
     return {l.cameraPosition.x, l.cameraPosition.z};
 }
 
-// The ground: flat where the rabbit lives, rising into soft hills toward the edge.
+// The ground's height `r` metres from the middle at angle `a` (radians, from +x toward +z): flat where the
+// rabbit lives, rising into soft hills toward the edge.
+float GroundHeight(const GardenLayout& l, float r, float a) {
+    const float flatRadius = FlatRadius(l);
+    if (r <= flatRadius) return 0.0f;
+    float t = (r - flatRadius) / (l.groundRadius - flatRadius);
+    return t * t * 1.6f * (0.7f + 0.6f * Noise(a * 3.0f, 0.5f, l.seed));
+}
+
 std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Ground";
     const int rings = 48, segments = 96;
     const Color grassA = Color::Hex(0x86c46a), grassB = Color::Hex(0x6aae57), dry = Color::Hex(0xb5c46e);
-    const float flatRadius = FlatRadius(l);
-    auto height = [&](float r, float a) {
-        if (r <= flatRadius) return 0.0f;
-        float t = (r - flatRadius) / (l.groundRadius - flatRadius);
-        return t * t * 1.6f * (0.7f + 0.6f * Noise(a * 3.0f, 0.5f, l.seed));
-    };
+    auto height = [&](float r, float a) { return GroundHeight(l, r, a); };
     for (int ri = 0; ri <= rings; ++ri) {
         float r = l.groundRadius * static_cast<float>(ri) / rings;
         for (int s = 0; s <= segments; ++s) {
@@ -126,6 +131,9 @@ std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
     return mesh;
 }
 
+// Metres from the default camera's foot beyond which grass is drawn with fewer blades.
+constexpr float FarGrass = 2.8f;
+
 std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Grass";
@@ -137,9 +145,12 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
         float r = radius * std::sqrt(u(rng)), a = glm::two_pi<float>() * u(rng);
         glm::vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
         glm::vec4 tint = Mix(Color::Hex(0x5d9e48), Color::Hex(0x9bd47a), u(rng));
-        int blades = 3 + static_cast<int>(u(rng) * 3);
+        const float fromCamera = glm::distance(glm::vec2(at.x, at.z), foot);
+        // Far tufts are a few pixels tall: two wider blades cover what four or five thin ones would.
+        const bool far = fromCamera > FarGrass;
+        const int blades = far ? 2 : 3 + static_cast<int>(u(rng) * 3);
         // Within a metre of the camera tufts thin out and shorten; right under it there are none.
-        const float near = std::clamp(glm::distance(glm::vec2(at.x, at.z), foot) / 1.0f, 0.0f, 1.0f);
+        const float near = std::clamp(fromCamera / 1.0f, 0.0f, 1.0f);
         if (u(rng) > near * near) continue;
         const float shorten = 0.35f + 0.65f * near;
         for (int b = 0; b < blades; ++b) {
@@ -148,7 +159,7 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
                 glm::translate(glm::mat4(1), at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.03f);
             m = glm::rotate(m, u(rng) * glm::two_pi<float>(), {0, 1, 0});
             m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
-            m = glm::scale(m, {1, h, 1});
+            m = glm::scale(m, {far ? 1.4f : 1.0f, h, far ? 1.4f : 1.0f});
             shapes::Append(*mesh, *blade, m, tint);
         }
     }
@@ -306,7 +317,8 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
     mesh->name = "Hedge";
     const float radius = p.size.x * 0.5f;
     const int bushes = static_cast<int>(glm::two_pi<float>() * radius / (p.size.z * 0.7f));
-    auto blob = shapes::Sphere(1.0f, 8, 12);
+    // The smaller clumps mostly hide inside the main one: coarser spheres do for them.
+    auto blob = shapes::Sphere(1.0f, 7, 12), small = shapes::Sphere(1.0f, 5, 8);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     for (int i = 0; i < bushes; ++i) {
@@ -328,7 +340,7 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
                            : glm::vec3((u(rng) - 0.5f) * scale.x, (u(rng) - 0.1f) * scale.y * 0.6f,
                                        (u(rng) - 0.5f) * scale.z);
             const glm::vec3 size = scale * (clump == 0 ? 1.0f : 0.55f + u(rng) * 0.2f);
-            auto part = std::make_shared<Mesh>(*blob);
+            auto part = std::make_shared<Mesh>(clump == 0 ? *blob : *small);
             for (auto& v : part->vertices) {
                 const glm::vec3 w = at + offset + v.position * size;
                 const float leafy = Noise(w.x * 14.0f, w.y * 14.0f + w.z * 9.0f, seed) * 0.55f +
@@ -374,11 +386,69 @@ void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p) {
     c->size = {p.size.x, p.size.y, std::max(p.size.z, 0.05f)};
 }
 
+// Small things in the lawn are many and tiny on screen, and a software renderer pays for every triangle:
+// they are built from flat fans and open domes instead of spheres, and all of them share one mesh (one
+// draw) in garden space.
+
+// The upper half of an ellipsoid, open at the rim where it meets the ground.
+std::shared_ptr<Mesh> Dome(glm::vec3 radii, int rings, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Dome";
+    mesh->vertices.push_back({{0, radii.y, 0}, {0, 1, 0}, {0.5f, 0.5f}, glm::vec4(1)});
+    for (int r = 1; r <= rings; ++r) {
+        const float phi = glm::half_pi<float>() * r / rings;
+        for (int s = 0; s < segments; ++s) {
+            const float theta = glm::two_pi<float>() * s / segments;
+            const glm::vec3 unit(std::sin(phi) * std::cos(theta), std::cos(phi),
+                                 std::sin(phi) * std::sin(theta));
+            mesh->vertices.push_back({unit * radii,
+                                      glm::normalize(unit / glm::max(radii, glm::vec3(1e-6f))),
+                                      {0.5f + unit.x * 0.5f, 0.5f + unit.z * 0.5f},
+                                      glm::vec4(1)});
+        }
+    }
+    const auto at = [&](int ring, int s) {
+        return ring == 0 ? 0u : static_cast<uint32_t>(1 + (ring - 1) * segments + (s % segments));
+    };
+    for (int s = 0; s < segments; ++s) mesh->indices.insert(mesh->indices.end(), {0, at(1, s + 1), at(1, s)});
+    for (int r = 1; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            mesh->indices.insert(mesh->indices.end(), {at(r, s), at(r, s + 1), at(r + 1, s), at(r, s + 1),
+                                                       at(r + 1, s + 1), at(r + 1, s)});
+        }
+    }
+    return mesh;
+}
+
+// A flat fan: `centre` joined to each pair of neighbouring rim points (closed: the last to the first). The
+// colour runs from the centre's to the rim's, and the rim's normals lean out by `bend` (a cupped leaf's
+// edge turns from the light): all the shading a leaf or a bloom needs.
+void AppendFan(Mesh& into, const glm::mat4& m, glm::vec3 centre, const std::vector<glm::vec3>& rim,
+               glm::vec4 centreColor, glm::vec4 rimColor, bool closed = true, float bend = 0.0f) {
+    const uint32_t base = static_cast<uint32_t>(into.vertices.size());
+    const glm::vec3 up = glm::normalize(glm::mat3(m) * glm::vec3(0, 1, 0));
+    const glm::vec3 middle = glm::vec3(m * glm::vec4(centre, 1));
+    into.vertices.push_back({middle, up, {0.5f, 0.5f}, centreColor});
+    for (const glm::vec3& p : rim) {
+        const glm::vec3 at = glm::vec3(m * glm::vec4(p, 1));
+        glm::vec3 out = at - middle - up * glm::dot(at - middle, up);
+        out = glm::length(out) > 1e-9f ? glm::normalize(out) : glm::vec3(0.0f);
+        into.vertices.push_back({at, glm::normalize(up + out * bend), {0, 0}, rimColor});
+    }
+    const uint32_t n = static_cast<uint32_t>(rim.size());
+    for (uint32_t i = 0; i + (closed ? 0 : 1) < n; ++i)
+        into.indices.insert(into.indices.end(), {base, base + 1 + (i + 1) % n, base + 1 + i});
+    ++into.version;
+}
+
+// Where a prop's own coordinates sit in the garden.
+glm::mat4 PropMatrix(const GardenProp& p) {
+    return glm::rotate(glm::translate(glm::mat4(1), p.position), glm::radians(p.rotationY), {0, 1, 0});
+}
+
 // An old wooden gate between two stout posts: weathered planks on two rails and a diagonal brace, a little
 // ajar. `size.x` is the opening from post to post.
-void BuildGate(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "Gate";
+void BuildGate(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed) {
     auto box = shapes::Box(glm::vec3(1));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -387,9 +457,9 @@ void BuildGate(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
     auto place = [&](const glm::mat4& base, glm::vec3 at, glm::vec3 size, glm::vec4 color, float tiltZ = 0) {
         glm::mat4 m = glm::translate(base, at);
         m = glm::rotate(m, tiltZ, {0, 0, 1});
-        shapes::Append(*mesh, *box, glm::scale(m, size), color);
+        shapes::Append(lawn, *box, glm::scale(m, size), color);
     };
-    const glm::mat4 world(1);
+    const glm::mat4 world = PropMatrix(p);
     const float postH = s.y * 1.15f;
     for (float side : {-1.0f, 1.0f}) {
         place(world, {side * s.x * 0.5f, postH * 0.5f, 0}, {0.09f, postH, 0.09f}, post);
@@ -411,7 +481,6 @@ void BuildGate(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
     const float brace = std::atan2(s.y * 0.5f, leafW);
     place(leaf, {leafW * 0.5f, s.y * 0.53f, -0.02f}, {std::hypot(leafW, s.y * 0.5f), 0.05f, 0.02f}, rail,
           brace);
-    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Gate"));
     auto* c = o->AddComponent<platform::BoxCollider>();
     c->center = {0, postH * 0.5f, 0};
     c->size = {s.x + 0.1f, postH, 0.12f};
@@ -419,109 +488,124 @@ void BuildGate(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
 
 // Flat stepping stones in a gentle curve along local +z; `size.z` is the path's length, `size.x` a stone's
 // width. They lie flush in the lawn, so they neither block the walk nor catch rays.
-void BuildStones(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "Stones";
+void BuildStones(Mesh& lawn, const GardenProp& p, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const glm::mat4 world = PropMatrix(p);
     const int count = std::max(2, static_cast<int>(p.size.z / (p.size.x * 1.35f)));
     for (int i = 0; i < count; ++i) {
         const float t = (i + 0.5f) / count;
-        const glm::vec3 at(std::sin(t * glm::pi<float>() * 1.2f) * p.size.x * 0.5f, 0.0f,
+        const glm::vec3 at(std::sin(t * glm::pi<float>() * 1.2f) * p.size.x * 0.5f, 0.001f,
                            (t - 0.5f) * p.size.z);
         const float w = p.size.x * (0.85f + 0.3f * u(rng));
-        auto stone = shapes::Ellipsoid({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 4, 12);
+        auto stone = Dome({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 2, 8);
         for (auto& v : stone->vertices) {
-            v.position.y = std::max(v.position.y, 0.0f) + 0.001f;
             const float n = Noise(v.position.x * 40 + i * 7.0f, v.position.z * 40, seed);
             v.color = Mix(Color::Hex(0xa8a294), Color::Hex(0xcfc8b8), n * 0.8f + 0.2f * v.normal.y);
         }
-        glm::mat4 m = glm::translate(glm::mat4(1), at);
+        glm::mat4 m = glm::translate(world, at);
         m = glm::rotate(m, (u(rng) - 0.5f) * 1.2f, {0, 1, 0});
-        shapes::Append(*mesh, *stone, m);
+        shapes::Append(lawn, *stone, m);
     }
-    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Stones"));
 }
 
-// A patch of clover: three round leaflets on each short stalk, with a few white flower heads.
-void BuildClover(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "Clover";
+// A patch of clover: three heart-shaped leaflets on each short stalk, pale toward their middle, with a few
+// white flower heads.
+void BuildClover(Mesh& lawn, const GardenProp& p, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    auto leaflet = shapes::Ellipsoid({1.0f, 0.18f, 1.0f}, 2, 10);
-    auto head = shapes::Sphere(1.0f, 5, 8);
-    const int stalks = std::max(6, static_cast<int>(p.size.x * p.size.z * 800.0f));
+    const glm::mat4 world = PropMatrix(p);
+    auto head = shapes::Sphere(1.0f, 3, 6);
+    // One leaflet along +x from its stalk, a unit long: rounded shoulders and a notched tip, cupped up,
+    // fanned from where it joins the stalk (four triangles).
+    const std::vector<glm::vec3> outline = {{0.42f, 0.1f, 0.5f},
+                                            {0.95f, 0.22f, 0.34f},
+                                            {0.82f, 0.18f, 0.0f},
+                                            {0.95f, 0.22f, -0.34f},
+                                            {0.42f, 0.1f, -0.5f}};
+    const int stalks = std::max(6, static_cast<int>(p.size.x * p.size.z * 600.0f));
     for (int i = 0; i < stalks; ++i) {
         const float r = std::sqrt(u(rng)), a = glm::two_pi<float>() * u(rng);
         const glm::vec3 at(std::cos(a) * r * p.size.x * 0.5f, 0, std::sin(a) * r * p.size.z * 0.5f);
         const float h = p.size.y * (0.5f + 0.5f * u(rng)) * (1.0f - 0.4f * r);
-        const float leaf = 0.006f + 0.003f * u(rng);
-        const glm::vec4 green = Mix(Color::Hex(0x4f9a45), Color::Hex(0x78bf5e), u(rng));
+        const float leaf = (0.006f + 0.003f * u(rng)) * 2.1f;
+        const Color green = platform::Lerp(Color::Hex(0x3c8537), Color::Hex(0x62a84c), u(rng));
+        const glm::vec4 rim = V4(green) * glm::vec4(0.9f, 0.9f, 0.9f, 1.0f),
+                        middle = Mix(green, Color::Hex(0xb5dc98), 0.2f);
         const float turn = u(rng) * glm::two_pi<float>();
         for (int k = 0; k < 3; ++k) {
             const float la = turn + glm::two_pi<float>() * k / 3.0f;
-            glm::mat4 m =
-                glm::translate(glm::mat4(1), at + glm::vec3(std::cos(la), 0, std::sin(la)) * leaf * 0.9f +
-                                                 glm::vec3(0, h, 0));
-            m = glm::rotate(m, -la, {0, 1, 0});
-            shapes::Append(*mesh, *leaflet, glm::scale(m, glm::vec3(leaf, leaf, leaf * 0.8f)), green);
+            glm::mat4 m = glm::translate(world, at + glm::vec3(0, h, 0));
+            m = glm::scale(glm::rotate(m, -la, {0, 1, 0}), glm::vec3(leaf));
+            AppendFan(lawn, m, {0.0f, 0.0f, 0.0f}, outline, middle, rim, false, 0.5f);
         }
         if (u(rng) < 0.12f) {
-            glm::mat4 m = glm::translate(glm::mat4(1), at + glm::vec3(0.004f, h * 1.35f, 0));
-            shapes::Append(*mesh, *head, glm::scale(m, glm::vec3(0.008f, 0.009f, 0.008f)),
+            glm::mat4 m = glm::translate(world, at + glm::vec3(0.004f, h * 1.35f, 0));
+            shapes::Append(lawn, *head, glm::scale(m, glm::vec3(0.008f, 0.009f, 0.008f)),
                            Mix(Color::Hex(0xfffaf0), Color::Hex(0xf3d6e4), u(rng) * 0.6f));
         }
     }
-    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Clover"));
 }
 
 // A raised bed edged with logs, full of soil and rows of bright flowers in a few colours.
-void BuildFlowerBed(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "FlowerBed";
+void BuildFlowerBed(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const glm::mat4 world = PropMatrix(p);
     const glm::vec3 s = p.size;
     const float edgeH = s.y * 0.35f;
     auto log = shapes::Cylinder(1.0f, 1.0f, 8);
     auto box = shapes::Box(glm::vec3(1));
     const glm::vec4 bark = V4(Color::Hex(0x8f6443));
     for (float side : {-1.0f, 1.0f}) {
-        glm::mat4 m = glm::translate(glm::mat4(1), {0, edgeH * 0.5f, side * s.z * 0.5f});
+        glm::mat4 m = glm::translate(world, {0, edgeH * 0.5f, side * s.z * 0.5f});
         m = glm::rotate(m, glm::half_pi<float>(), {0, 0, 1});
-        shapes::Append(*mesh, *log, glm::scale(m, {edgeH * 0.5f, s.x, edgeH * 0.5f}), bark);
-        m = glm::translate(glm::mat4(1), {side * s.x * 0.5f, edgeH * 0.5f, 0});
+        shapes::Append(lawn, *log, glm::scale(m, {edgeH * 0.5f, s.x, edgeH * 0.5f}), bark);
+        m = glm::translate(world, {side * s.x * 0.5f, edgeH * 0.5f, 0});
         m = glm::rotate(m, glm::half_pi<float>(), {1, 0, 0});
-        shapes::Append(*mesh, *log, glm::scale(m, {edgeH * 0.5f, s.z, edgeH * 0.5f}), bark);
+        shapes::Append(lawn, *log, glm::scale(m, {edgeH * 0.5f, s.z, edgeH * 0.5f}), bark);
     }
-    shapes::Append(*mesh, *box,
-                   glm::scale(glm::translate(glm::mat4(1), {0, edgeH * 0.4f, 0}),
-                              {s.x * 0.98f, edgeH * 0.8f, s.z * 0.98f}),
-                   V4(Color::Hex(0x6b4a35)));
+    shapes::Append(
+        lawn, *box,
+        glm::scale(glm::translate(world, {0, edgeH * 0.4f, 0}), {s.x * 0.98f, edgeH * 0.8f, s.z * 0.98f}),
+        V4(Color::Hex(0x6b4a35)));
     const Color petals[] = {Color::Hex(0xf7798f), Color::Hex(0xffd56b), Color::Hex(0xffffff),
                             Color::Hex(0xc9a7f0), Color::Hex(0xff9f6b)};
-    auto stem = shapes::Cylinder(0.004f, 1.0f, 4);
-    auto bloom = shapes::Sphere(1.0f, 3, 10);
-    auto leafy = shapes::Ellipsoid({1.0f, 0.6f, 1.0f}, 3, 6);
+    auto stem = shapes::Cone(0.004f, 1.0f, 3);
+    auto leafy = Dome({1.0f, 0.6f, 1.0f}, 1, 6);
+    // Five round petals as a ten-pointed star, and a small raised middle.
+    std::vector<glm::vec3> bloom, middle;
+    for (int k = 0; k < 10; ++k) {
+        const float a = glm::two_pi<float>() * k / 10.0f, r = k % 2 == 0 ? 1.0f : 0.62f;
+        bloom.push_back({std::cos(a) * r, 0, std::sin(a) * r});
+    }
+    for (int k = 0; k < 5; ++k) {
+        const float a = glm::two_pi<float>() * (k + 0.5f) / 5.0f;
+        middle.push_back({std::cos(a) * 0.35f, 0.15f, std::sin(a) * 0.35f});
+    }
+    const glm::vec4 yellow = V4(Color::Hex(0xf2b632));
     const int flowers = std::max(8, static_cast<int>(s.x * s.z * 160.0f));
     for (int i = 0; i < flowers; ++i) {
         const glm::vec3 at((u(rng) - 0.5f) * s.x * 0.82f, edgeH * 0.8f, (u(rng) - 0.5f) * s.z * 0.7f);
         const float h = s.y * (0.45f + 0.55f * u(rng));
-        shapes::Append(*mesh, *leafy,
-                       glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(0.035f, 0.03f, 0.035f)),
+        shapes::Append(lawn, *leafy, glm::scale(glm::translate(world, at), glm::vec3(0.035f, 0.03f, 0.035f)),
                        Mix(Color::Hex(0x3f7f3a), Color::Hex(0x6aa852), u(rng)));
-        shapes::Append(*mesh, *stem,
-                       glm::scale(glm::translate(glm::mat4(1), at + glm::vec3(0, h * 0.5f, 0)), {1, h, 1}),
+        shapes::Append(lawn, *stem, glm::scale(glm::translate(world, at), {1, h, 1}),
                        V4(Color::Hex(0x4f8f3c)));
         const Color petal = petals[static_cast<size_t>(u(rng) * 4.999f)];
-        const glm::mat4 top = glm::translate(glm::mat4(1), at + glm::vec3(0, h, 0));
-        // One flat ten-sided bloom reads as a ring of petals at the distances the bed is seen from.
-        shapes::Append(*mesh, *bloom, glm::scale(top, {0.02f, 0.005f, 0.02f}), V4(petal));
-        shapes::Append(*mesh, *bloom, glm::scale(glm::translate(top, {0, 0.003f, 0}), glm::vec3(0.007f)),
-                       V4(Color::Hex(0xf2b632)));
+        // Flat blooms would be edge-on to a camera at the rabbit's height: each turns its face up and out
+        // toward the lawn, as flowers in a bed lean to the open side.
+        const glm::vec3 bloomAt = glm::vec3(world * glm::vec4(at + glm::vec3(0, h, 0), 1.0f));
+        const glm::vec2 outward = glm::length(glm::vec2(bloomAt.x, bloomAt.z)) > 1e-3f
+                                      ? -glm::normalize(glm::vec2(bloomAt.x, bloomAt.z))
+                                      : glm::vec2(0, -1);
+        glm::mat4 top = glm::translate(glm::mat4(1), bloomAt);
+        top = glm::rotate(top, glm::radians(45.0f + 20.0f * u(rng)), glm::vec3(outward.y, 0, -outward.x));
+        top = glm::rotate(glm::scale(top, glm::vec3(0.02f)), u(rng) * glm::two_pi<float>(), {0, 1, 0});
+        AppendFan(lawn, top, {0, 0.05f, 0}, bloom, V4(platform::Lerp(petal, Color::Hex(0xfff4d0), 0.35f)),
+                  V4(petal));
+        AppendFan(lawn, top, middle[0], {middle.begin() + 1, middle.end()}, yellow, yellow, false);
     }
-    MeshObject(scenes, "Mesh", o, mesh, VertexColored("FlowerBed"));
     auto* c = o->AddComponent<platform::BoxCollider>();
     c->center = {0, s.y * 0.5f, 0};
     c->size = s;
@@ -534,7 +618,8 @@ std::shared_ptr<Mesh> CloudMesh(const GardenLayout& l) {
     mesh->name = "Clouds";
     std::mt19937 rng(l.seed + 101);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    auto puff = shapes::Sphere(1.0f, 8, 12);
+    // Far away and soft-edged: a coarse sphere reads as a puff.
+    auto puff = shapes::Sphere(1.0f, 4, 8);
     for (int c = 0; c < l.clouds; ++c) {
         // Spread around the sky, more of them in front of the default camera's view.
         const float a = glm::two_pi<float>() * (c + 0.3f * u(rng)) / l.clouds;
@@ -559,12 +644,57 @@ std::shared_ptr<Mesh> CloudMesh(const GardenLayout& l) {
     return mesh;
 }
 
-void AddShadow(Object* o, glm::vec2 size, float opacity, glm::vec3 center = glm::vec3(0.0f)) {
+// The soft shadow of something that never moves, lying on the ground: an ellipse of `size` (across, along
+// the prop's forward) turned by `yaw`, dark in its middle and fading to nothing at its rim, as the
+// renderer's blob shadows do. Static shadows share one see-through mesh, so they cost one draw together.
+void AppendGroundShadow(Mesh& into, const GardenLayout& l, glm::vec3 at, float yaw, glm::vec2 size,
+                        float opacity) {
     if (opacity <= 0.0f) return;
-    auto* shadow = o->AddComponent<platform::BlobShadow>();
-    shadow->size = size;
-    shadow->opacity = opacity;
-    shadow->center = center;
+    constexpr int Segments = 16;
+    // Rings of the fade: radius (0..1 of the rim) and how dark.
+    constexpr std::array<std::pair<float, float>, 4> Rings{
+        {{0.4f, 1.0f}, {0.6f, 0.74f}, {0.8f, 0.26f}, {1.0f, 0.0f}}};
+    const glm::vec3 colour(0.16f, 0.22f, 0.12f);
+    const float c = std::cos(yaw), sn = std::sin(yaw);
+    auto vertex = [&](glm::vec2 local, float alpha) {
+        const glm::vec2 p(at.x + local.x * c + local.y * sn, at.z - local.x * sn + local.y * c);
+        const float r = glm::length(p);
+        const float y =
+            GroundHeight(l, r, r > 0.0f ? std::atan2(p.y, p.x) + (p.y < 0 ? glm::two_pi<float>() : 0) : 0.0f);
+        // A few millimetres up, so it never fights the ground for the same depth.
+        into.vertices.push_back(
+            {{p.x, y + 0.005f, p.y}, {0, 1, 0}, {0.5f, 0.5f}, glm::vec4(colour, opacity * alpha)});
+    };
+    const uint32_t base = static_cast<uint32_t>(into.vertices.size());
+    vertex({0, 0}, 1.0f);
+    for (const auto& [radius, dark] : Rings) {
+        for (int s = 0; s < Segments; ++s) {
+            const float a = glm::two_pi<float>() * s / Segments;
+            vertex({std::cos(a) * size.x * 0.5f * radius, std::sin(a) * size.y * 0.5f * radius}, dark);
+        }
+    }
+    const auto at_ = [&](size_t ring, int s) {
+        return base + 1 + static_cast<uint32_t>(ring * Segments + static_cast<size_t>(s % Segments));
+    };
+    for (int s = 0; s < Segments; ++s)
+        into.indices.insert(into.indices.end(), {base, at_(0, s + 1), at_(0, s)});
+    for (size_t r = 0; r + 1 < Rings.size(); ++r) {
+        for (int s = 0; s < Segments; ++s) {
+            into.indices.insert(into.indices.end(), {at_(r, s), at_(r, s + 1), at_(r + 1, s), at_(r, s + 1),
+                                                     at_(r + 1, s + 1), at_(r + 1, s)});
+        }
+    }
+    ++into.version;
+}
+
+// How big and how dark each kind of prop's shadow is, against its size; none for what lies flat.
+std::optional<std::pair<glm::vec2, float>> PropShadow(const GardenProp& p) {
+    if (p.kind == "rock") return std::pair(glm::vec2(p.size.x * 1.5f, p.size.z * 1.5f), 1.0f);
+    if (p.kind == "tree") return std::pair(glm::vec2(p.size.x * 1.3f, p.size.z * 1.3f), 0.9f);
+    if (p.kind == "hutch") return std::pair(glm::vec2(p.size.x * 1.3f, p.size.z * 1.5f), 1.0f);
+    if (p.kind == "gate") return std::pair(glm::vec2(p.size.x * 1.2f, 0.35f), 0.8f);
+    if (p.kind == "flowerbed") return std::pair(glm::vec2(p.size.x * 1.25f, p.size.z * 1.5f), 0.7f);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -603,6 +733,10 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     if (l.flowerPatches > 0)
         MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
 
+    auto lawn = std::make_shared<Mesh>();
+    lawn->name = "LawnDetails";
+    auto shadows = std::make_shared<Mesh>();
+    shadows->name = "GroundShadows";
     uint32_t seed = l.seed;
     for (const GardenProp& p : l.objects) {
         Object* o = scenes.CreateObject(p.name, root);
@@ -623,19 +757,27 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         } else if (p.kind == "fence") {
             BuildFence(scenes, o, p);
         } else if (p.kind == "gate") {
-            BuildGate(scenes, o, p, seed);
-            AddShadow(o, {p.size.x * 1.2f, 0.35f}, l.shadowOpacity * 0.8f);
+            BuildGate(*lawn, o, p, seed);
         } else if (p.kind == "stones") {
-            BuildStones(scenes, o, p, seed);
+            BuildStones(*lawn, p, seed);
         } else if (p.kind == "clover") {
-            BuildClover(scenes, o, p, seed);
+            BuildClover(*lawn, p, seed);
         } else if (p.kind == "flowerbed") {
-            BuildFlowerBed(scenes, o, p, seed);
-            AddShadow(o, {p.size.x * 1.25f, p.size.z * 1.5f}, l.shadowOpacity * 0.7f);
+            BuildFlowerBed(*lawn, o, p, seed);
         }
-        if (p.kind == "rock") AddShadow(o, {p.size.x * 1.5f, p.size.z * 1.5f}, l.shadowOpacity);
-        if (p.kind == "tree") AddShadow(o, {p.size.x * 1.3f, p.size.z * 1.3f}, l.shadowOpacity * 0.9f);
-        if (p.kind == "hutch") AddShadow(o, {p.size.x * 1.3f, p.size.z * 1.5f}, l.shadowOpacity);
+        if (auto shadow = PropShadow(p)) {
+            AppendGroundShadow(*shadows, l, p.position, glm::radians(p.rotationY), shadow->first,
+                               l.shadowOpacity * shadow->second);
+        }
+    }
+    if (!lawn->indices.empty()) MeshObject(scenes, "LawnDetails", root, lawn, VertexColored("LawnDetails"));
+    if (!shadows->indices.empty()) {
+        // The only see-through mesh of the garden; it sits at the garden's middle, so sorted by distance
+        // it is blended over the ground and under anything nearer the camera than the rabbit.
+        auto material = VertexColored("GroundShadows");
+        material->unlit = true;
+        material->transparent = true;
+        MeshObject(scenes, "GroundShadows", root, shadows, material);
     }
     return root;
 }
