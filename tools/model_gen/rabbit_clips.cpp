@@ -82,8 +82,8 @@ Accent NoseTwitch(float at, float duration, int twitches) {
 
 Accent Chew(float at, float duration, int chews) {
     return Over(at, duration, Delta([](Pose& d) {
-                    d[J::Mouth].x = 16.0f;
-                    d.Move(J::Mouth) = glm::vec3(0.0f, -0.0022f, -0.0008f);
+                    d[J::Mouth].x = 5.0f;
+                    d.Move(J::Mouth) = glm::vec3(0.0f, -0.0012f, 0.0f);
                     d.Scale(J::Cheek_L) = glm::vec3(0.08f, 0.06f, 0.05f);
                     d.Scale(J::Cheek_R) = glm::vec3(0.08f, 0.06f, 0.05f);
                     d.Move(J::Cheek_L) = glm::vec3(0.0f, -0.0008f, 0.0f);
@@ -412,8 +412,8 @@ KeyedClip SittingEating() {
     });
     const Pose bite = With(reach, [](Pose& p) {
         Look(p, 0.0f, 10.0f);
-        p[J::Mouth].x = 18.0f;
-        p.Move(J::Mouth) = {0.0f, -0.0025f, -0.001f};
+        p[J::Mouth].x = 6.0f;
+        p.Move(J::Mouth) = {0.0f, -0.0014f, 0.0f};
     });
     const Pose pull = With(reach, [](Pose& p) { Look(p, 0.0f, -16.0f); });
     const Pose upright = With(s, [](Pose& p) { Look(p, 0.0f, 6.0f); });
@@ -633,7 +633,7 @@ KeyedClip LyingCleaning() {
     };
     const Pose lick = Delta([](Pose& d) {
         d[J::Head].x = 7.0f;
-        d[J::Mouth].x = 12.0f;
+        d[J::Mouth].x = 5.0f;
     });
     return Clip("Lying_Cleaning",
                 {Key(0.0f, l), Key(0.5f, paw(true)), Key(1.6f, paw(true)), Key(2.1f, l),

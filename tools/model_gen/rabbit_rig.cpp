@@ -136,7 +136,7 @@ glm::vec3 EyeDirection() {
 glm::vec3 EyeRestCenter(bool left) {
     const glm::vec3 d = EyeDirection();
     const float surface = 1.0f / glm::length(d / kHeadRadii);
-    glm::vec3 p = kHeadCenter + d * (surface - 0.0042f);
+    glm::vec3 p = kHeadCenter + d * (surface - 0.0052f);
     if (!left) p.x = -p.x;
     return p;
 }
@@ -159,13 +159,13 @@ const std::array<JointInfo, kJointCount>& Joints() {
         {"Head", Joint::Neck, {0.0f, 0.15f, 0.06f}},
         {"Eye_L", Joint::Head, EyeRestCenter(true)},
         {"Eye_R", Joint::Head, EyeRestCenter(false)},
-        {"Nose", Joint::Head, {0.0f, 0.174f, 0.137f}},
-        {"Mouth", Joint::Head, {0.0f, 0.152f, 0.118f}},
-        {"Cheek_L", Joint::Head, {0.0175f, 0.162f, 0.119f}},
-        {"Cheek_R", Joint::Head, {-0.0175f, 0.162f, 0.119f}},
-        {"Ear_L", Joint::Head, {0.019f, 0.214f, 0.062f}},
+        {"Nose", Joint::Head, OnHead({0.0f, 0.174f, 0.137f})},
+        {"Mouth", Joint::Head, OnHead({0.0f, 0.1655f, 0.139f})},
+        {"Cheek_L", Joint::Head, OnHead({0.0185f, 0.1605f, 0.119f})},
+        {"Cheek_R", Joint::Head, OnHead({-0.0185f, 0.1605f, 0.119f})},
+        {"Ear_L", Joint::Head, kEarBase},
         {"Ear_L_Tip", Joint::Ear_L, EarRestPoint(true, kEarFold)},
-        {"Ear_R", Joint::Head, {-0.019f, 0.214f, 0.062f}},
+        {"Ear_R", Joint::Head, {-kEarBase.x, kEarBase.y, kEarBase.z}},
         {"Ear_R_Tip", Joint::Ear_R, EarRestPoint(false, kEarFold)},
     }};
     return joints;
