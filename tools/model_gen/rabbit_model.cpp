@@ -78,8 +78,9 @@ Mesh BodyMesh() {
 }
 
 Mesh ChestMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.051f, 0.06f, 0.05f}, 18, 12);
-    Place(m, {0.0f, 0.098f, 0.033f}, {-30.0f, 0.0f, 0.0f});
+    // Low and full, so only the lower forelegs show below it.
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.055f, 0.066f, 0.055f}, 18, 12);
+    Place(m, {0.0f, 0.087f, 0.037f}, {-26.0f, 0.0f, 0.0f});
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
         const float front =
             Smooth(0.4f, 0.85f, n.z) * Smooth(0.45f, 0.0f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
@@ -387,33 +388,37 @@ EarMeshes EarParts() {
 
 // ---- legs --------------------------------------------------------------------------------------
 
+// Short, thick forelegs mostly hidden by the chest: a baby's, not stilts.
 Mesh FrontLegMesh() {
     const glm::vec3 wrist = Info(Joint::FrontPaw_L).pivot;
-    const glm::vec3 shoulder = Info(Joint::FrontLeg_L).pivot + glm::vec3(0.0f, 0.01f, -0.004f);
+    const glm::vec3 shoulder = Info(Joint::FrontLeg_L).pivot + glm::vec3(0.0f, 0.012f, -0.006f);
     Mesh m = Loft(12, 9, [&](float t) {
-        const float w = (0.0135f + 0.004f * t) * RoundEnds(t, 0.18f);
-        return Section{glm::vec3(0.0f, (shoulder.y - wrist.y) * t, (shoulder.z - wrist.z) * t), w, w * 1.08f};
+        const float w = (0.0158f + 0.0062f * t) * RoundEnds(t, 0.16f);
+        return Section{glm::vec3(0.0f, (shoulder.y - wrist.y) * t, (shoulder.z - wrist.z) * t), w, w * 1.1f};
     });
     Place(m, wrist);
     SmoothNormals(m);
+    // Fur behind, cream down the front, fading into the paw without a line.
     Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
-        const float low = Smooth(0.055f, 0.03f, p.y);
-        const float front = Smooth(0.1f, 0.8f, n.z);
-        return Opaque(Mix(kFur, kCream, std::max(low, front * 0.8f)));
+        const float low = 0.6f * Smooth(0.045f, 0.014f, p.y);
+        const float front = Smooth(0.0f, 0.75f, n.z);
+        return Opaque(Mix(kFur, CreamFacing(n), std::max(low, front * 0.85f)));
     });
     return m;
 }
 
 Mesh FrontPawMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0122f, 0.0092f, 0.0172f}, 12, 8);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0142f, 0.0098f, 0.0178f}, 12, 8);
     Deform(m, [](const glm::vec3& p) {
         // Rounder toes in front, flat underneath.
         const float toe = Smooth(-0.004f, 0.015f, p.z);
-        return glm::vec3(p.x * (1.0f + 0.12f * toe), std::max(p.y, -0.0078f), p.z);
+        return glm::vec3(p.x * (1.0f + 0.12f * toe), std::max(p.y, -0.0082f), p.z);
     });
-    Place(m, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, -0.0035f, 0.008f));
+    Place(m, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, -0.0032f, 0.007f));
     SmoothNormals(m);
-    PaintSolid(m, kCream);
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        return Opaque(Mix(Mix(kFur, kCream, 0.4f), CreamFacing(n), 0.75f * Smooth(0.2f, 0.9f, n.z)));
+    });
     return m;
 }
 
@@ -441,11 +446,11 @@ Mesh HindLegMesh() {
 
 Mesh HindFootMesh() {
     const glm::vec3 heel = Info(Joint::HindFoot_L).pivot;
-    constexpr float kLength = 0.1f;
+    constexpr float kLength = 0.088f;  // short, plump baby feet
     Mesh m = Loft(12, 10, [&](float t) {
         const float end = RoundEnds(t, 0.3f);
-        const float w = (0.0105f + 0.0045f * Smooth(0.0f, 0.8f, t)) * end;
-        const float h = (0.0105f - 0.003f * t) * end;
+        const float w = (0.0122f + 0.0052f * Smooth(0.0f, 0.8f, t)) * end;
+        const float h = (0.0118f - 0.0028f * t) * end;
         return Section{glm::vec3(0.0f, kLength * t, 0.0f), w, h};
     });
     // Lay it along +z from just behind the heel, flat on the ground.
@@ -453,9 +458,9 @@ Mesh HindFootMesh() {
     Deform(m, [](const glm::vec3& p) { return glm::vec3(p.x, std::max(p.y, 0.0008f), p.z); });
     SmoothNormals(m);
     Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
-        const float toes = Smooth(heel.z + 0.04f, heel.z + 0.075f, p.z);
+        const float toes = 0.8f * Smooth(heel.z + 0.02f, heel.z + 0.07f, p.z);
         const float sole = Smooth(0.2f, -0.5f, n.y);
-        return Opaque(Mix(Mix(kFur, kCream, 0.35f), kCream, std::max(toes, sole)));
+        return Opaque(Mix(Mix(kFur, kCream, 0.3f), CreamFacing(n), std::max(toes, sole)));
     });
     return m;
 }

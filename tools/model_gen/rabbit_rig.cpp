@@ -25,8 +25,8 @@ struct LimbChain {
 constexpr std::array<LimbChain, kLimbCount> kLimbs{{
     {Joint::FrontLeg_L, Joint::FrontPaw_L, {0.0f, -0.011f, -0.004f}, {0.0f, -0.011f, 0.024f}},
     {Joint::FrontLeg_R, Joint::FrontPaw_R, {0.0f, -0.011f, -0.004f}, {0.0f, -0.011f, 0.024f}},
-    {Joint::HindLeg_L, Joint::HindFoot_L, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.084f}},
-    {Joint::HindLeg_R, Joint::HindFoot_R, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.084f}},
+    {Joint::HindLeg_L, Joint::HindFoot_L, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.072f}},
+    {Joint::HindLeg_R, Joint::HindFoot_R, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.072f}},
 }};
 
 glm::mat4 LocalMatrix(const Pose& pose, Joint j) {
@@ -151,10 +151,10 @@ const std::array<JointInfo, kJointCount>& Joints() {
         {"HindLeg_R", Joint::Hips, {-0.047f, 0.062f, -0.045f}},
         {"HindFoot_R", Joint::HindLeg_R, {-0.047f, 0.012f, -0.088f}},
         {"Chest", Joint::Body, {0.0f, 0.09f, 0.03f}},
-        {"FrontLeg_L", Joint::Chest, {0.027f, 0.095f, 0.052f}},
-        {"FrontPaw_L", Joint::FrontLeg_L, {0.027f, 0.012f, 0.066f}},
-        {"FrontLeg_R", Joint::Chest, {-0.027f, 0.095f, 0.052f}},
-        {"FrontPaw_R", Joint::FrontLeg_R, {-0.027f, 0.012f, 0.066f}},
+        {"FrontLeg_L", Joint::Chest, {0.028f, 0.08f, 0.056f}},
+        {"FrontPaw_L", Joint::FrontLeg_L, {0.028f, 0.012f, 0.068f}},
+        {"FrontLeg_R", Joint::Chest, {-0.028f, 0.08f, 0.056f}},
+        {"FrontPaw_R", Joint::FrontLeg_R, {-0.028f, 0.012f, 0.068f}},
         {"Neck", Joint::Chest, {0.0f, 0.13f, 0.05f}},
         {"Head", Joint::Neck, {0.0f, 0.15f, 0.06f}},
         {"Eye_L", Joint::Head, EyeRestCenter(true)},
