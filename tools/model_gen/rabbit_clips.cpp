@@ -917,27 +917,40 @@ KeyedClip WalkStop() {
                 {Blink(0.35f)});
 }
 
-// A turn while walking: the head leads into the turn and the rump swings round in two short hops; the
-// game turns the rabbit itself meanwhile (90 degrees in about a second), so the clip ends where it began.
+// A turn while walking: the head leads into the turn and the rabbit hops round in three short hops, a front
+// paw stepping toward the turn and the hind feet leaving the ground on each, so the legs keep moving while
+// the game turns the rabbit itself (90 degrees in about a second); the clip ends where it began.
 KeyedClip WalkingTurn(bool left) {
     const float s = left ? 1.0f : -1.0f;
     const Pose w = WalkPose();
-    auto hop = [&](float lift, float bend) {
+    auto hop = [&](float lift, float bend, bool leadingPaw) {
         return With(w, [&](Pose& p) {
             p.Move(J::Hips) = {-0.006f * s * bend, 0.004f + lift, 0.004f};
             p[J::Hips] += glm::vec3(6.0f * lift / 0.012f, 16.0f * s * bend, -4.0f * s * bend);
             p[J::Chest].y += 10.0f * s * bend;
             Look(p, 22.0f * s * bend, -4.0f, 6.0f * s * bend);
             p[J::Tail].y = -14.0f * s * bend;
-            p.Plant(Limb::HindL) = lift > 0.0f ? 0.3f : 1.0f;
-            p.Plant(Limb::HindR) = lift > 0.0f ? 0.3f : 1.0f;
-            Ears(p, -6.0f);
+            const bool airborne = lift > 0.0f;
+            p.Plant(Limb::HindL) = airborne ? 0.0f : 1.0f;
+            p.Plant(Limb::HindR) = airborne ? 0.0f : 1.0f;
+            if (airborne) {
+                p.Pair(J::HindLeg_L, {14.0f, 0.0f, 0.0f});
+                p.Pair(J::HindFoot_L, {-4.0f, 0.0f, 0.0f});
+            }
+            // The paw on the side of the turn lifts and reaches round.
+            const J leg = (left == leadingPaw) ? J::FrontLeg_L : J::FrontLeg_R;
+            const Limb limb = (left == leadingPaw) ? Limb::FrontL : Limb::FrontR;
+            p.Plant(limb) = 0.0f;
+            p[leg] += glm::vec3(-34.0f, 10.0f * s, 0.0f);
+            p[leg == J::FrontLeg_L ? J::FrontPaw_L : J::FrontPaw_R].x = 24.0f;
+            Ears(p, -6.0f + 10.0f * lift / 0.012f);
             p[left ? J::Ear_L : J::Ear_R] += glm::vec3(0.0f, 10.0f * s, 0.0f);
         });
     };
     return Clip(left ? "Trans_TurnL90" : "Trans_TurnR90",
-                {Key(0.0f, w), Key(0.22f, hop(0.012f, 1.0f)), Key(0.45f, hop(0.0f, 0.9f)),
-                 Key(0.68f, hop(0.01f, 0.6f)), Key(1.0f, w)});
+                {Key(0.0f, w), Key(0.18f, hop(0.012f, 1.0f, true)), Key(0.36f, hop(0.0f, 0.9f, false)),
+                 Key(0.54f, hop(0.012f, 0.8f, false)), Key(0.72f, hop(0.0f, 0.6f, true)),
+                 Key(0.86f, hop(0.008f, 0.3f, true)), Key(1.0f, w)});
 }
 
 // Turning round on the spot from sitting: a look to that side, the body follows in a small shuffle.
