@@ -110,19 +110,25 @@ uniform int uFillOrigin;
 uniform int uClockwise;
 uniform vec4 uClip;
 uniform int uText;
+uniform int uMask;  // 0 none; 1 the fill is measured over uMaskRect; 2 and uMaskTex's alpha shapes the item
+uniform vec4 uMaskRect;
+uniform vec4 uMaskUv;
+uniform sampler2D uMaskTex;
 out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
     if (vPix.x < uClip.x || vPix.y < uClip.y || vPix.x > uClip.z || vPix.y > uClip.w) discard;
-    // vLocal is 0..1 across the rectangle, y down.
+    // vLocal is 0..1 across the rectangle, y down; a masked item measures its fill across the mask.
+    vec2 local = vLocal;
+    if (uMask > 0) local = (vPix - uMaskRect.xy) / max(uMaskRect.zw - uMaskRect.xy, vec2(0.001));
     if (uFill == 1) {
-        float t = uFillOrigin == 0 ? vLocal.x : 1.0 - vLocal.x;
+        float t = uFillOrigin == 0 ? local.x : 1.0 - local.x;
         if (t > uFillAmount) discard;
     } else if (uFill == 2) {
-        float t = uFillOrigin == 0 ? 1.0 - vLocal.y : vLocal.y;
+        float t = uFillOrigin == 0 ? 1.0 - local.y : local.y;
         if (t > uFillAmount) discard;
     } else if (uFill == 3) {
-        vec2 d = vLocal - vec2(0.5);
+        vec2 d = local - vec2(0.5);
         float a = atan(d.x, -d.y);  // 0 at the top, growing clockwise
         if (a < 0.0) a += 2.0 * PI;
         if (uClockwise == 0) a = 2.0 * PI - a;
@@ -139,6 +145,7 @@ void main() {
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
         c.a *= clamp(0.5 - dist, 0.0, 1.0);
     }
+    if (uMask == 2) c.a *= texture(uMaskTex, mix(uMaskUv.xy, uMaskUv.zw, clamp(local, 0.0, 1.0))).a;
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -579,6 +586,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glUseProgram(uiProgram_);
     glUniform2f(Loc(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(Loc(uiProgram_, "uTex"), 0);
+    glUniform1i(Loc(uiProgram_, "uMaskTex"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -637,6 +645,20 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             glUniform1i(Loc(uiProgram_, "uFillOrigin"), im.fillOrigin);
             glUniform1i(Loc(uiProgram_, "uClockwise"), im.clockwise ? 1 : 0);
             setClip(im.clip);
+            const bool maskRect = im.maskMax.x > im.maskMin.x && im.maskMax.y > im.maskMin.y;
+            const bool maskTex = maskRect && im.mask && im.mask->texture;
+            glUniform1i(Loc(uiProgram_, "uMask"), maskTex ? 2 : maskRect ? 1 : 0);
+            if (maskRect) {
+                glUniform4f(Loc(uiProgram_, "uMaskRect"), im.maskMin.x, im.maskMin.y, im.maskMax.x,
+                            im.maskMax.y);
+            }
+            if (maskTex) {
+                const glm::vec4 muv = im.mask->uv;
+                glUniform4f(Loc(uiProgram_, "uMaskUv"), muv.x, muv.y, muv.z, muv.w);
+                glActiveTexture(GL_TEXTURE1);
+                Bind(*im.mask->texture);
+                glActiveTexture(GL_TEXTURE0);
+            }
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
             pushQuad(im.min, im.max,
@@ -652,6 +674,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             glUniform4f(Loc(uiProgram_, "uColor"), tx.color.r, tx.color.g, tx.color.b, tx.color.a);
             glUniform1f(Loc(uiProgram_, "uRadius"), 0.0f);
             glUniform1i(Loc(uiProgram_, "uFill"), 0);
+            glUniform1i(Loc(uiProgram_, "uMask"), 0);
             setClip(tx.clip);
             // Coverage glyphs, then colour glyphs, each from its own atlas.
             for (bool color : {false, true}) {
