@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "build_config.h"
+#include "foundation/player_prefs_keys.h"
 #include "platform/app/frame_driver.h"
 #include "platform/scene/world.h"
+#include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
 
@@ -62,6 +64,25 @@ inline platform::DriverOptions GameOptions(const std::filesystem::path& dataDir 
 inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOptions& options) {
     return std::make_unique<platform::FrameDriver>(
         options, [](platform::SceneManager& scenes) { RegisterGameScenes(scenes); });
+}
+
+// A returning player's garden (the opening done, born and last played at the clock's start) with the given
+// stomach and feeling, started and two frames in.
+inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDir& dir, int stomach,
+                                                                    int feeling) {
+    {
+        platform::SettingsStore store(dir.Path(), TestClockStart);
+        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
+        store.SetInt(PlayerPrefsKeys::stomach, stomach);
+        store.SetInt(PlayerPrefsKeys::feeling, feeling);
+        store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
+        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
+        EXPECT_TRUE(store.Save());
+    }
+    auto game = MakeGame(GameOptions(dir.Path()));
+    EXPECT_TRUE(game->Start("Garden"));
+    game->Step(2);
+    return game;
 }
 
 }  // namespace quill::testing

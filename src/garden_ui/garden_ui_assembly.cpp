@@ -127,37 +127,37 @@ platform::Template MessageDialogTemplate(SceneManager& scenes) {
 
 // The naming dialog: a dimmed screen, a panel with the title, the field and the register button.
 platform::Template NameInputTemplate(SceneManager& scenes) {
-    return {"NameInput", [&scenes](Object& root) {
-                Ui ui{scenes};
-                root.AddComponent<RectTransform>()->Stretch();
-                ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
-                auto* dialog = root.AddComponent<NameInput>();
-                Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 120}, {900, 620});
-                ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
-                Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -110}, {800, 100});
-                ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
-                title->AddComponent<LocalizedText>()->key = "NameInputTitle";
-                Object* fieldObject = ui.Node("inputField", panel, {0.5f, 0.5f}, {0, 10}, {760, 130});
-                ui.Sliced(fieldObject, "InputField",
-                          {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0}, Color::White(), 30);
-                auto* field = fieldObject->AddComponent<platform::InputField>();
-                Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-                field->textComponent =
-                    ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
-                Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-                ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
-                hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
-                field->placeholder = hint;
-                Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
-                ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0},
-                          UiStyle::Coral, 65);
-                auto* register_ = button->AddComponent<platform::Button>();
-                Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, 0}, {400, 110});
-                ui.Label(label, 50, Color::White(), platform::TextAlign::MiddleCenter, true);
-                label->AddComponent<LocalizedText>()->key = "Register";
-                dialog->registerBtn = register_;
-                dialog->inputField = field;
-            }};
+    return {
+        "NameInput", [&scenes](Object& root) {
+            Ui ui{scenes};
+            root.AddComponent<RectTransform>()->Stretch();
+            ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
+            auto* dialog = root.AddComponent<NameInput>();
+            Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 120}, {900, 620});
+            ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
+            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -110}, {800, 100});
+            ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
+            title->AddComponent<LocalizedText>()->key = "NameInputTitle";
+            Object* fieldObject = ui.Node("inputField", panel, {0.5f, 0.5f}, {0, 10}, {760, 130});
+            ui.Sliced(fieldObject, "InputField", {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0},
+                      Color::White(), 30);
+            auto* field = fieldObject->AddComponent<platform::InputField>();
+            Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
+            field->textComponent = ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
+            Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
+            ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
+            hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
+            field->placeholder = hint;
+            Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
+            ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral,
+                      65);
+            auto* register_ = button->AddComponent<platform::Button>();
+            Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
+            ui.Label(label, 50, Color::White(), platform::TextAlign::MiddleCenter, true);
+            label->AddComponent<LocalizedText>()->key = "Register";
+            dialog->registerBtn = register_;
+            dialog->inputField = field;
+        }};
 }
 
 }  // namespace
@@ -217,12 +217,14 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     // The growth notice, off screen to the left until the rabbit has grown.
     Object* noticeCanvas = ui.CanvasRoot("NoticeCanvas", 15);
     // The panel is as wide as its hidden offset, so at x = -500 none of it shows.
-    Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -340}, {0, 110});
+    // Tall enough for two wrapped lines with the panel's rim clear of both; its width is fixed, so shown at
+    // x = -50 it keeps 630 units of screen to its right whatever the text.
+    Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -360}, {0, 170});
     Object* notice =
-        ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 110});
+        ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 170});
     notice->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
     ui.Sliced(notice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget = false;
-    Object* noticeLabel = ui.Node("noticeText", notice, {0.5f, 0.5f}, {20, 0}, {440, 90});
+    Object* noticeLabel = ui.Node("noticeText", notice, {0.5f, 0.5f}, {20, 0}, {400, 2 * 36 * 1.3f});
     ui.Label(noticeLabel, 36, UiStyle::Cocoa, TextAlign::MiddleCenter);
     auto* noticeText = noticeLabel->AddComponent<LocalizedText>();
     noticeText->key = "GrowthNotice";

@@ -69,6 +69,9 @@ struct UiStyle {
     static constexpr float InlineIconSize = 56.0f;
     static constexpr float GiftSize = 256.0f;
     static constexpr float GaugeHeight = 48.0f;
+    // The pill Button picture's face sits this far above its rect's centre (its lip and shadow hang below):
+    // labels are raised by it to sit in the middle of the face.
+    static constexpr float ButtonFaceRaise = 8.0f;
 };
 
 }  // namespace quill

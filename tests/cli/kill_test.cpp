@@ -112,6 +112,8 @@ void Check(const KillRun& run) {
     SCOPED_TRACE(::testing::Message() << (run.seeded ? "seeded" : "fresh") << " run killed after "
                                       << run.killAfterMs << " ms, log " << (run.dir.Path() / "log.txt"));
     const fs::path data = run.dir.Path() / "data";
+    // A fresh game killed within its first milliseconds may not have made its data directory (or file) yet.
+    if (!run.seeded && !fs::exists(data / "settings.db")) return;
     for (const auto& entry : fs::directory_iterator(data)) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
     }

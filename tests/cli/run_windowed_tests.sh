@@ -41,6 +41,25 @@ else
   echo "FAIL offscreen smoke"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
 fi
 
+# A new player's naming dialog: the register button's label lies on the button's face with a margin of coral
+# above and below it (text once sat on the button's lower edge); the rows just under the button's light top
+# rim are where a label that sat too high would show.
+{
+  echo "seconds 2"
+  for _ in $(seq 1 45); do echo "tap 540 300"; echo "frames 2"; done
+  echo "seconds 1"
+  echo "expect-color-in 400 1004 680 1040 255 250 245 14"
+  echo "expect-no-color-in 400 986 680 998 255 250 245 14"
+  echo "expect-no-color-in 400 1056 680 1062 255 250 245 14"
+  echo "quit"
+} >"$work/label.script"
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --script "$work/label.script" --data-dir "$work/data-label" \
+     >"$work/out" 2>&1; then
+  echo "ok   offscreen: the register label sits inside its button"
+else
+  echo "FAIL offscreen register label"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
+fi
+
 # Xvfb: the game runs paced in real time; xdotool moves the real pointer onto the feed button and clicks. The
 # meal fills the stomach, and the feed button's gauge ring then reaches round to its left side and stays there,
 # however slow the machine is.

@@ -10,6 +10,7 @@
 #include "garden_ui/size_ui.h"
 #include "pet/behaviour/brain.h"
 #include "pet/condition/stomach.h"
+#include "platform/render/font_atlas.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -29,7 +30,7 @@ using testing::TestClockStart;
 
 std::unique_ptr<platform::FrameDriver> Garden(
     const TempDir& dir, int64_t age, float lastNotice = 15.0f,
-    platform::PlatformKind platform = platform::PlatformKind::Desktop) {
+    platform::PlatformKind platform = platform::PlatformKind::Desktop, const std::string& locale = "en") {
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
@@ -38,7 +39,9 @@ std::unique_ptr<platform::FrameDriver> Garden(
         store.SetFloat(PlayerPrefsKeys::sizeOfLastNotice, lastNotice);
         EXPECT_TRUE(store.Save());
     }
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path(), platform));
+    platform::DriverOptions options = testing::GameOptions(dir.Path(), platform);
+    options.locale = locale;
+    auto game = testing::MakeGame(options);
     EXPECT_TRUE(game->Start("Garden"));
     game->Step(2);
     return game;
@@ -120,6 +123,42 @@ TEST(GardenControls, OnAndroidTheNoticeComesWithTheStartUpReturnToTheForeground)
     game->StepSeconds(3);
     // Android's start-up return to the foreground starts the notice too.
     EXPECT_NEAR(rect->anchoredPosition.x, -50.0f, 1e-3f);
+}
+
+// Shown, the notice's text wraps to two lines that stay inside its label, the label inside the panel's rim
+// and the panel on screen, in both languages and for a large growth.
+TEST(GardenControls, TheShownGrowthNoticeHoldsItsTwoLinesOnScreen) {
+    const platform::FontAtlas font(platform::FontAtlas::DefaultRegularPath(),
+                                   platform::FontAtlas::DefaultBoldPath());
+    ASSERT_TRUE(font.Loaded());
+    for (const char* locale : {"en", "ja"}) {
+        SCOPED_TRACE(locale);
+        TempDir dir;
+        auto game = Garden(dir, 86400 * 60, 15.0f, platform::PlatformKind::Desktop, locale);
+        game->StepSeconds(2.5);
+        auto& scenes = game->GetWorld().Scenes();
+        auto* label = scenes.FindObject("noticeText")->GetComponent<platform::TextLabel>();
+        ASSERT_FALSE(label->text.empty());
+        const platform::RectTransform* labelRect = label->GetObject().GetComponent<platform::RectTransform>();
+        const platform::UiRect text = labelRect->WindowRect();
+        const platform::UiRect panel =
+            scenes.FindObject("noticeComponent")->GetComponent<platform::RectTransform>()->WindowRect();
+        const float px = label->fontSize * (text.max.y - text.min.y) / labelRect->sizeDelta.y;
+        float top = 1e9f, bottom = -1e9f, right = -1e9f;
+        for (const platform::GlyphQuad& q :
+             font.Layout(label->text, px, label->bold, text.min, text.max, label->alignment)) {
+            top = std::min(top, q.min.y);
+            bottom = std::max(bottom, q.max.y);
+            right = std::max(right, q.max.x);
+        }
+        EXPECT_GE(top, text.min.y);
+        EXPECT_LE(bottom, text.max.y);
+        EXPECT_LE(right, text.max.x);
+        const float rim = 0.02f * static_cast<float>(game->GetWorld().Display().windowWidth);
+        EXPECT_GE(text.min.y - panel.min.y, rim);
+        EXPECT_GE(panel.max.y - text.max.y, rim);
+        EXPECT_LE(panel.max.x, static_cast<float>(game->GetWorld().Display().windowWidth) - 4 * rim);
+    }
 }
 
 TEST(GardenControls, TheBackButtonWithNoSubscriberOnlyHides) {

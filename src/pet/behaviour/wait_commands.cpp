@@ -18,12 +18,15 @@ platform::Routine OpeningWait::Play() {
         Opening* opening = Opening::TryInst();
         return opening && opening->IsPlayingOpening;
     };
+    // Ended or stopped, the wait takes its idle clip routine with it.
+    platform::Defer stopClips{[this] {
+        animRoutine.Stop();
+        isPlayingAnim = false;
+    }};
     while (playing()) {
         if (!animRoutine.IsRunning()) animRoutine = StartRoutine(IdleClip());
         co_await platform::Wait::Frame();
     }
-    animRoutine.Stop();
-    isPlayingAnim = false;
 }
 
 // No gift event exists yet: there is no gift to face and no dialog to wait for.
@@ -56,10 +59,10 @@ platform::Routine OpeningWait::IdleClip() {
         if (rng.Range(0, 100) >= 20) continue;
         if (!simpleAnim) co_return;
         isPlayingAnim = true;
+        platform::Defer done{[this] { isPlayingAnim = false; }};
         simpleAnim->CrossFade(clip);
         MySimpleAnim* anim = simpleAnim;
-        co_await platform::Wait::Until([anim] { return anim->IsFinished(); });
-        isPlayingAnim = false;
+        co_await platform::Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
         co_return;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
@@ -99,7 +100,7 @@ bool GameScriptTarget::Screenshot(const std::string& path) {
     return presenter_->Screenshot(path);
 }
 
-bool GameScriptTarget::ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance,
+bool GameScriptTarget::ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
                                    bool expectMatch) {
     if (!presenter_) {
         log::Error("expect-color: headless runs have no picture to look at");
@@ -107,19 +108,31 @@ bool GameScriptTarget::ExpectColor(double x, double y, std::array<double, 3> rgb
     }
     const auto& d = driver_.GetWorld().Display();
     const std::vector<uint8_t> pixels = presenter_->CapturePixels();
-    const glm::vec2 at = ToWindow(x, y);
-    const int px = std::clamp(static_cast<int>(at.x), 0, d.windowWidth - 1);
-    const int py = std::clamp(static_cast<int>(at.y), 0, d.windowHeight - 1);
-    const size_t i =
-        (static_cast<size_t>(py) * static_cast<size_t>(d.windowWidth) + static_cast<size_t>(px)) * 4;
-    if (i + 2 >= pixels.size()) return false;
-    bool within = true;
-    for (int c = 0; c < 3; ++c)
-        within =
-            within && std::abs(pixels[i + static_cast<size_t>(c)] - rgb[static_cast<size_t>(c)]) <= tolerance;
-    if (within == expectMatch) return true;
-    log::Error("expect-color at {}, {}: saw {} {} {}, {}expected {} {} {} within {}", x, y, pixels[i],
-               pixels[i + 1], pixels[i + 2], expectMatch ? "" : "not ", rgb[0], rgb[1], rgb[2], tolerance);
+    const glm::vec2 a = ToWindow(area[0], area[1]), b = ToWindow(area[2], area[3]);
+    auto column = [&](float v) { return std::clamp(static_cast<int>(v), 0, d.windowWidth - 1); };
+    auto row = [&](float v) { return std::clamp(static_cast<int>(v), 0, d.windowHeight - 1); };
+    const int x0 = column(std::min(a.x, b.x)), x1 = column(std::max(a.x, b.x));
+    const int y0 = row(std::min(a.y, b.y)), y1 = row(std::max(a.y, b.y));
+    if (pixels.size() < static_cast<size_t>(d.windowWidth) * static_cast<size_t>(d.windowHeight) * 4)
+        return false;
+    auto at = [&](int x, int y) {
+        return (static_cast<size_t>(y) * static_cast<size_t>(d.windowWidth) + static_cast<size_t>(x)) * 4;
+    };
+    std::optional<size_t> match;
+    for (int y = y0; y <= y1 && !match; ++y) {
+        for (int x = x0; x <= x1 && !match; ++x) {
+            const size_t i = at(x, y);
+            bool within = true;
+            for (size_t c = 0; c < 3; ++c) within = within && std::abs(pixels[i + c] - rgb[c]) <= tolerance;
+            if (within) match = i;
+        }
+    }
+    if (match.has_value() == expectMatch) return true;
+    const size_t i = match.value_or(at(x0, y0));
+    log::Error("expect-color in {}, {} .. {}, {}: {} {} {} {}, expected {}{} {} {} within {}", area[0],
+               area[1], area[2], area[3], match ? "a pixel shows" : "the first pixel shows", pixels[i],
+               pixels[i + 1], pixels[i + 2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2],
+               tolerance);
     return false;
 }
 

@@ -41,7 +41,7 @@ public:
     bool Pinch(double delta) override;
     bool Type(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
-    bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance,
+    bool ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
                      bool expectMatch) override;
 
     // Reference-resolution coordinates to window pixels.

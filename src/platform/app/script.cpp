@@ -33,7 +33,7 @@ struct Spec {
     int numbers;  // -1: takes a text instead
     bool whole;
     bool negative;
-    std::array<double, 6> max;  // the largest magnitude of each number
+    std::array<double, 8> max;  // the largest magnitude of each number
 };
 
 constexpr Spec kSpecs[] = {
@@ -64,6 +64,20 @@ constexpr Spec kSpecs[] = {
      false,
      false,
      {MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel, MaxChannel}},
+    {"expect-color-in",
+     ScriptCommand::Kind::ExpectColorIn,
+     8,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel,
+      MaxChannel}},
+    {"expect-no-color-in",
+     ScriptCommand::Kind::ExpectNoColorIn,
+     8,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel,
+      MaxChannel}},
 };
 
 }  // namespace
@@ -206,8 +220,13 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::ExpectColor:
             case ScriptCommand::Kind::ExpectNotColor:
-                ok = target.ExpectColor(n[0], n[1], {n[2], n[3], n[4]}, n[5],
+                ok = target.ExpectColor({n[0], n[1], n[0], n[1]}, {n[2], n[3], n[4]}, n[5],
                                         c.kind == ScriptCommand::Kind::ExpectColor);
+                break;
+            case ScriptCommand::Kind::ExpectColorIn:
+            case ScriptCommand::Kind::ExpectNoColorIn:
+                ok = target.ExpectColor({n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6]}, n[7],
+                                        c.kind == ScriptCommand::Kind::ExpectColorIn);
                 break;
         }
         if (!ok) {

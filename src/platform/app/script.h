@@ -3,6 +3,8 @@
 //   tap X Y | tap-object NAME | drag X1 Y1 X2 Y2 SECONDS | pinch DELTA | type TEXT | screenshot FILE
 //   expect-color X Y R G B TOLERANCE | expect-not-color X Y R G B TOLERANCE  (what the screen shows at X Y,
 //   0..255 per channel, each channel within / not all within TOLERANCE; windowed runs only)
+//   expect-color-in X1 Y1 X2 Y2 R G B TOLERANCE | expect-no-color-in ...  (some pixel / no pixel of the
+//   rectangle from X1 Y1 to X2 Y2 shows the colour)
 // Coordinates are in the 1080 x 1920 reference resolution. Numbers beyond what a command can carry out
 // (frames past an int, a background of more than a hundred years, coordinates past 1e6, channels past
 // 255) are refused with the line, never wrapped.
@@ -32,6 +34,8 @@ struct ScriptCommand {
         Screenshot,
         ExpectColor,
         ExpectNotColor,
+        ExpectColorIn,
+        ExpectNoColorIn,
     };
     Kind kind;
     std::vector<double> numbers;
@@ -65,9 +69,10 @@ public:
     virtual bool Pinch(double delta) = 0;
     virtual bool Type(const std::string& text) = 0;
     virtual bool Screenshot(const std::string& path) = 0;
-    // Compares the pixel at reference point x, y with `rgb`: true when every channel is within `tolerance`
-    // (`expectMatch`) or when at least one is not (!expectMatch). Logs what it saw when the check fails.
-    virtual bool ExpectColor(double x, double y, std::array<double, 3> rgb, double tolerance,
+    // Compares the pixels of the reference rectangle x1, y1 .. x2, y2 (one point when both corners are the
+    // same) with `rgb`, a pixel matching when every channel is within `tolerance`: true when some pixel
+    // matches (`expectMatch`) or when none does (!expectMatch). Logs what it saw when the check fails.
+    virtual bool ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
                              bool expectMatch) = 0;
 };
 

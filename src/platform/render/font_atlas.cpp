@@ -3,6 +3,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 #include <unicode/uchar.h>
@@ -108,7 +109,15 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
     OpenFace(1);
     if (faces_[0].face) {
         auto* face = static_cast<FT_Face>(faces_[0].face);
-        ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+        const float perUnit = static_cast<float>(BasePixelSize) / static_cast<float>(face->units_per_EM);
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0) {
+            ascender_ = static_cast<float>(os2->sTypoAscender) * perUnit;
+            descender_ = static_cast<float>(-os2->sTypoDescender) * perUnit;
+        } else {
+            ascender_ = static_cast<float>(face->ascender) * perUnit;
+            descender_ = static_cast<float>(-face->descender) * perUnit;
+        }
     }
 }
 
@@ -369,6 +378,11 @@ glm::vec2 FontAtlas::Measure(const std::string& utf8, float fontSize, bool bold)
     return {w, LineHeight(fontSize) * static_cast<float>(lines.size())};
 }
 
+float FontAtlas::BaselineOffset(float fontSize) const {
+    const float scale = fontSize / BasePixelSize;
+    return (LineHeight(fontSize) - (ascender_ + descender_) * scale) * 0.5f + ascender_ * scale;
+}
+
 std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize, bool bold,
                                          glm::vec2 rectMin, glm::vec2 rectMax, TextAlign align) const {
     std::vector<GlyphQuad> quads;
@@ -388,7 +402,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize
                       align == TextAlign::LowerCenter;
         if (center) x = (rectMin.x + rectMax.x - w) * 0.5f;
         if (align == TextAlign::MiddleRight) x = rectMax.x - w;
-        float baseline = top + lineH * static_cast<float>(li) + (lineH - fontSize) * 0.5f + ascender_ * scale;
+        float baseline = top + lineH * static_cast<float>(li) + BaselineOffset(fontSize);
         for (const Piece& piece : lines[li]) {
             for (int k = 0; k < piece.count; ++k) {
                 const Glyph& g = *piece.glyphs[k];

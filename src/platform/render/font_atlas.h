@@ -54,6 +54,8 @@ public:
     const std::shared_ptr<Texture>& AtlasTexture() const { return mono_.texture; }
     // Colour glyphs, RGBA with straight alpha; nullptr until the first one is drawn.
     const std::shared_ptr<Texture>& ColorAtlasTexture() const { return color_.texture; }
+    // Distance from the top of a line box of `fontSize` to its baseline: the design box centred in the line.
+    float BaselineOffset(float fontSize) const;
 
 private:
     struct Glyph {
@@ -100,7 +102,11 @@ private:
     size_t emojiFace_ = 0;
     mutable Shelves mono_, color_;
     mutable std::unordered_map<uint64_t, Glyph> glyphs_;
+    // The design box of the glyphs above and below the baseline (pixels at BasePixelSize), from the font's
+    // typographic metrics: what a line is centred by. The face's own ascender adds the line gap of tall
+    // accents and would push every line down.
     float ascender_ = BasePixelSize * 0.88f;
+    float descender_ = BasePixelSize * 0.12f;
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD.

@@ -121,19 +121,25 @@ uniform int uFillOrigin;
 uniform int uClockwise;
 uniform vec4 uClip;
 uniform int uText;
+uniform int uMask;  // 0 none; 1 the fill is measured over uMaskRect; 2 and uMaskTex's alpha shapes the item
+uniform vec4 uMaskRect;
+uniform vec4 uMaskUv;
+uniform sampler2D uMaskTex;
 out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
     if (vPix.x < uClip.x || vPix.y < uClip.y || vPix.x > uClip.z || vPix.y > uClip.w) discard;
-    // vLocal is 0..1 across the rectangle, y down.
+    // vLocal is 0..1 across the rectangle, y down; a masked item measures its fill across the mask.
+    vec2 local = vLocal;
+    if (uMask > 0) local = (vPix - uMaskRect.xy) / max(uMaskRect.zw - uMaskRect.xy, vec2(0.001));
     if (uFill == 1) {
-        float t = uFillOrigin == 0 ? vLocal.x : 1.0 - vLocal.x;
+        float t = uFillOrigin == 0 ? local.x : 1.0 - local.x;
         if (t > uFillAmount) discard;
     } else if (uFill == 2) {
-        float t = uFillOrigin == 0 ? 1.0 - vLocal.y : vLocal.y;
+        float t = uFillOrigin == 0 ? 1.0 - local.y : local.y;
         if (t > uFillAmount) discard;
     } else if (uFill == 3) {
-        vec2 d = vLocal - vec2(0.5);
+        vec2 d = local - vec2(0.5);
         float a = atan(d.x, -d.y);  // 0 at the top, growing clockwise
         if (a < 0.0) a += 2.0 * PI;
         if (uClockwise == 0) a = 2.0 * PI - a;
@@ -150,6 +156,7 @@ void main() {
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
         c.a *= clamp(0.5 - dist, 0.0, 1.0);
     }
+    if (uMask == 2) c.a *= texture(uMaskTex, mix(uMaskUv.xy, uMaskUv.zw, clamp(local, 0.0, 1.0))).a;
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -249,7 +256,11 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                                {&UiProgram::fillOrigin, "uFillOrigin"},
                                {&UiProgram::clockwise, "uClockwise"},
                                {&UiProgram::clip, "uClip"},
-                               {&UiProgram::text, "uText"}})
+                               {&UiProgram::text, "uText"},
+                               {&UiProgram::maskTex, "uMaskTex"},
+                               {&UiProgram::mask, "uMask"},
+                               {&UiProgram::maskRect, "uMaskRect"},
+                               {&UiProgram::maskUv, "uMaskUv"}})
         ui_.*field = Loc(ui_.id, name);
     upscaleProgram_ = Compile(kUpscaleVertex, kUpscaleFragment);
     glGenVertexArrays(1, &emptyVao_);
@@ -716,6 +727,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glUseProgram(ui_.id);
     glUniform2f(ui_.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(ui_.tex, 0);
+    glUniform1i(ui_.maskTex, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -771,6 +783,19 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             glUniform1i(ui_.fillOrigin, im.fillOrigin);
             glUniform1i(ui_.clockwise, im.clockwise ? 1 : 0);
             setClip(im.clip);
+            const bool maskRect = im.maskMax.x > im.maskMin.x && im.maskMax.y > im.maskMin.y;
+            const bool maskTex = maskRect && im.mask && im.mask->texture;
+            glUniform1i(ui_.mask, maskTex ? 2 : maskRect ? 1 : 0);
+            if (maskRect) {
+                glUniform4f(ui_.maskRect, im.maskMin.x, im.maskMin.y, im.maskMax.x, im.maskMax.y);
+            }
+            if (maskTex) {
+                const glm::vec4 muv = im.mask->uv;
+                glUniform4f(ui_.maskUv, muv.x, muv.y, muv.z, muv.w);
+                glActiveTexture(GL_TEXTURE1);
+                Bind(*im.mask->texture);
+                glActiveTexture(GL_TEXTURE0);
+            }
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
             pushQuad(im.min, im.max,
@@ -786,6 +811,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             glUniform4f(ui_.color, tx.color.r, tx.color.g, tx.color.b, tx.color.a);
             glUniform1f(ui_.radius, 0.0f);
             glUniform1i(ui_.fill, 0);
+            glUniform1i(ui_.mask, 0);
             setClip(tx.clip);
             // Coverage glyphs, then colour glyphs, each from its own atlas.
             for (bool color : {false, true}) {

@@ -81,7 +81,8 @@ private:
     struct UiProgram {
         uint32_t id = 0;
         int screen = -1, tex = -1, color = -1, size = -1, radius = -1, fill = -1, fillAmount = -1,
-            fillOrigin = -1, clockwise = -1, clip = -1, text = -1;
+            fillOrigin = -1, clockwise = -1, clip = -1, text = -1, maskTex = -1, mask = -1, maskRect = -1,
+            maskUv = -1;
     };
     enum MeshVariant : int { Cutout = 1, Textured = 2 };
     MeshProgram MakeMeshProgram(int variant);

@@ -92,7 +92,7 @@ void AddImage(const UiNode& n, const Image& image, UiDrawList& list) {
     list.Add(std::move(item));
 }
 
-void AddShine(const UiNode& n, UiShine& shine, UiDrawList& list) {
+void AddShine(const UiNode& n, const Image& image, UiShine& shine, UiDrawList& list) {
     std::optional<float> progress = shine.SweepProgress();
     if (!progress) return;
     UiRect host = n.geometry.WindowBounds();
@@ -107,6 +107,15 @@ void AddShine(const UiNode& n, UiShine& shine, UiDrawList& list) {
     item.color.a *= n.alpha;
     item.sprite = shine.Band();
     item.clip = ToClip(Intersect(n.clip, host));
+    // Only over the image's own pixels: a ring's gauge shines on the ring, not on the square around it.
+    item.mask = image.sprite;
+    item.maskMin = host.min;
+    item.maskMax = host.max;
+    item.fill = image.fillMethod;
+    item.fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    item.fillOrigin = image.fillOrigin;
+    item.clockwise = image.fillClockwise;
+    if (item.fill != FillMethod::None && item.fillAmount <= 0.0f) return;
     list.Add(std::move(item));
 }
 
@@ -171,7 +180,7 @@ void BuildUiDrawList(World& world, UiDrawList& list, const TextMeasurer* measure
         if (Live(image)) {
             AddImage(n, *image, list);
             UiShine* shine = o.GetComponent<UiShine>();
-            if (Live(shine)) AddShine(n, *shine, list);
+            if (Live(shine)) AddShine(n, *image, *shine, list);
         }
         const TextLabel* label = o.GetComponent<TextLabel>();
         if (Live(label)) AddText(n, *label, list);

@@ -31,6 +31,10 @@ struct UiImageItem {
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y (scroll views)
     float rotation = 0.0f;        // radians, counter-clockwise on screen, about the centre of min..max
     std::optional<glm::vec4> uv;  // a part of the sprite (u0, v0, u1, v1) instead of all of it (nine-slice)
+    // When set, the item shows only where this sprite, laid over maskMin..maskMax, is opaque, and the fill
+    // above is measured across that rectangle: a shine keeps to the shape of the image it crosses.
+    std::shared_ptr<Sprite> mask;
+    glm::vec2 maskMin{0.0f}, maskMax{0.0f};
 };
 
 struct UiTextItem {

@@ -27,21 +27,8 @@ namespace {
 using testing::TempDir;
 using testing::TestClockStart;
 
-// A returning player's garden with the given stomach and feeling.
 std::unique_ptr<platform::FrameDriver> Garden(const TempDir& dir, int stomach, int feeling) {
-    {
-        platform::SettingsStore store(dir.Path(), TestClockStart);
-        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
-        store.SetInt(PlayerPrefsKeys::stomach, stomach);
-        store.SetInt(PlayerPrefsKeys::feeling, feeling);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
-        EXPECT_TRUE(store.Save());
-    }
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
-    EXPECT_TRUE(game->Start("Garden"));
-    game->Step(2);
-    return game;
+    return testing::ReturningPlayerGarden(dir, stomach, feeling);
 }
 
 std::string CarrotShown() {

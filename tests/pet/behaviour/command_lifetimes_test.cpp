@@ -37,19 +37,7 @@ using testing::TempDir;
 using testing::TestClockStart;
 
 std::unique_ptr<platform::FrameDriver> ReturningPlayer(const TempDir& dir, int stomach) {
-    {
-        platform::SettingsStore store(dir.Path(), TestClockStart);
-        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
-        store.SetInt(PlayerPrefsKeys::stomach, stomach);
-        store.SetInt(PlayerPrefsKeys::feeling, 50);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
-        EXPECT_TRUE(store.Save());
-    }
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
-    EXPECT_TRUE(game->Start("Garden"));
-    game->Step(2);
-    return game;
+    return testing::ReturningPlayerGarden(dir, stomach, 50);
 }
 
 size_t FoodCount() {

@@ -166,6 +166,39 @@ TEST(UiDrawList, AShineBandSweepsAcrossItsImageThenRests) {
     EXPECT_EQ(Build(e).items.size(), 1u);
 }
 
+// A gauge ring's shine keeps to the ring: it carries the ring's picture as its mask and the ring's fill, so
+// neither the square around the ring nor its unfilled part lights up.
+TEST(UiDrawList, AShineIsShapedByItsImagesPictureAndFill) {
+    UiEngine e;
+    Image* ring = e.ImageRect("FeedGauge", nullptr, {0, 0}, {200, 200});
+    ring->sprite = Sprite::FromTexture(Texture::Solid(64, 64, 255, 255, 255, 255));
+    ring->fillMethod = FillMethod::Radial360;
+    ring->fillOrigin = 0;
+    ring->fillClockwise = false;
+    auto* shine = ring->GetObject().AddComponent<UiShine>();
+    shine->duration = 1.0f;
+    struct Case {
+        float fill;
+        bool banded;
+    };
+    for (const Case& c : {Case{0.6f, true}, Case{1.0f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.fill);
+        ring->fillAmount = c.fill;
+        e.Step();
+        UiDrawList list = Build(e);
+        ASSERT_EQ(list.items.size(), c.banded ? 2u : 1u);
+        if (!c.banded) continue;
+        const UiImageItem& host = list.items[0].image;
+        const UiImageItem& band = list.items[1].image;
+        EXPECT_EQ(band.mask, ring->sprite);
+        EXPECT_EQ(band.maskMin, host.min);
+        EXPECT_EQ(band.maskMax, host.max);
+        EXPECT_EQ(band.fill, FillMethod::Radial360);
+        EXPECT_FLOAT_EQ(band.fillAmount, c.fill);
+        EXPECT_FALSE(band.clockwise);
+    }
+}
+
 TEST(UiDrawList, AFocusedFieldShowsABlinkingCaretAfterItsText) {
     UiEngine e;
     Object* box = &e.ImageRect("NameInput", nullptr, {0, 0}, {600, 100})->GetObject();

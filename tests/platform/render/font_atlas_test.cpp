@@ -1,0 +1,72 @@
+// Text layout with the real font: lines sit centred in their line boxes, so labels stay inside what holds
+// them.
+#include "platform/render/font_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quill::platform {
+namespace {
+
+struct Ink {
+    float top = 1e9f, bottom = -1e9f;
+};
+
+Ink InkOf(const std::vector<GlyphQuad>& quads) {
+    Ink ink;
+    for (const GlyphQuad& q : quads) {
+        ink.top = std::min(ink.top, q.min.y);
+        ink.bottom = std::max(ink.bottom, q.max.y);
+    }
+    return ink;
+}
+
+const FontAtlas& Font() {
+    static const FontAtlas font(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
+    return font;
+}
+
+TEST(FontAtlas, ALabelSitsInTheMiddleOfItsBox) {
+    ASSERT_TRUE(Font().Loaded()) << "the M+ font is missing";
+    struct Case {
+        const char* text;
+        bool bold;
+    };
+    // Capitals and kanji have no descenders: their ink is what the eye centres.
+    for (const Case& c : {Case{"REGISTER", true}, Case{"決定", true}, Case{"HELLO", false}}) {
+        SCOPED_TRACE(c.text);
+        const float size = 48.0f;
+        // A button-shaped box: the text is centred in it with room above and below.
+        const glm::vec2 min(0.0f, 100.0f), max(420.0f, 230.0f);
+        Ink ink = InkOf(Font().Layout(c.text, size, c.bold, min, max, TextAlign::MiddleCenter));
+        ASSERT_LT(ink.top, ink.bottom);
+        const float above = ink.top - min.y, below = max.y - ink.bottom;
+        EXPECT_NEAR(above, below, 0.12f * size);
+        EXPECT_GT(std::min(above, below), 0.5f * size);
+    }
+}
+
+TEST(FontAtlas, DescendersOfEveryLineStayInsideABoxOfThatManyLines) {
+    ASSERT_TRUE(Font().Loaded());
+    for (int lines : {1, 2, 3}) {
+        SCOPED_TRACE(lines);
+        std::string text = "Jumpy";
+        for (int i = 1; i < lines; ++i) text += "\nJumpy";
+        const float size = 44.0f;
+        const glm::vec2 min(0.0f, 0.0f);
+        const glm::vec2 max(600.0f, Font().Measure(text, size, false).y);
+        Ink ink = InkOf(Font().Layout(text, size, false, min, max, TextAlign::UpperLeft));
+        EXPECT_GE(ink.top, min.y);
+        EXPECT_LE(ink.bottom, max.y);
+    }
+}
+
+TEST(FontAtlas, TheBaselineCentresTheDesignBoxInTheLine) {
+    ASSERT_TRUE(Font().Loaded());
+    // M+ 1 draws its glyphs in a box 0.88 em above and 0.12 em below the baseline; lines are 1.3 em.
+    EXPECT_NEAR(Font().BaselineOffset(100.0f), 15.0f + 88.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace quill::platform
