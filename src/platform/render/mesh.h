@@ -11,6 +11,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/mesh_chunks.h"
+
 namespace quill::platform {
 
 struct Vertex {
@@ -24,10 +26,19 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
-    // Set by the renderer; bump `version` after editing so it uploads again.
-    mutable uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
-    mutable uint32_t uploadedVersion = 0;
+    // Bump after editing so the renderer uploads again.
     uint32_t version = 1;
+
+    // What the renderer keeps of the mesh on the GPU, set at upload.
+    struct Gpu {
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        uint32_t uploadedVersion = 0;
+        glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+        // No vertex is see-through enough to be cut out, so its pixels can be depth-tested first.
+        bool solid = true;
+        std::vector<MeshChunk> chunks;
+    };
+    mutable Gpu gpu;
 
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
