@@ -395,8 +395,15 @@ void GlRenderer::Bind(const Texture& t) {
     }
 }
 
-void GlRenderer::Upload(const Mesh& mesh) {
+void GlRenderer::Upload(Mesh& mesh) {
     Mesh::Gpu& gpu = mesh.gpu;
+    if (mesh.Released()) {
+        // Its vertices are gone: what is on the GPU is all there is.
+        log::Warn("mesh {} was edited after it was drawn without keepVertices; the edit is not shown",
+                  mesh.name);
+        gpu.uploadedVersion = mesh.version;
+        return;
+    }
     if (gpu.vao == 0) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
@@ -433,9 +440,10 @@ void GlRenderer::Upload(const Mesh& mesh) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     gpu.uploadedVersion = mesh.version;
+    if (!mesh.keepVertices) mesh.ReleaseVertices();
 }
 
-void GlRenderer::DrawMesh(const Mesh& mesh, const glm::mat4* modelViewProj) {
+void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
     if (mesh.gpu.uploadedVersion != mesh.version) {
         Upload(mesh);
     } else {
@@ -607,8 +615,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         const MeshProgram* current = &meshPrograms_.back();
 
         // `culled`: chunks outside the view are left out (meshes; sprites and particles are drawn whole).
-        auto drawOne = [&](const Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint,
-                           bool solid, bool culled) {
+        auto drawOne = [&](Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint, bool solid,
+                           bool culled) {
             const bool textured = mat && mat->texture;
             const Texture& texture = textured ? *mat->texture : *white_;
             Bind(texture);
@@ -652,7 +660,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
                 transparent.push_back(r);
                 continue;
             }
-            const Mesh& mesh = *r->mesh;
+            Mesh& mesh = *r->mesh;
             if (mesh.gpu.uploadedVersion != mesh.version) Upload(mesh);
             const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
             if (BoxOutsideFrustum(viewProj * model, mesh.gpu.boundsMin, mesh.gpu.boundsMax)) continue;

@@ -88,9 +88,9 @@ private:
     MeshProgram MakeMeshProgram(int variant);
     void RenderScene(World& world, int width, int height);
     void RenderUi(const UiDrawList& ui, int width, int height);
-    void Upload(const Mesh& mesh);
+    void Upload(Mesh& mesh);
     // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null).
-    void DrawMesh(const Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
+    void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
     void DrawUpscale(int windowWidth, int windowHeight);

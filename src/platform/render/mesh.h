@@ -22,12 +22,31 @@ struct Vertex {
     glm::vec4 color{1.0f};
 };
 
+// Positions and triangles only, each triangle wound so that cross(b - a, c - a) lies on the side its
+// vertex normals point to (a triangle whose normals sum to nothing keeps its winding).
+struct MeshOutline {
+    std::vector<glm::vec3> positions;
+    std::vector<uint32_t> indices;
+};
+
 struct Mesh {
     std::string name;
+    // Once uploaded, the renderer keeps these on the GPU only and leaves `outline` here (navigation
+    // and bounds read it), unless `keepVertices` asks for the full copy.
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
-    // Bump after editing so the renderer uploads again.
+    // Bump after editing so the renderer uploads again; only a mesh that keeps its vertices can be edited
+    // after it is first drawn.
     uint32_t version = 1;
+    bool keepVertices = false;
+
+    // The positions and oriented triangles, from the full vertices while they are here.
+    MeshOutline Outline() const;
+    size_t VertexCount() const { return released_ ? outline_.positions.size() : vertices.size(); }
+    // True once the full vertices went to the GPU and only the outline stays.
+    bool Released() const { return released_; }
+    // Keeps the outline and frees the full vertices and indices.
+    void ReleaseVertices();
 
     // What the renderer keeps of the mesh on the GPU, set at upload.
     struct Gpu {
@@ -42,6 +61,10 @@ struct Mesh {
 
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
+
+private:
+    MeshOutline outline_;
+    bool released_ = false;
 };
 
 namespace shapes {
