@@ -19,6 +19,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/anim/clip_player.h"
 #include "platform/anim/head_look_at.h"
+#include "platform/anim/node_proportions.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
@@ -198,6 +199,12 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
     touchBox->center = {0, 0.13f, 0.02f};
     touchBox->size = {0.22f, 0.26f, 0.34f};
 
+    // The model is a baby; growing up, the head becomes smaller for the body and the ears longer. Set up
+    // before Size, which hands it the growth ratio.
+    auto* proportions = pet->AddComponent<platform::NodeProportions>();
+    proportions->entries = {{"Head", glm::vec3(1.0f), glm::vec3(0.87f)},
+                            {"Ear_L", glm::vec3(1.0f), glm::vec3(1.27f)},
+                            {"Ear_R", glm::vec3(1.0f), glm::vec3(1.27f)}};
     pet->AddComponent<Size>();
     auto* agent = pet->AddComponent<platform::NavAgent>();
     auto* look = pet->AddComponent<platform::HeadLookAt>();

@@ -721,6 +721,8 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
     ground->AddComponent<platform::NavWalkable>();
     auto* surface = ground->AddComponent<platform::NavSurface>();
+    // Built in the second frame, so the first one is on screen sooner.
+    surface->firstBakeDelayFrames = 1;
     ground->AddComponent<BuildNavmesh>();
     // The hedge closes the garden: ground beyond it is never walked, so the bake leaves it out.
     for (const GardenProp& p : l.objects) {

@@ -118,7 +118,10 @@ void Check(const KillRun& run) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
     }
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    // Opened as the next start opens it: read-write, so a write-ahead log left by the kill is recovered (a
+    // read-only connection cannot recover one that has no shared-memory file yet).
+    ASSERT_EQ(sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(One(db, "PRAGMA integrity_check"), "ok");
     const auto value = [&](const char* key) {
         return One(db, std::string("SELECT value FROM prefs WHERE key = '") + key + "'");

@@ -470,43 +470,56 @@ std::vector<float> Sample(const Track& track, float time) {
     return v;
 }
 
+// Every node's model-space matrix in a clip at a time (the nodes' own transforms where it keys nothing).
+std::vector<glm::mat4> PosedWorld(const tinygltf::Model& m,
+                                  const std::map<std::pair<std::string, std::string>, Track>& tracks,
+                                  float time) {
+    const std::vector<int> parent = Parents(m);
+    std::vector<tinygltf::Node> nodes = m.nodes;
+    for (const auto& [key, track] : tracks) {
+        const std::vector<float> v = Sample(track, time);
+        tinygltf::Node& node = nodes[size_t(NodeIndex(m, key.first))];
+        std::vector<double>& target = key.second == "rotation"      ? node.rotation
+                                      : key.second == "translation" ? node.translation
+                                                                    : node.scale;
+        target.assign(v.begin(), v.end());
+        if (key.second == "rotation") {
+            const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
+            for (double& q : target) q /= len;
+        }
+    }
+    std::vector<glm::mat4> world(nodes.size());
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        glm::mat4 w(1.0f);
+        for (int k = int(n); k >= 0; k = parent[size_t(k)]) w = LocalMatrix(nodes[size_t(k)]) * w;
+        world[n] = w;
+    }
+    return world;
+}
+
+// The vertices of a node's mesh in the node's own space.
+std::vector<glm::vec3> MeshPoints(const tinygltf::Model& m, int node, size_t step = 3) {
+    std::vector<glm::vec3> points;
+    if (node < 0 || m.nodes[size_t(node)].mesh < 0) return points;
+    for (const auto& prim : m.meshes[size_t(m.nodes[size_t(node)].mesh)].primitives) {
+        const std::vector<float> p = ReadFloats(m, prim.attributes.at("POSITION"));
+        for (size_t i = 0; i + 2 < p.size(); i += step) points.emplace_back(p[i], p[i + 1], p[i + 2]);
+    }
+    return points;
+}
+
 TEST(ModelGenTest, NoClipPushesTheRabbitThroughTheGround) {
     const tinygltf::Model& m = Rabbit();
-    const std::vector<int> parent = Parents(m);
     // A few hundred vertices of every mesh are enough to see a paw or the belly sink.
     std::vector<std::pair<int, std::vector<glm::vec3>>> meshes;
     for (size_t n = 0; n < m.nodes.size(); ++n) {
-        if (m.nodes[n].mesh < 0) continue;
-        std::vector<glm::vec3> points;
-        for (const auto& prim : m.meshes[size_t(m.nodes[n].mesh)].primitives) {
-            const std::vector<float> p = ReadFloats(m, prim.attributes.at("POSITION"));
-            for (size_t i = 0; i + 2 < p.size(); i += 9) points.emplace_back(p[i], p[i + 1], p[i + 2]);
-        }
-        meshes.emplace_back(int(n), std::move(points));
+        if (m.nodes[n].mesh >= 0) meshes.emplace_back(int(n), MeshPoints(m, int(n), 9));
     }
     for (const auto& clip : m.animations) {
         const auto tracks = Tracks(m, clip);
         const float length = tracks.begin()->second.times.back();
         for (float time = 0.0f; time <= length + 1e-4f; time += 1.0f / 15.0f) {
-            std::vector<tinygltf::Node> nodes = m.nodes;
-            for (const auto& [key, track] : tracks) {
-                const std::vector<float> v = Sample(track, std::min(time, length));
-                tinygltf::Node& node = nodes[size_t(NodeIndex(m, key.first))];
-                std::vector<double>& target = key.second == "rotation"      ? node.rotation
-                                              : key.second == "translation" ? node.translation
-                                                                            : node.scale;
-                target.assign(v.begin(), v.end());
-                if (key.second == "rotation") {
-                    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
-                    for (double& q : target) q /= len;
-                }
-            }
-            std::vector<glm::mat4> world(nodes.size());
-            for (size_t n = 0; n < nodes.size(); ++n) {
-                glm::mat4 w(1.0f);
-                for (int k = int(n); k >= 0; k = parent[size_t(k)]) w = LocalMatrix(nodes[size_t(k)]) * w;
-                world[n] = w;
-            }
+            const std::vector<glm::mat4> world = PosedWorld(m, tracks, std::min(time, length));
             for (const auto& [node, points] : meshes) {
                 const glm::mat4& w = world[size_t(node)];
                 float lowest = 1e9f;
@@ -515,6 +528,69 @@ TEST(ModelGenTest, NoClipPushesTheRabbitThroughTheGround) {
                 EXPECT_GT(lowest, -0.006f)
                     << clip.name << " at " << time << " s: " << m.nodes[size_t(node)].name;
             }
+        }
+    }
+}
+
+// A real bunny hop: the hind feet push off behind where they rest, then swing forward past the front paws.
+TEST(ModelGenTest, TheHopsHindFeetPushOffBehindAndLandAheadOfTheFrontPaws) {
+    const tinygltf::Model& m = Rabbit();
+    const auto tracks = Tracks(m, *FindClip(m, "Loco_Walk"));
+    const float length = tracks.begin()->second.times.back();
+    for (const char* side : {"_L", "_R"}) {
+        const int foot = NodeIndex(m, std::string("HindFoot") + side);
+        const int paw = NodeIndex(m, std::string("FrontPaw") + side);
+        // The toes: the foot's vertex furthest forward at rest.
+        glm::vec3 toes(0.0f, 0.0f, -1e9f);
+        for (const glm::vec3& p : MeshPoints(m, foot)) {
+            if (p.z > toes.z) toes = p;
+        }
+        const float restHeel = WorldMatrix(m, foot)[3].z;
+        float mostBehind = 1e9f, mostAhead = -1e9f;
+        for (float time = 0.0f; time <= length; time += 1.0f / 30.0f) {
+            const std::vector<glm::mat4> world = PosedWorld(m, tracks, time);
+            const float toesZ = (world[size_t(foot)] * glm::vec4(toes, 1.0f)).z;
+            mostAhead = std::max(mostAhead, toesZ - world[size_t(paw)][3].z);
+            mostBehind = std::min(mostBehind, world[size_t(foot)][3].z - restHeel);
+        }
+        EXPECT_GT(mostAhead, 0.01f) << side << ": the hind toes never pass the front paw";
+        EXPECT_LT(mostBehind, -0.01f) << side << ": the hind foot never pushes off behind";
+    }
+}
+
+// Fed, the rabbit eats facing the close camera (in front, to its right and above): its face stays turned
+// to it and neither ear points at it.
+TEST(ModelGenTest, EatingKeepsTheFaceToTheFeedingCameraAndTheEarsOutOfItsWay) {
+    const tinygltf::Model& m = Rabbit();
+    const auto tracks = Tracks(m, *FindClip(m, "Sitting_Eating_01"));
+    const glm::vec3 camera(-0.18f, 0.56f, 0.66f);
+    const int head = NodeIndex(m, "Head");
+    for (const char* side : {"_L", "_R"}) {
+        const int base = NodeIndex(m, std::string("Ear") + side);
+        const int tip = NodeIndex(m, std::string("Ear") + side + "_Tip");
+        // The ear's far end: the tip's vertex furthest from the ear's base at rest.
+        const glm::mat4 restBase = WorldMatrix(m, base), restTip = WorldMatrix(m, tip);
+        glm::vec3 end(0.0f);
+        float furthest = -1.0f;
+        for (const glm::vec3& p : MeshPoints(m, tip)) {
+            const float d = glm::distance(glm::vec3(restTip * glm::vec4(p, 1.0f)), glm::vec3(restBase[3]));
+            if (d > furthest) {
+                furthest = d;
+                end = p;
+            }
+        }
+        // From the first reach to the last pull, while the muzzle is at the carrot.
+        for (float time = 0.7f; time <= 5.0f; time += 1.0f / 15.0f) {
+            const std::vector<glm::mat4> world = PosedWorld(m, tracks, time);
+            const glm::vec3 earBase(world[size_t(base)][3]);
+            const glm::vec3 ear =
+                glm::normalize(glm::vec3(world[size_t(tip)] * glm::vec4(end, 1.0f)) - earBase);
+            const float toward = glm::degrees(std::acos(glm::dot(ear, glm::normalize(camera - earBase))));
+            EXPECT_GT(toward, 70.0f) << side << " ear points at the camera at " << time << " s";
+            const glm::vec3 headAt(world[size_t(head)][3]);
+            const glm::vec3 face = glm::normalize(glm::vec3(world[size_t(head)] * glm::vec4(0, 0, 1, 0)));
+            EXPECT_GT(glm::dot(face, glm::normalize(camera - headAt)), 0.2f)
+                << "face turned away at " << time;
         }
     }
 }

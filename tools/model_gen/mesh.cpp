@@ -110,6 +110,20 @@ Mesh Superellipsoid(const glm::vec3& center, const glm::vec3& radii, float verti
     });
 }
 
+Mesh Tube(int uSegments, int vSegments, const std::function<glm::vec3(float t)>& curve,
+          const std::function<float(float t)>& radius, const glm::vec3& side) {
+    return SweepSurface(uSegments, vSegments, [&](float u, float v) {
+        const float e = 0.5f / float(vSegments);
+        const glm::vec3 along = glm::normalize(curve(std::min(1.0f, v + e)) - curve(std::max(0.0f, v - e)));
+        // The same handedness as a loft's (x, y, z), so the triangles face outward.
+        const glm::vec3 a = glm::normalize(glm::cross(along, side));
+        const glm::vec3 b = glm::cross(a, along);
+        const float r = (v <= 0.0f || v >= 1.0f) ? 0.0f : radius(v);
+        const float angle = kTwoPi * u;
+        return curve(v) + r * (std::cos(angle) * a + std::sin(angle) * b);
+    });
+}
+
 Mesh Loft(int uSegments, int vSegments, const std::function<Section(float t)>& section) {
     std::vector<Section> rings(vSegments + 1);
     for (int j = 0; j <= vSegments; ++j) {

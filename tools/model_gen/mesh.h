@@ -52,6 +52,11 @@ Mesh Loft(int uSegments, int vSegments, const std::function<Section(float t)>& s
 // exponents give blunt, rounded ends; 0.5 gives an ellipsoid's ends.
 float RoundEnds(float t, float exponent);
 
+// A thin tube along `curve` (t in [0, 1]) of `radius` (t in [0, 1]), closed where the radius is 0; `side` is
+// a direction the curve never runs along, used to orient the cross-sections.
+Mesh Tube(int uSegments, int vSegments, const std::function<glm::vec3(float t)>& curve,
+          const std::function<float(float t)>& radius, const glm::vec3& side);
+
 // Surface of revolution about +y from a (radius, height) profile listed bottom to top; an end whose radius
 // is zero closes.
 Mesh Lathe(const std::vector<glm::vec2>& profile, int segments);

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-
 void PaintSolid(Mesh& mesh, const glm::vec3& color) {
     Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });
 }

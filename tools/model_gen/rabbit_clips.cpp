@@ -1,6 +1,8 @@
 // The rabbit's poses and clips: resting poses, then each clip as keyed poses with accents laid over them.
 #include "model_gen/rabbit_clips.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -82,8 +84,8 @@ Accent NoseTwitch(float at, float duration, int twitches) {
 
 Accent Chew(float at, float duration, int chews) {
     return Over(at, duration, Delta([](Pose& d) {
-                    d[J::Mouth].x = 16.0f;
-                    d.Move(J::Mouth) = glm::vec3(0.0f, -0.0022f, -0.0008f);
+                    d[J::Mouth].x = 5.0f;
+                    d.Move(J::Mouth) = glm::vec3(0.0f, -0.0012f, 0.0f);
                     d.Scale(J::Cheek_L) = glm::vec3(0.08f, 0.06f, 0.05f);
                     d.Scale(J::Cheek_R) = glm::vec3(0.08f, 0.06f, 0.05f);
                     d.Move(J::Cheek_L) = glm::vec3(0.0f, -0.0008f, 0.0f);
@@ -113,6 +115,20 @@ Accent TailWag(float at, float duration, int wags) {
 
 // ---- clip helpers ------------------------------------------------------------------------------
 
+// Breaths laid over a whole clip, about one every 1.2 s, the paws riding on the chest: an upright rabbit
+// that visibly breathes while it looks around.
+KeyedClip Breathing(KeyedClip clip, float depth) {
+    const float length = clip.Length();
+    const int count = std::max(1, int(std::lround(length / 1.2f)));
+    const float each = length / float(count);
+    for (int i = 0; i < count; ++i) {
+        Accent breath = Breath(float(i) * each, each, depth);
+        breath.delta.AddPair(J::FrontLeg_L, {-2.5f * depth, 0.0f, 0.0f});
+        clip.accents.push_back(breath);
+    }
+    return clip;
+}
+
 KeyedClip Clip(std::string name, std::vector<PoseKey> keys, std::vector<Accent> accents = {},
                bool loop = false) {
     KeyedClip clip;
@@ -137,6 +153,15 @@ KeyedClip BreathingLoop(std::string name, const Pose& rest, float length, float 
         accents.push_back(TailWag(length * 0.35f, 0.4f, 2));
     }
     return Clip(std::move(name), {Key(0.0f, rest), Key(length, rest)}, std::move(accents), true);
+}
+
+// Eyes shut slowly and stay happily closed, then open a little: the loaf dozing, or enjoying a stroke.
+Accent SlowBlink(float at, float duration, float closed = 0.88f) {
+    return Over(at, duration, Delta([&](Pose& d) {
+                    d.Scale(J::Eye_L).y = -0.62f * closed;
+                    d.Scale(J::Eye_R).y = -0.62f * closed;
+                }),
+                0.3f);
 }
 
 }  // namespace
@@ -196,18 +221,25 @@ Pose SittingPose() {
     return Pose();
 }
 
-// Lying as a loaf: belly down, front paws stretched forward, ears laid back along the neck.
+// Lying as a loaf: belly on the ground, elbows bent with the forearms flat under the chest and the paws
+// tucked in, head low and content, ears laid back along the neck.
 Pose LyingPose() {
     Pose p;
-    p.Move(J::Hips) = {0.0f, -0.006f, 0.012f};
-    p[J::Hips] = {9.0f, 0.0f, 0.0f};
-    p[J::Chest] = {10.0f, 0.0f, 0.0f};
-    p.Move(J::Chest) = {0.0f, -0.008f, 0.004f};
-    Look(p, 0.0f, -18.0f);
-    p.Pair(J::FrontLeg_L, {-62.0f, 0.0f, -4.0f});
-    Ears(p, -52.0f, 6.0f, 6.0f);
+    p.Move(J::Hips) = {0.0f, -0.01f, 0.01f};
+    p[J::Hips] = {8.0f, 0.0f, 0.0f};
+    p[J::Chest] = {8.0f, 0.0f, 0.0f};
+    p.Move(J::Chest) = {0.0f, -0.003f, 0.002f};
+    Look(p, 0.0f, -6.0f);
+    // The shoulders sink into the chest so the forearms lie flat; the paws fold back under it.
+    p.Plant(Limb::FrontL) = 0.0f;
+    p.Plant(Limb::FrontR) = 0.0f;
+    p.Move(J::FrontLeg_L) = {0.0f, -0.016f, -0.014f};
+    p.Move(J::FrontLeg_R) = {0.0f, -0.016f, -0.014f};
+    p.Pair(J::FrontLeg_L, {-80.0f, 4.0f, -6.0f});
+    p.Pair(J::FrontPaw_L, {62.0f, 0.0f, 0.0f});
+    Ears(p, -54.0f, 6.0f, 8.0f);
     EarTips(p, -14.0f);
-    EyesOpen(p, 0.78f);
+    EyesOpen(p, 0.62f);
     p[J::Tail] = {-10.0f, 0.0f, 0.0f};
     return p;
 }
@@ -215,11 +247,13 @@ Pose LyingPose() {
 // On all fours with the rump lifted, head up and ears pricked.
 Pose StandPose() {
     Pose p;
-    p.Move(J::Hips) = {0.0f, 0.015f, 0.006f};
-    p[J::Hips] = {14.0f, 0.0f, 0.0f};
-    p[J::Chest] = {-4.0f, 0.0f, 0.0f};
-    p.Move(J::Chest) = {0.0f, 0.008f, 0.004f};
-    Look(p, 0.0f, -10.0f);
+    // The rump well off the ground on straightened hind legs and the back long and level: a different
+    // shape from sitting, even at a glance.
+    p.Move(J::Hips) = {0.0f, 0.03f, 0.014f};
+    p[J::Hips] = {24.0f, 0.0f, 0.0f};
+    p[J::Chest] = {-8.0f, 0.0f, 0.0f};
+    p.Move(J::Chest) = {0.0f, 0.008f, 0.006f};
+    Look(p, 0.0f, -14.0f);
     Ears(p, 6.0f, -4.0f, -3.0f);
     return p;
 }
@@ -232,8 +266,9 @@ Pose StandHindPose() {
     p[J::Chest] = {10.0f, 0.0f, 0.0f};
     p.Move(J::Chest) = {0.0f, -0.004f, 0.004f};
     Look(p, 0.0f, 34.0f);
-    p.Pair(J::FrontLeg_L, {38.0f, 0.0f, 4.0f});
-    p.Pair(J::FrontPaw_L, {55.0f, 0.0f, 0.0f});
+    // Forearms held in close to the chest, wrists bent so the paws hang folded: a rabbit's begging paws.
+    p.Pair(J::FrontLeg_L, {14.0f, -4.0f, -6.0f});
+    p.Pair(J::FrontPaw_L, {72.0f, 0.0f, 0.0f});
     p.Plant(Limb::FrontL) = 0.0f;
     p.Plant(Limb::FrontR) = 0.0f;
     Ears(p, 8.0f, -6.0f, -4.0f);
@@ -250,8 +285,8 @@ Pose StandAlertedPose() {
     p[J::Chest] = {14.0f, 0.0f, 0.0f};
     p.Move(J::Chest) = {0.0f, -0.004f, 0.006f};
     Look(p, 0.0f, 48.0f);
-    p.Pair(J::FrontLeg_L, {58.0f, 0.0f, 6.0f});
-    p.Pair(J::FrontPaw_L, {70.0f, 0.0f, 0.0f});
+    p.Pair(J::FrontLeg_L, {34.0f, -4.0f, -6.0f});
+    p.Pair(J::FrontPaw_L, {78.0f, 0.0f, 0.0f});
     p.Plant(Limb::FrontL) = 0.0f;
     p.Plant(Limb::FrontR) = 0.0f;
     Ears(p, 14.0f, -16.0f, -9.0f);
@@ -269,7 +304,7 @@ Pose WalkPose() {
     p[J::Chest] = {4.0f, 0.0f, 0.0f};
     Look(p, 0.0f, -16.0f);
     p.Pair(J::FrontLeg_L, {-14.0f, 0.0f, 0.0f});
-    Ears(p, -18.0f, 0.0f, 4.0f);
+    Ears(p, -12.0f, 0.0f, 4.0f);
     return p;
 }
 
@@ -399,30 +434,41 @@ KeyedClip SittingDigging(bool left) {
 // Eating the carrot in front of it: three bites (about 1.4 s, 2.9 s and 4.4 s), chewing between them.
 KeyedClip SittingEating() {
     const Pose s = SittingPose();
-    // The carrot lies a quarter of a body length in front: the rabbit stretches out over its front paws.
+    // The carrot lies a quarter of a body length in front: the rabbit stretches out over its front paws with
+    // the muzzle pushed forward rather than down, so the close camera keeps its face, and lays the ears
+    // back along the neck, out of the camera's way.
     const Pose reach = With(s, [](Pose& p) {
-        p[J::Hips].x = 22.0f;
-        p.Move(J::Hips) = {0.0f, 0.008f, 0.046f};
-        p[J::Chest].x = 10.0f;
-        p.Move(J::Chest).z = 0.008f;
-        Look(p, 0.0f, 22.0f);
-        p.Move(J::Head).z = 0.012f;
+        p[J::Hips].x = 16.0f;
+        p.Move(J::Hips) = {0.0f, 0.01f, 0.044f};
+        p[J::Chest].x = 4.0f;
+        p.Move(J::Chest) = {0.0f, 0.004f, 0.01f};
+        Look(p, 0.0f, 0.0f);
+        p.Move(J::Head) = {0.0f, -0.004f, 0.018f};
         p.Pair(J::FrontLeg_L, {-30.0f, 0.0f, 0.0f});
-        Ears(p, -6.0f, 4.0f, 2.0f);
+        Ears(p, -80.0f, 10.0f, 14.0f);
+        EarTips(p, -12.0f);
     });
     const Pose bite = With(reach, [](Pose& p) {
-        Look(p, 0.0f, 10.0f);
-        p[J::Mouth].x = 18.0f;
-        p.Move(J::Mouth) = {0.0f, -0.0025f, -0.001f};
+        Look(p, 0.0f, 7.0f);
+        p.Move(J::Head).z += 0.004f;
+        p[J::Mouth].x = 6.0f;
+        p.Move(J::Mouth) = {0.0f, -0.0014f, 0.0f};
     });
-    const Pose pull = With(reach, [](Pose& p) { Look(p, 0.0f, -16.0f); });
-    const Pose upright = With(s, [](Pose& p) { Look(p, 0.0f, 6.0f); });
+    const Pose pull = With(reach, [](Pose& p) {
+        Look(p, 0.0f, -12.0f);
+        p.Move(J::Head).z -= 0.004f;
+        Ears(p, 4.0f);
+    });
+    const Pose upright = With(s, [](Pose& p) {
+        Look(p, 0.0f, 6.0f);
+        Ears(p, -20.0f, 4.0f, 4.0f);
+    });
     return Clip("Sitting_Eating_01",
                 {Key(0.0f, s), Key(0.7f, reach), Key(1.35f, bite), Key(1.7f, pull), Key(2.45f, reach),
                  Key(2.85f, bite), Key(3.2f, pull), Key(3.95f, reach), Key(4.35f, bite), Key(4.8f, pull),
                  Key(5.4f, upright), Key(6.0f, s)},
                 {Chew(1.7f, 0.7f, 4), Chew(3.2f, 0.7f, 4), Chew(4.8f, 1.1f, 6), Blink(2.2f),
-                 EarFlick(3.6f, true, 0.6f), Blink(5.2f)});
+                 NoseTwitch(0.9f, 0.4f, 3), NoseTwitch(2.5f, 0.3f, 2), Blink(5.2f)});
 }
 
 // Scratching behind the left ear with the left hind foot, head tilted into it, eyes half shut.
@@ -581,6 +627,26 @@ KeyedClip StandHind01() {
 
 // ---- lying -------------------------------------------------------------------------------------
 
+// Deep slow breaths that lift the back, the eyes closing contentedly for most of the loop, an ear twitch.
+KeyedClip LyingLoop() {
+    constexpr float kLength = 4.2f;
+    const Pose l = LyingPose();
+    const Pose breath = Delta([](Pose& d) {
+        d[J::Body].x = -2.2f;
+        d[J::Chest].x = -1.6f;
+        d.Move(J::Chest).y = 0.0016f;
+        d.Move(J::Hips).y = 0.0008f;
+        d[J::Neck].x = 1.2f;
+        d[J::Head].x = 1.6f;
+        d.AddPair(J::Ear_L, {1.5f, 0.0f, 0.0f});
+    });
+    return Clip(
+        "Lying_00_Loop", {Key(0.0f, l), Key(kLength, l)},
+        {Over(0.0f, kLength * 0.5f, breath, 0.45f), Over(kLength * 0.5f, kLength * 0.5f, breath, 0.45f),
+         SlowBlink(0.3f, 3.4f), NoseTwitch(3.75f, 0.4f, 2), EarFlick(2.2f, false, 0.5f)},
+        true);
+}
+
 // Settles deeper onto one side and stretches a hind leg out behind, eyes drifting shut, then back.
 KeyedClip Lying01() {
     const Pose l = LyingPose();
@@ -633,7 +699,7 @@ KeyedClip LyingCleaning() {
     };
     const Pose lick = Delta([](Pose& d) {
         d[J::Head].x = 7.0f;
-        d[J::Mouth].x = 12.0f;
+        d[J::Mouth].x = 5.0f;
     });
     return Clip("Lying_Cleaning",
                 {Key(0.0f, l), Key(0.5f, paw(true)), Key(1.6f, paw(true)), Key(2.1f, l),
@@ -758,47 +824,76 @@ KeyedClip StandHindToStandAlerted() {
 
 // ---- walking -----------------------------------------------------------------------------------
 
-// One hop in place: push off with the hind legs, reach and land on the front paws, bring the hind feet
-// forward under the body. The hips swing forward and back again, so the loop goes nowhere by itself.
+// One bunny hop in place: the hind legs push off behind, the body flies in an arc with the front paws
+// reaching, lands on the front paws with the rump high, and the hind feet swing forward past the front paws
+// before the rabbit gathers again. The hips swing forward and back, so the loop goes nowhere by itself; the
+// ears stream back in the air and flop forward on landing.
 KeyedClip LocoWalk() {
     const Pose w = WalkPose();
     const Pose push = With(w, [](Pose& p) {
-        p.Move(J::Hips) = {0.0f, 0.02f, 0.012f};
-        p[J::Hips].x = 26.0f;
-        Look(p, 0.0f, -10.0f);
+        p.Move(J::Hips) = {0.0f, 0.016f, -0.006f};
+        p[J::Hips].x = 4.0f;
+        Look(p, 0.0f, -12.0f);
         p.Plant(Limb::FrontL) = 0.0f;
         p.Plant(Limb::FrontR) = 0.0f;
-        p.Pair(J::FrontLeg_L, {-42.0f, 0.0f, 0.0f});
-        p.Pair(J::FrontPaw_L, {24.0f, 0.0f, 0.0f});
-        p.Plant(Limb::HindL) = 0.5f;
-        p.Plant(Limb::HindR) = 0.5f;
-        p.Pair(J::HindFoot_L, {30.0f, 0.0f, 0.0f});
-        Ears(p, -10.0f);
-    });
-    const Pose reach = With(w, [](Pose& p) {
-        p.Move(J::Hips) = {0.0f, 0.024f, 0.02f};
-        p[J::Hips].x = 18.0f;
-        Look(p, 0.0f, -6.0f);
-        p.Pair(J::FrontLeg_L, {-30.0f, 0.0f, 0.0f});
+        p.Pair(J::FrontLeg_L, {-58.0f, 0.0f, 0.0f});
+        p.Pair(J::FrontPaw_L, {28.0f, 0.0f, 0.0f});
         p.Plant(Limb::HindL) = 0.0f;
         p.Plant(Limb::HindR) = 0.0f;
-        p.Pair(J::HindLeg_L, {34.0f, 0.0f, 0.0f});
-        p.Pair(J::HindFoot_L, {36.0f, 0.0f, 0.0f});
-        Ears(p, -26.0f);
-        p[J::Tail].x = -20.0f;
+        p.Pair(J::HindLeg_L, {40.0f, 0.0f, 0.0f});
+        p.Pair(J::HindFoot_L, {-9.0f, 0.0f, 0.0f});
+        Ears(p, -10.0f, 0.0f, 4.0f);
+        EarTips(p, -10.0f);
+        p[J::Tail].x = -18.0f;
     });
-    const Pose gather = With(w, [](Pose& p) {
-        p.Move(J::Hips) = {0.0f, 0.012f, 0.008f};
-        p[J::Hips].x = 22.0f;
-        p.Plant(Limb::HindL) = 0.2f;
-        p.Plant(Limb::HindR) = 0.2f;
-        p.Pair(J::HindLeg_L, {-24.0f, 0.0f, 0.0f});
-        p.Pair(J::HindFoot_L, {10.0f, 0.0f, 0.0f});
-        Ears(p, -12.0f);
+    const Pose flight = With(w, [](Pose& p) {
+        p.Move(J::Hips) = {0.0f, 0.034f, 0.014f};
+        p[J::Hips].x = 12.0f;
+        Look(p, 0.0f, -8.0f);
+        p.Plant(Limb::FrontL) = 0.0f;
+        p.Plant(Limb::FrontR) = 0.0f;
+        p.Pair(J::FrontLeg_L, {-40.0f, 0.0f, 0.0f});
+        p.Pair(J::FrontPaw_L, {16.0f, 0.0f, 0.0f});
+        p.Plant(Limb::HindL) = 0.0f;
+        p.Plant(Limb::HindR) = 0.0f;
+        p.Pair(J::HindLeg_L, {52.0f, 0.0f, 0.0f});
+        p.Pair(J::HindFoot_L, {-40.0f, 0.0f, 0.0f});
+        Ears(p, -20.0f, 0.0f, 6.0f);
+        EarTips(p, -16.0f);
+        p[J::Tail].x = -24.0f;
     });
-    return Clip("Loco_Walk",
-                {Key(0.0f, w), Key(0.12f, push), Key(0.26f, reach), Key(0.4f, gather), Key(0.6f, w)}, {},
-                true);
+    const Pose land = With(w, [](Pose& p) {
+        p.Move(J::Hips) = {0.0f, 0.028f, 0.03f};
+        p[J::Hips].x = 30.0f;
+        p[J::Chest].x = -8.0f;
+        Look(p, 0.0f, -14.0f);
+        p.Pair(J::FrontLeg_L, {-6.0f, 0.0f, 0.0f});
+        p.Plant(Limb::HindL) = 0.0f;
+        p.Plant(Limb::HindR) = 0.0f;
+        p.Pair(J::HindLeg_L, {-10.0f, 0.0f, 4.0f});
+        p.Pair(J::HindFoot_L, {-12.0f, 0.0f, 0.0f});
+        Ears(p, 12.0f, 0.0f, -2.0f);
+        EarTips(p, 12.0f);
+        p[J::Tail].x = -10.0f;
+    });
+    // The hind feet come down either side of and ahead of the front paws.
+    const Pose pass = With(w, [](Pose& p) {
+        p.Move(J::Hips) = {0.0f, 0.026f, 0.054f};
+        p[J::Hips].x = 28.0f;
+        p[J::Chest].x = -18.0f;
+        Look(p, 0.0f, -14.0f);
+        p.Pair(J::FrontLeg_L, {10.0f, 0.0f, 0.0f});
+        p.Plant(Limb::HindL) = 0.7f;
+        p.Plant(Limb::HindR) = 0.7f;
+        p.Pair(J::HindLeg_L, {-78.0f, 0.0f, 8.0f});
+        p.Pair(J::HindFoot_L, {-10.0f, 0.0f, 0.0f});
+        Ears(p, 2.0f, 0.0f, 0.0f);
+        EarTips(p, 6.0f);
+    });
+    return Clip(
+        "Loco_Walk",
+        {Key(0.0f, w), Key(0.1f, push), Key(0.22f, flight), Key(0.32f, land), Key(0.44f, pass), Key(0.6f, w)},
+        {}, true);
 }
 
 KeyedClip WalkStart() {
@@ -822,27 +917,40 @@ KeyedClip WalkStop() {
                 {Blink(0.35f)});
 }
 
-// A turn while walking: the head leads into the turn and the rump swings round in two short hops; the
-// game turns the rabbit itself meanwhile (90 degrees in about a second), so the clip ends where it began.
+// A turn while walking: the head leads into the turn and the rabbit hops round in three short hops, a front
+// paw stepping toward the turn and the hind feet leaving the ground on each, so the legs keep moving while
+// the game turns the rabbit itself (90 degrees in about a second); the clip ends where it began.
 KeyedClip WalkingTurn(bool left) {
     const float s = left ? 1.0f : -1.0f;
     const Pose w = WalkPose();
-    auto hop = [&](float lift, float bend) {
+    auto hop = [&](float lift, float bend, bool leadingPaw) {
         return With(w, [&](Pose& p) {
             p.Move(J::Hips) = {-0.006f * s * bend, 0.004f + lift, 0.004f};
             p[J::Hips] += glm::vec3(6.0f * lift / 0.012f, 16.0f * s * bend, -4.0f * s * bend);
             p[J::Chest].y += 10.0f * s * bend;
             Look(p, 22.0f * s * bend, -4.0f, 6.0f * s * bend);
             p[J::Tail].y = -14.0f * s * bend;
-            p.Plant(Limb::HindL) = lift > 0.0f ? 0.3f : 1.0f;
-            p.Plant(Limb::HindR) = lift > 0.0f ? 0.3f : 1.0f;
-            Ears(p, -6.0f);
+            const bool airborne = lift > 0.0f;
+            p.Plant(Limb::HindL) = airborne ? 0.0f : 1.0f;
+            p.Plant(Limb::HindR) = airborne ? 0.0f : 1.0f;
+            if (airborne) {
+                p.Pair(J::HindLeg_L, {14.0f, 0.0f, 0.0f});
+                p.Pair(J::HindFoot_L, {-4.0f, 0.0f, 0.0f});
+            }
+            // The paw on the side of the turn lifts and reaches round.
+            const J leg = (left == leadingPaw) ? J::FrontLeg_L : J::FrontLeg_R;
+            const Limb limb = (left == leadingPaw) ? Limb::FrontL : Limb::FrontR;
+            p.Plant(limb) = 0.0f;
+            p[leg] += glm::vec3(-34.0f, 10.0f * s, 0.0f);
+            p[leg == J::FrontLeg_L ? J::FrontPaw_L : J::FrontPaw_R].x = 24.0f;
+            Ears(p, -6.0f + 10.0f * lift / 0.012f);
             p[left ? J::Ear_L : J::Ear_R] += glm::vec3(0.0f, 10.0f * s, 0.0f);
         });
     };
     return Clip(left ? "Trans_TurnL90" : "Trans_TurnR90",
-                {Key(0.0f, w), Key(0.22f, hop(0.012f, 1.0f)), Key(0.45f, hop(0.0f, 0.9f)),
-                 Key(0.68f, hop(0.01f, 0.6f)), Key(1.0f, w)});
+                {Key(0.0f, w), Key(0.18f, hop(0.012f, 1.0f, true)), Key(0.36f, hop(0.0f, 0.9f, false)),
+                 Key(0.54f, hop(0.012f, 0.8f, false)), Key(0.72f, hop(0.0f, 0.6f, true)),
+                 Key(0.86f, hop(0.008f, 0.3f, true)), Key(1.0f, w)});
 }
 
 // Turning round on the spot from sitting: a look to that side, the body follows in a small shuffle.
@@ -915,7 +1023,7 @@ KeyedClip AttackLegsFront() {
 std::vector<KeyedClip> RabbitKeyedClips() {
     std::vector<KeyedClip> clips{
         LocoWalk(),
-        BreathingLoop("Lying_00_Loop", LyingPose(), 3.2f, 1.5f, true),
+        LyingLoop(),
         Lying01(),
         Lying02(),
         LyingCleaning(),
@@ -932,12 +1040,12 @@ std::vector<KeyedClip> RabbitKeyedClips() {
         BreathingLoop("Stand_00_Loop", StandPose(), 2.4f, 1.0f, false),
         Stand01(),
         Stand02(),
-        StandAlerted00(),
-        StandAlerted01(),
-        StandAlerted02(),
-        StandAlertedChecking(),
-        StandHind00(),
-        StandHind01(),
+        Breathing(StandAlerted00(), 1.8f),
+        Breathing(StandAlerted01(), 1.8f),
+        Breathing(StandAlerted02(), 1.8f),
+        Breathing(StandAlertedChecking(), 1.8f),
+        Breathing(StandHind00(), 1.8f),
+        Breathing(StandHind01(), 1.8f),
         LyingToSitting(),
         LyingToStandHind(),
         SittingToLying(),

@@ -22,7 +22,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Fur: a warm light brown-grey coat, a darker saddle, cream belly, muzzle and paws.
 constexpr glm::vec3 kFur{0.74f, 0.62f, 0.52f};
 constexpr glm::vec3 kFurDark{0.60f, 0.49f, 0.41f};
-constexpr glm::vec3 kCream{0.98f, 0.94f, 0.87f};
+constexpr glm::vec3 kCream{1.0f, 0.94f, 0.84f};
+// Cream facing down or away from the light sees mostly the sky's blue ambient and turns grey; it is
+// painted warmer there so it still reads as cream.
+constexpr glm::vec3 kCreamShaded{1.0f, 0.9f, 0.72f};
+constexpr glm::vec3 kBlush{0.97f, 0.66f, 0.68f};
 constexpr glm::vec3 kInnerEar{0.96f, 0.72f, 0.73f};
 constexpr glm::vec3 kNosePink{0.93f, 0.56f, 0.62f};
 
@@ -32,6 +36,21 @@ void Place(Mesh& mesh, const glm::vec3& at, const glm::vec3& poseDegrees = glm::
 
 void PaintSolid(Mesh& mesh, const glm::vec3& color) {
     Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });
+}
+
+glm::vec3 CreamFacing(const glm::vec3& n) {
+    return Mix(kCream, kCreamShaded, Smooth(0.6f, -0.5f, n.y));
+}
+
+// A faint flush on both cheeks, below and outside the eyes.
+float BlushAt(const glm::vec3& p) {
+    const glm::vec3 d = glm::vec3(Rotate({12.0f, 52.0f, 0.0f}) * glm::vec4(0, 0, 1, 0));
+    const float surface = 1.0f / glm::length(d / kHeadRadii);
+    glm::vec3 spot = kHeadCenter + d * surface;
+    const float left = glm::distance(p, spot);
+    spot.x = -spot.x;
+    const float right = glm::distance(p, spot);
+    return Smooth(0.016f, 0.004f, std::min(left, right));
 }
 
 // ---- torso -------------------------------------------------------------------------------------
@@ -53,27 +72,29 @@ Mesh BodyMesh() {
         const float belly = Smooth(-0.3f, -0.75f, n.y);
         const float front = Smooth(0.5f, 0.9f, n.z) * Smooth(0.3f, -0.2f, n.y);
         const float saddle = Smooth(0.5f, 0.95f, n.y) * Smooth(0.4f, -0.3f, n.z);
-        return Opaque(Mix(Mix(kFur, kFurDark, saddle * 0.7f), kCream, std::max(belly, front)));
+        return Opaque(Mix(Mix(kFur, kFurDark, saddle * 0.7f), CreamFacing(n), std::max(belly, front)));
     });
     return m;
 }
 
 Mesh ChestMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.051f, 0.06f, 0.05f}, 18, 12);
-    Place(m, {0.0f, 0.098f, 0.033f}, {-30.0f, 0.0f, 0.0f});
+    // Low and full, so only the lower forelegs show below it.
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.055f, 0.066f, 0.055f}, 18, 12);
+    Place(m, {0.0f, 0.087f, 0.037f}, {-26.0f, 0.0f, 0.0f});
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
         const float front =
             Smooth(0.4f, 0.85f, n.z) * Smooth(0.45f, 0.0f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
         const float under = Smooth(-0.2f, -0.7f, n.y);
-        return Opaque(Mix(kFur, kCream, std::max(front, under)));
+        return Opaque(Mix(kFur, CreamFacing(n), std::max(front, under)));
     });
     return m;
 }
 
 Mesh NeckMesh() {
-    Mesh m = Ellipsoid({0.0f, 0.14f, 0.054f}, {0.035f, 0.031f, 0.035f}, 14, 10);
+    // Full enough to fill the space under the chin, so the head's lower edge never shows as a ring.
+    Mesh m = Ellipsoid({0.0f, 0.141f, 0.062f}, {0.04f, 0.033f, 0.043f}, 16, 10);
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
-        return Opaque(Mix(kFur, kCream, Smooth(0.45f, 0.85f, n.z) * Smooth(0.3f, -0.2f, n.y)));
+        return Opaque(Mix(kFur, CreamFacing(n), Smooth(0.2f, 0.7f, n.z) * Smooth(0.5f, 0.0f, n.y)));
     });
     return m;
 }
@@ -124,8 +145,8 @@ Mesh HeadMesh() {
                                        Smooth(0.024f, 0.016f, glm::distance(p, eyeR)));
         const float crown = Smooth(0.4f, 0.95f, n.y) * Smooth(0.5f, -0.2f, n.z);
         glm::vec3 c = Mix(kFur, kFurDark, crown * 0.55f);
-        c = Mix(c, kCream, std::max(std::max(muzzle, chin), eyeRing * 0.55f));
-        return Opaque(c);
+        c = Mix(c, CreamFacing(n), std::max(std::max(muzzle, chin), eyeRing * 0.55f));
+        return Opaque(Mix(c, kBlush, 0.55f * BlushAt(p)));
     });
     return m;
 }
@@ -173,10 +194,12 @@ EyeMeshes EyeParts(bool left) {
 }
 
 Mesh CheekMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0195f, 0.0165f, 0.018f}, 14, 10);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), glm::vec3(0.0195f, 0.0165f, 0.018f) * kHeadGrow, 14, 10);
     Place(m, Info(Joint::Cheek_L).pivot, {0.0f, 22.0f, 0.0f});
-    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
-        return Opaque(Mix(kCream, glm::vec3(0.99f, 0.88f, 0.84f), Smooth(0.2f, 0.9f, n.x) * 0.5f));
+    Paint(m, [](const glm::vec3& p, const glm::vec3& n) {
+        const glm::vec3 c =
+            Mix(CreamFacing(n), glm::vec3(0.99f, 0.88f, 0.84f), Smooth(0.2f, 0.9f, n.x) * 0.5f);
+        return Opaque(Mix(c, kBlush, 0.55f * BlushAt(p)));
     });
     return m;
 }
@@ -195,25 +218,63 @@ Mesh NoseMesh() {
     return m;
 }
 
-struct MouthMeshes {
-    Mesh chin;
-    Mesh line;
-};
+// Where a line along -z through (x, y) first meets the meshes (their greatest z), or `fallback`.
+float FrontSurfaceZ(const std::vector<const Mesh*>& meshes, float x, float y, float fallback) {
+    float best = -1e9f;
+    for (const Mesh* mesh : meshes) {
+        const auto& p = mesh->positions;
+        for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+            const glm::vec3 a = p[mesh->indices[t]], b = p[mesh->indices[t + 1]], c = p[mesh->indices[t + 2]];
+            const float d = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            if (std::fabs(d) < 1e-12f) continue;
+            const float u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / d;
+            const float v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / d;
+            if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
+            best = std::max(best, a.z + u * (b.z - a.z) + v * (c.z - a.z));
+        }
+    }
+    return best > -1e8f ? best : fallback;
+}
 
-MouthMeshes MouthParts() {
-    MouthMeshes parts;
-    parts.chin = Ellipsoid(glm::vec3(0.0f), {0.0145f, 0.0095f, 0.0135f}, 10, 8);
-    Place(parts.chin, Info(Joint::Mouth).pivot + glm::vec3(0.0f, -0.001f, -0.002f), {-10.0f, 0.0f, 0.0f});
-    PaintSolid(parts.chin, kCream);
-    // The little line from the nose down between the cheeks.
-    const glm::vec3 top = Info(Joint::Nose).pivot + glm::vec3(0.0f, -0.004f, 0.0f);
-    parts.line = Loft(6, 6, [&](float t) {
-        const float w = 0.0012f * RoundEnds(t, 0.4f);
-        return Section{glm::vec3(0.0f, -0.013f * (1.0f - t), -0.003f * (1.0f - t)), w, w};
+// The little "ω" under the nose: a short line down from the nose that parts into two soft arcs, drawn as
+// a thin tube lying on the face (the head and the cheeks).
+Mesh MouthMesh(const std::vector<const Mesh*>& face) {
+    const glm::vec3 nose = Info(Joint::Nose).pivot;
+    const float top = nose.y - 0.0058f;   // just under the nose
+    const float parting = top - 0.0042f;  // where the line parts into the arcs
+    const float halfWidth = 0.0102f * kHeadGrow;
+    const float depth = 0.0036f;
+    constexpr float kLift = 0.0009f;  // the outer ends curl up, a smile
+    constexpr float kRadius = 0.00085f;
+    auto onFace = [&](float x, float y) {
+        return glm::vec3(x, y, FrontSurfaceZ(face, x, y, nose.z - 0.004f) + 0.00035f);
+    };
+    auto ends = [](float t) { return kRadius * RoundEnds(t, 0.18f); };
+    // Sampled once along each curve and followed piecewise, so each point is projected only once.
+    auto sampled = [&](int n, const std::function<glm::vec2(float)>& xy) {
+        std::vector<glm::vec3> pts;
+        for (int i = 0; i <= n; ++i) {
+            const glm::vec2 q = xy(float(i) / float(n));
+            pts.push_back(onFace(q.x, q.y));
+        }
+        return [pts](float t) {
+            const float f = std::clamp(t, 0.0f, 1.0f) * float(pts.size() - 1);
+            const size_t i = std::min(pts.size() - 2, size_t(f));
+            return pts[i] + (pts[i + 1] - pts[i]) * (f - float(i));
+        };
+    };
+    const auto line = sampled(8, [&](float t) { return glm::vec2(0.0f, top + (parting - top) * t); });
+    Mesh m = Tube(6, 8, line, ends, {0.0f, 0.0f, 1.0f});
+    const auto arcs = sampled(40, [&](float t) {
+        const float x = halfWidth * (2.0f * t - 1.0f);
+        const float a = std::fabs(x) / halfWidth;
+        const float y = parting - depth * std::sin(kPi * a) + kLift * Smooth(0.7f, 1.0f, a);
+        return glm::vec2(x, y);
     });
-    Place(parts.line, top, {0.0f, 0.0f, 0.0f});
-    PaintSolid(parts.line, glm::vec3(1.0f));
-    return parts;
+    m.Append(Tube(6, 40, arcs, ends, {0.0f, 0.0f, 1.0f}));
+    SmoothNormals(m);
+    PaintSolid(m, glm::vec3(1.0f));
+    return m;
 }
 
 // ---- ears --------------------------------------------------------------------------------------
@@ -327,33 +388,37 @@ EarMeshes EarParts() {
 
 // ---- legs --------------------------------------------------------------------------------------
 
+// Short, thick forelegs mostly hidden by the chest: a baby's, not stilts.
 Mesh FrontLegMesh() {
     const glm::vec3 wrist = Info(Joint::FrontPaw_L).pivot;
-    const glm::vec3 shoulder = Info(Joint::FrontLeg_L).pivot + glm::vec3(0.0f, 0.01f, -0.004f);
+    const glm::vec3 shoulder = Info(Joint::FrontLeg_L).pivot + glm::vec3(0.0f, 0.012f, -0.006f);
     Mesh m = Loft(12, 9, [&](float t) {
-        const float w = (0.0135f + 0.004f * t) * RoundEnds(t, 0.18f);
-        return Section{glm::vec3(0.0f, (shoulder.y - wrist.y) * t, (shoulder.z - wrist.z) * t), w, w * 1.08f};
+        const float w = (0.0158f + 0.0062f * t) * RoundEnds(t, 0.16f);
+        return Section{glm::vec3(0.0f, (shoulder.y - wrist.y) * t, (shoulder.z - wrist.z) * t), w, w * 1.1f};
     });
     Place(m, wrist);
     SmoothNormals(m);
+    // Fur behind, cream down the front, fading into the paw without a line.
     Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
-        const float low = Smooth(0.055f, 0.03f, p.y);
-        const float front = Smooth(0.1f, 0.8f, n.z);
-        return Opaque(Mix(kFur, kCream, std::max(low, front * 0.8f)));
+        const float low = 0.6f * Smooth(0.045f, 0.014f, p.y);
+        const float front = Smooth(0.0f, 0.75f, n.z);
+        return Opaque(Mix(kFur, CreamFacing(n), std::max(low, front * 0.85f)));
     });
     return m;
 }
 
 Mesh FrontPawMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0122f, 0.0092f, 0.0172f}, 12, 8);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0142f, 0.0098f, 0.0178f}, 12, 8);
     Deform(m, [](const glm::vec3& p) {
         // Rounder toes in front, flat underneath.
         const float toe = Smooth(-0.004f, 0.015f, p.z);
-        return glm::vec3(p.x * (1.0f + 0.12f * toe), std::max(p.y, -0.0078f), p.z);
+        return glm::vec3(p.x * (1.0f + 0.12f * toe), std::max(p.y, -0.0082f), p.z);
     });
-    Place(m, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, -0.0035f, 0.008f));
+    Place(m, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, -0.0032f, 0.007f));
     SmoothNormals(m);
-    PaintSolid(m, kCream);
+    Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        return Opaque(Mix(Mix(kFur, kCream, 0.4f), CreamFacing(n), 0.75f * Smooth(0.2f, 0.9f, n.z)));
+    });
     return m;
 }
 
@@ -381,11 +446,11 @@ Mesh HindLegMesh() {
 
 Mesh HindFootMesh() {
     const glm::vec3 heel = Info(Joint::HindFoot_L).pivot;
-    constexpr float kLength = 0.1f;
+    constexpr float kLength = 0.088f;  // short, plump baby feet
     Mesh m = Loft(12, 10, [&](float t) {
         const float end = RoundEnds(t, 0.3f);
-        const float w = (0.0105f + 0.0045f * Smooth(0.0f, 0.8f, t)) * end;
-        const float h = (0.0105f - 0.003f * t) * end;
+        const float w = (0.0122f + 0.0052f * Smooth(0.0f, 0.8f, t)) * end;
+        const float h = (0.0118f - 0.0028f * t) * end;
         return Section{glm::vec3(0.0f, kLength * t, 0.0f), w, h};
     });
     // Lay it along +z from just behind the heel, flat on the ground.
@@ -393,9 +458,9 @@ Mesh HindFootMesh() {
     Deform(m, [](const glm::vec3& p) { return glm::vec3(p.x, std::max(p.y, 0.0008f), p.z); });
     SmoothNormals(m);
     Paint(m, [&](const glm::vec3& p, const glm::vec3& n) {
-        const float toes = Smooth(heel.z + 0.04f, heel.z + 0.075f, p.z);
+        const float toes = 0.8f * Smooth(heel.z + 0.02f, heel.z + 0.07f, p.z);
         const float sole = Smooth(0.2f, -0.5f, n.y);
-        return Opaque(Mix(Mix(kFur, kCream, 0.35f), kCream, std::max(toes, sole)));
+        return Opaque(Mix(Mix(kFur, kCream, 0.3f), CreamFacing(n), std::max(toes, sole)));
     });
     return m;
 }
@@ -445,16 +510,14 @@ Asset BuildRabbitGeometry() {
     attach(Joint::Chest, ChestMesh(), mat.fur);
     attach(Joint::Neck, NeckMesh(), mat.fur);
     attach(Joint::Tail, TailMesh(), mat.fur);
-    attach(Joint::Head, HeadMesh(), mat.fur);
-    attach(Joint::Nose, NoseMesh(), mat.nose);
-    {
-        MouthMeshes mouth = MouthParts();
-        attach(Joint::Mouth, std::move(mouth.chin), mat.fur);
-        attach(Joint::Mouth, std::move(mouth.line), mat.mouth);
-    }
+    const Mesh head = HeadMesh();
     const Mesh cheek = CheekMesh();
+    const Mesh cheekR = MirroredX(cheek);
+    attach(Joint::Mouth, MouthMesh({&head, &cheek, &cheekR}), mat.mouth);
+    attach(Joint::Head, head, mat.fur);
+    attach(Joint::Nose, NoseMesh(), mat.nose);
     attach(Joint::Cheek_L, cheek, mat.fur);
-    attach(Joint::Cheek_R, MirroredX(cheek), mat.fur);
+    attach(Joint::Cheek_R, cheekR, mat.fur);
 
     for (bool left : {true, false}) {
         EyeMeshes eye = EyeParts(left);

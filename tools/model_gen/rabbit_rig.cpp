@@ -25,8 +25,8 @@ struct LimbChain {
 constexpr std::array<LimbChain, kLimbCount> kLimbs{{
     {Joint::FrontLeg_L, Joint::FrontPaw_L, {0.0f, -0.011f, -0.004f}, {0.0f, -0.011f, 0.024f}},
     {Joint::FrontLeg_R, Joint::FrontPaw_R, {0.0f, -0.011f, -0.004f}, {0.0f, -0.011f, 0.024f}},
-    {Joint::HindLeg_L, Joint::HindFoot_L, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.084f}},
-    {Joint::HindLeg_R, Joint::HindFoot_R, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.084f}},
+    {Joint::HindLeg_L, Joint::HindFoot_L, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.072f}},
+    {Joint::HindLeg_R, Joint::HindFoot_R, {0.0f, -0.011f, -0.008f}, {0.0f, -0.01f, 0.072f}},
 }};
 
 glm::mat4 LocalMatrix(const Pose& pose, Joint j) {
@@ -136,7 +136,7 @@ glm::vec3 EyeDirection() {
 glm::vec3 EyeRestCenter(bool left) {
     const glm::vec3 d = EyeDirection();
     const float surface = 1.0f / glm::length(d / kHeadRadii);
-    glm::vec3 p = kHeadCenter + d * (surface - 0.0042f);
+    glm::vec3 p = kHeadCenter + d * (surface - 0.0052f);
     if (!left) p.x = -p.x;
     return p;
 }
@@ -151,21 +151,21 @@ const std::array<JointInfo, kJointCount>& Joints() {
         {"HindLeg_R", Joint::Hips, {-0.047f, 0.062f, -0.045f}},
         {"HindFoot_R", Joint::HindLeg_R, {-0.047f, 0.012f, -0.088f}},
         {"Chest", Joint::Body, {0.0f, 0.09f, 0.03f}},
-        {"FrontLeg_L", Joint::Chest, {0.027f, 0.095f, 0.052f}},
-        {"FrontPaw_L", Joint::FrontLeg_L, {0.027f, 0.012f, 0.066f}},
-        {"FrontLeg_R", Joint::Chest, {-0.027f, 0.095f, 0.052f}},
-        {"FrontPaw_R", Joint::FrontLeg_R, {-0.027f, 0.012f, 0.066f}},
+        {"FrontLeg_L", Joint::Chest, {0.028f, 0.08f, 0.056f}},
+        {"FrontPaw_L", Joint::FrontLeg_L, {0.028f, 0.012f, 0.068f}},
+        {"FrontLeg_R", Joint::Chest, {-0.028f, 0.08f, 0.056f}},
+        {"FrontPaw_R", Joint::FrontLeg_R, {-0.028f, 0.012f, 0.068f}},
         {"Neck", Joint::Chest, {0.0f, 0.13f, 0.05f}},
         {"Head", Joint::Neck, {0.0f, 0.15f, 0.06f}},
         {"Eye_L", Joint::Head, EyeRestCenter(true)},
         {"Eye_R", Joint::Head, EyeRestCenter(false)},
-        {"Nose", Joint::Head, {0.0f, 0.174f, 0.137f}},
-        {"Mouth", Joint::Head, {0.0f, 0.152f, 0.118f}},
-        {"Cheek_L", Joint::Head, {0.0175f, 0.162f, 0.119f}},
-        {"Cheek_R", Joint::Head, {-0.0175f, 0.162f, 0.119f}},
-        {"Ear_L", Joint::Head, {0.019f, 0.214f, 0.062f}},
+        {"Nose", Joint::Head, OnHead({0.0f, 0.174f, 0.137f})},
+        {"Mouth", Joint::Head, OnHead({0.0f, 0.1655f, 0.139f})},
+        {"Cheek_L", Joint::Head, OnHead({0.0185f, 0.1605f, 0.119f})},
+        {"Cheek_R", Joint::Head, OnHead({-0.0185f, 0.1605f, 0.119f})},
+        {"Ear_L", Joint::Head, kEarBase},
         {"Ear_L_Tip", Joint::Ear_L, EarRestPoint(true, kEarFold)},
-        {"Ear_R", Joint::Head, {-0.019f, 0.214f, 0.062f}},
+        {"Ear_R", Joint::Head, {-kEarBase.x, kEarBase.y, kEarBase.z}},
         {"Ear_R_Tip", Joint::Ear_R, EarRestPoint(false, kEarFold)},
     }};
     return joints;

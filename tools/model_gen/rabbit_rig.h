@@ -81,15 +81,23 @@ struct Pose {
 // into place on the head. The tip joint sits at kEarFold along the ear.
 inline constexpr float kEarLength = 0.118f;
 inline constexpr float kEarFold = 0.058f;
-inline constexpr float kEarBend = 0.28f;                       // radians over the whole length
-inline constexpr glm::vec3 kEarBase{0.019f, 0.214f, 0.062f};   // left ear
-inline constexpr glm::vec3 kEarAngles{-12.0f, 22.0f, -13.0f};  // left ear, pose angles
-// Rest shape of the head and where the left eye looks (degrees to the side of forward, and up).
+inline constexpr float kEarBend = 0.28f;  // radians over the whole length
+// Rest shape of the head and where the left eye looks (degrees to the side of forward, and up). The face
+// is laid out on a head of radii kHeadRadii / kHeadGrow; kHeadGrow enlarges the head and everything on it
+// around its centre, so a bigger head keeps its face.
 inline constexpr glm::vec3 kHeadCenter{0.0f, 0.181f, 0.078f};
-inline constexpr glm::vec3 kHeadRadii{0.06f, 0.054f, 0.058f};
-inline constexpr float kEyeYaw = 38.0f;
-inline constexpr float kEyePitch = 9.0f;
-inline constexpr glm::vec3 kEyeRadii{0.0152f, 0.0178f, 0.0098f};
+inline constexpr float kHeadGrow = 1.07f;
+inline constexpr glm::vec3 kHeadRadii = glm::vec3(0.057f, 0.051f, 0.056f) * kHeadGrow;
+// A point of the face given on the head before it grew.
+constexpr glm::vec3 OnHead(const glm::vec3& p) {
+    return kHeadCenter + (p - kHeadCenter) * kHeadGrow;
+}
+// Eyes well forward and large: a young animal's face.
+inline constexpr float kEyeYaw = 35.0f;
+inline constexpr float kEyePitch = 7.0f;
+inline constexpr glm::vec3 kEyeRadii{0.0163f, 0.0192f, 0.0112f};
+inline constexpr glm::vec3 kEarBase = OnHead({0.019f, 0.214f, 0.062f});  // left ear
+inline constexpr glm::vec3 kEarAngles{-12.0f, 22.0f, -13.0f};            // left ear, pose angles
 // The direction the left eye faces.
 glm::vec3 EyeDirection();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "pet/condition/birth.h"
+#include "platform/anim/node_proportions.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
@@ -31,6 +32,12 @@ void Size::ReflectScale() {
     }
     const float s = CalcSizeNum() * scaleCoefficient;
     GetTransform().SetLocalScale({s, s, s});
+    if (auto* proportions = GetObject().GetComponent<platform::NodeProportions>())
+        proportions->SetBlend(GetGrowthRatio());
+}
+
+float Size::GetGrowthRatio() {
+    return std::clamp((CalcSizeNum() - minSize) / (maxSize - minSize), 0.0f, 1.0f);
 }
 
 GrowthStage Size::GetCurrentGrowthStage() {

@@ -32,6 +32,10 @@ public:
     float CalcSizeNum();
     float GetCurrentSizeNum() { return CalcSizeNum(); }
     float GetScaleNum() { return CalcSizeNum() * scaleCoefficient; }
+    // How far the rabbit has grown, 0 at birth size to 1 full grown.
+    float GetGrowthRatio();
+    // Rescales the model and hands the growth ratio to its proportions (a NodeProportions on the same
+    // object), since a baby is not just a small adult.
     void ReflectScale();
     GrowthStage GetCurrentGrowthStage();
 

@@ -29,8 +29,8 @@ Bounds RendererBounds(const Object& root) {
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
         if (!r->mesh) continue;
         const glm::mat4 m = r->GetTransform().LocalToWorldMatrix();
-        for (const Vertex& v : r->mesh->vertices) {
-            glm::vec3 p = glm::vec3(m * glm::vec4(v.position, 1.0f));
+        for (const glm::vec3& local : r->mesh->Outline().positions) {
+            glm::vec3 p = glm::vec3(m * glm::vec4(local, 1.0f));
             b.min = glm::min(b.min, p);
             b.max = glm::max(b.max, p);
         }

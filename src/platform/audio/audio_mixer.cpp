@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
@@ -79,6 +80,11 @@ bool AudioMixer::Open(const AudioMixerOptions& options) {
     if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.outputChannels, options.blockFrames,
                             nullptr, 0) != 0) {
         return fallBack("opening the audio device");
+    }
+    // SDL_mixer keeps the device id to itself; it is the one open device, found by its status.
+    deviceId_ = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64 && deviceId_ == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) deviceId_ = id;
     }
     int frequency = 0;
     Uint16 format = 0;
@@ -287,6 +293,23 @@ bool AudioMixer::StartRecording(const std::string& path) {
 void AudioMixer::WaitUntilRecorded(double seconds) {
     if (!recordFile_) return;
     recordArmed_ = true;
+    // With no one listening (SDL's dummy driver), the device mixes only while the game waits for it, so a
+    // game slower than real time (a loaded machine) still records its sound at its own game times.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool lockstep = deviceId_ != 0 && driver && std::string_view(driver) == "dummy";
+    if (heldDevice_) {
+        SDL_UnlockAudioDevice(deviceId_);
+        heldDevice_ = false;
+    }
+    struct HoldAfter {
+        AudioMixer& mixer;
+        bool lockstep;
+        ~HoldAfter() {
+            if (!lockstep || !mixer.recordFile_) return;
+            SDL_LockAudioDevice(mixer.deviceId_);
+            mixer.heldDevice_ = true;
+        }
+    } holdAfter{*this, lockstep};
     const double target = seconds * frequency_ - blockFrames_;
     uint64_t seen = recordedFrames_.load();
     auto lastProgress = std::chrono::steady_clock::now();
@@ -308,6 +331,10 @@ void AudioMixer::WaitUntilRecorded(double seconds) {
 bool AudioMixer::StopRecording() {
     if (!recordFile_) return false;
     recordArmed_ = false;
+    if (heldDevice_) {
+        SDL_UnlockAudioDevice(deviceId_);
+        heldDevice_ = false;
+    }
     // Setting the hook again takes SDL's audio lock, so no block is being written once it returns.
     if (HasDevice()) Mix_SetPostMix(&AudioMixer::PostMix, this);
     const uint64_t dataBytes = recordedFrames_.load() * static_cast<uint64_t>(outputChannels_) * 2;

@@ -137,6 +137,8 @@ private:
     std::FILE* recordFile_ = nullptr;
     std::string recordPath_;
     std::atomic<bool> recordArmed_{false};
+    uint32_t deviceId_ = 0;    // SDL's id of the open device
+    bool heldDevice_ = false;  // the main thread holds the device's lock between frames of a recording
     std::atomic<uint64_t> recordedFrames_{0};
     std::atomic<bool> recordFailed_{false};
     bool warnedRecordStall_ = false;

@@ -25,17 +25,32 @@ void Input::BeginFrame() {
 }
 
 void Input::InjectPointerDown(glm::vec2 position) {
+    mouseSeen_ = true;
+    PointerDown(position);
+}
+
+void Input::InjectPointerMove(glm::vec2 position) {
+    mouseSeen_ = true;
+    PointerMove(position);
+}
+
+void Input::InjectPointerUp(glm::vec2 position) {
+    mouseSeen_ = true;
+    PointerUp(position);
+}
+
+void Input::PointerDown(glm::vec2 position) {
     held_ = true;
     pressedThisFrame_ = true;
     position_ = position;
     pressPosition_ = position;
 }
 
-void Input::InjectPointerMove(glm::vec2 position) {
+void Input::PointerMove(glm::vec2 position) {
     position_ = position;
 }
 
-void Input::InjectPointerUp(glm::vec2 position) {
+void Input::PointerUp(glm::vec2 position) {
     held_ = false;
     releasedThisFrame_ = true;
     position_ = position;
@@ -62,7 +77,7 @@ void Input::InjectFingerDown(int fingerId, glm::vec2 position) {
     touches_.push_back(Touch{fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
     if (!primaryFinger_) {
         primaryFinger_ = fingerId;
-        InjectPointerDown(position);
+        PointerDown(position);
     }
     float spread = FingerSpread();
     lastSpread_ = spread >= 0 ? std::optional<float>(spread) : std::nullopt;
@@ -74,7 +89,7 @@ void Input::InjectFingerMove(int fingerId, glm::vec2 position) {
     t->deltaPosition += position - t->position;
     t->position = position;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-    if (primaryFinger_ == fingerId) InjectPointerMove(position);
+    if (primaryFinger_ == fingerId) PointerMove(position);
     float spread = FingerSpread();
     if (spread >= 0) {
         if (lastSpread_) pinchDelta_ += spread - *lastSpread_;
@@ -90,7 +105,7 @@ void Input::InjectFingerUp(int fingerId, glm::vec2 position) {
     t->phase = TouchPhase::Ended;
     if (primaryFinger_ == fingerId) {
         primaryFinger_.reset();
-        InjectPointerUp(position);
+        PointerUp(position);
     }
     lastSpread_.reset();
 }

@@ -29,6 +29,9 @@ public:
     bool GetMouseButton() const { return held_; }
     bool GetMouseButtonUp() const { return releasedThisFrame_; }
     glm::vec2 MousePosition() const { return position_; }
+    // A mouse (pointer events that no finger made) has been seen: its position means something even
+    // while no button is held. Without one, the pointer only moves with touches.
+    bool HasMouse() const { return mouseSeen_; }
     glm::vec2 PressPosition() const { return pressPosition_; }
 
     int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -62,10 +65,14 @@ public:
     static constexpr float WheelPinchPixels = 40.0f;
 
 private:
+    void PointerDown(glm::vec2 position);
+    void PointerMove(glm::vec2 position);
+    void PointerUp(glm::vec2 position);
     Touch* FindTouch(int fingerId);
     float FingerSpread() const;
 
     bool held_ = false;
+    bool mouseSeen_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     glm::vec2 position_{0.0f};

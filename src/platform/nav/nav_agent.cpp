@@ -207,6 +207,7 @@ void NavAgent::TurnToward(const glm::vec3& direction, float dt) {
 
 void NavAgent::Advance(float dt) {
     OnFirstRun();
+    TakePendingWarp();
     Revalidate();
     AdoptTransformMove();
     if (!placed_) Place(position_);
@@ -244,6 +245,7 @@ void NavAgent::Advance(float dt) {
 
 bool NavAgent::SetDestination(const glm::vec3& target) {
     OnFirstRun();
+    TakePendingWarp();
     Revalidate();
     AdoptTransformMove();
     destination_ = target;
@@ -263,11 +265,14 @@ void NavAgent::ResetPath() {
 
 bool NavAgent::Warp(const glm::vec3& point) {
     OnFirstRun();
-    bool anyMeshNear = false;
+    bool anyMesh = false, anyMeshNear = false;
     for (NavSurface* surface : NavSurface::Enabled()) {
         const NavMeshData* data = surface->Data();
+        anyMesh = anyMesh || data;
         if (data && data->Locate(point, data->Settings().queryExtents, areaMask)) anyMeshNear = true;
     }
+    pendingWarp_.reset();
+    if (!anyMesh) pendingWarp_ = point;
     if (!anyMeshNear) return false;
     Place(point);
     ClearPath();
@@ -275,8 +280,19 @@ bool NavAgent::Warp(const glm::vec3& point) {
     return true;
 }
 
+void NavAgent::TakePendingWarp() {
+    if (!pendingWarp_) return;
+    for (NavSurface* surface : NavSurface::Enabled()) {
+        if (surface->HasMesh()) {
+            Warp(*pendingWarp_);  // clears it
+            return;
+        }
+    }
+}
+
 void NavAgent::SetNextPosition(const glm::vec3& position) {
     OnFirstRun();
+    pendingWarp_.reset();
     Revalidate();
     Relocate(position);
     if (updatePosition) WriteTransform();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
@@ -48,7 +49,8 @@ public:
     void ResetPath();
     // Moves the agent to the mesh point nearest `point` (within the surface's query extents) and drops
     // its path; with updatePosition the transform goes there too. False, and nothing changes, when there
-    // is no mesh near.
+    // is no mesh near. While no enabled surface has a mesh yet (one still to be baked), the warp waits and
+    // is carried out in the first frame one has, unless SetNextPosition or another Warp comes first.
     bool Warp(const glm::vec3& point);
     // Tells the agent where its object is: the simulation moves there over the mesh (stopped by walls
     // on the way); a jump further than the agent's radius places it again and replans.
@@ -88,6 +90,7 @@ private:
     void RefreshCorners();
     void TurnToward(const glm::vec3& direction, float dt);
     void WriteTransform();
+    void TakePendingWarp();
 
     std::unique_ptr<State> state_;
     glm::vec3 destination_{0.0f};
@@ -101,6 +104,7 @@ private:
     // What the agent last saw or wrote in its transform, to notice when something else moved it.
     glm::vec3 lastTransformPosition_{0.0f};
     bool followedTransform_ = false;
+    std::optional<glm::vec3> pendingWarp_;
 };
 
 }  // namespace quill::platform

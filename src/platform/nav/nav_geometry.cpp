@@ -55,31 +55,24 @@ NavFootprint NavFootprint::FromPoints(const std::vector<glm::vec3>& points) {
 }
 
 void NavGeometry::AddGround(const Mesh& mesh, const glm::mat4& localToWorld, int area) {
-    const size_t vertexCount = mesh.vertices.size();
-    if (vertexCount == 0 || mesh.indices.size() < 3) return;
+    // The outline's triangles already face where their vertex normals point; a mirroring pose turns
+    // that side inside out.
+    const MeshOutline outline = mesh.Outline();
+    if (outline.positions.empty() || outline.indices.size() < 3) return;
     const int base = static_cast<int>(vertices.size() / 3);
-    vertices.reserve(vertices.size() + vertexCount * 3);
-    for (const Vertex& v : mesh.vertices) {
-        glm::vec3 p = glm::vec3(localToWorld * glm::vec4(v.position, 1.0f));
+    vertices.reserve(vertices.size() + outline.positions.size() * 3);
+    for (const glm::vec3& local : outline.positions) {
+        glm::vec3 p = glm::vec3(localToWorld * glm::vec4(local, 1.0f));
         vertices.insert(vertices.end(), {p.x, p.y, p.z});
     }
-    // Normals go through the inverse transpose, so a mirroring scale (which flips the winding) still
-    // leaves them pointing out of the walkable side.
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(localToWorld)));
+    const bool mirrored = glm::determinant(glm::mat3(localToWorld)) < 0.0f;
     const uint8_t areaId = static_cast<uint8_t>(area + 1);
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        const float* pa = &vertices[(base + a) * 3];
-        const float* pb = &vertices[(base + b) * 3];
-        const float* pc = &vertices[(base + c) * 3];
-        glm::vec3 wa(pa[0], pa[1], pa[2]), wb(pb[0], pb[1], pb[2]), wc(pc[0], pc[1], pc[2]);
-        glm::vec3 faceNormal = glm::cross(wb - wa, wc - wa);
-        glm::vec3 vertexNormal =
-            normalMatrix * (mesh.vertices[a].normal + mesh.vertices[b].normal + mesh.vertices[c].normal);
-        if (glm::dot(faceNormal, vertexNormal) < 0.0f) std::swap(b, c);
-        triangles.insert(triangles.end(), {base + static_cast<int>(a), base + static_cast<int>(b),
-                                           base + static_cast<int>(c)});
+    for (size_t i = 0; i + 2 < outline.indices.size(); i += 3) {
+        int a = base + static_cast<int>(outline.indices[i]);
+        int b = base + static_cast<int>(outline.indices[i + 1]);
+        int c = base + static_cast<int>(outline.indices[i + 2]);
+        if (mirrored) std::swap(b, c);
+        triangles.insert(triangles.end(), {a, b, c});
         areas.push_back(areaId);
     }
 }

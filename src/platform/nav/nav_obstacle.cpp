@@ -90,10 +90,10 @@ std::vector<NavFootprint> NavObstacle::Footprints() const {
     }
     std::vector<NavFootprint> footprints;
     for (const MeshRenderer* renderer : GetObject().GetComponentsInChildren<MeshRenderer>()) {
-        if (!renderer->mesh || renderer->mesh->vertices.empty()) continue;
+        if (!renderer->mesh || renderer->mesh->VertexCount() == 0) continue;
         const glm::mat4 rm = renderer->GetTransform().LocalToWorldMatrix();
         points.clear();
-        for (const Vertex& v : renderer->mesh->vertices) points.push_back(Apply(rm, v.position));
+        for (const glm::vec3& p : renderer->mesh->Outline().positions) points.push_back(Apply(rm, p));
         footprints.push_back(NavFootprint::FromPoints(points));
     }
     return footprints;

@@ -92,7 +92,16 @@ void NavSurface::OnDisable() {
 }
 
 void NavSurface::OnFirstRun() {
-    if (bakeOnFirstRun) Bake();
+    if (!bakeOnFirstRun) return;
+    if (firstBakeDelayFrames > 0) {
+        firstBakeFrame_ = GetWorld().Time().frameCount + firstBakeDelayFrames;
+    } else {
+        Bake();
+    }
+}
+
+void NavSurface::OnFrame() {
+    if (firstBakeFrame_ != 0 && GetWorld().Time().frameCount >= firstBakeFrame_) Bake();
 }
 
 NavGeometry NavSurface::CollectGeometry() const {
@@ -100,6 +109,7 @@ NavGeometry NavSurface::CollectGeometry() const {
 }
 
 bool NavSurface::Bake() {
+    firstBakeFrame_ = 0;
     const auto startedAt = std::chrono::steady_clock::now();
     Collection collected = CollectFor(*this);
     NavGeometry& geometry = collected.geometry;

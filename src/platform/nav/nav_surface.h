@@ -31,6 +31,10 @@ public:
     NavBuildSettings settings;
     CollectObjects collectObjects = CollectObjects::All;
     bool bakeOnFirstRun = true;
+    // With bakeOnFirstRun: frames to wait after the first run before that bake, so a first frame can be
+    // shown before the mesh is built (agents warped meanwhile go there once it is). An earlier Bake()
+    // call takes its place.
+    int firstBakeDelayFrames = 0;
 
     ~NavSurface() override;
 
@@ -63,9 +67,12 @@ public:
 protected:
     void OnEnable() override;
     void OnFirstRun() override;
+    void OnFrame() override;
     void OnDisable() override;
 
 private:
+    // The frame of the delayed first bake; 0: none waits.
+    int64_t firstBakeFrame_ = 0;
     std::unique_ptr<NavMeshData> data_;
     bool baked_ = false;
     NavGeometry bakedGeometry_;

@@ -47,7 +47,14 @@ void ColliderPointerSystem::Update(World& world) {
             Send(pressed_.object, &ColliderPointerHandler::OnPointerDownOnCollider);
         }
     }
-    MoveOver(blockedPress_ ? Target{} : UnderPointer(world, /*atPressPosition=*/false));
+    // Hover needs a ray each frame only where a pointer can rest somewhere (a mouse), while a touch is
+    // on, or to see what is hovered go; a touch screen at rest has nothing to hover.
+    const bool pointerMoved = input.MousePosition() != lastHoverAt_;
+    if (input.HasMouse() || pointerMoved || input.GetMouseButton() || input.GetMouseButtonDown() ||
+        input.GetMouseButtonUp() || hovered_.object) {
+        lastHoverAt_ = input.MousePosition();
+        MoveOver(blockedPress_ ? Target{} : UnderPointer(world, /*atPressPosition=*/false));
+    }
 
     if (input.GetMouseButtonUp()) {
         Target released = pressed_;

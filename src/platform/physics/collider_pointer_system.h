@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include <glm/vec2.hpp>
+
 namespace quill::platform {
 
 class Object;
@@ -66,6 +68,7 @@ private:
     Target hovered_;
     Target pressed_;
     bool blockedPress_ = false;
+    glm::vec2 lastHoverAt_{0.0f};  // where the pointer was at the last hover ray
 };
 
 }  // namespace quill::platform

@@ -12,10 +12,12 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/scene.h"
@@ -46,6 +48,8 @@ void main() {
 }
 )";
 
+// CUTOUT: see-through pixels are discarded (which makes a driver shade before its depth test); TEXTURED:
+// the material has a texture (without one the sample is skipped, a good part of a software renderer's cost).
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -64,18 +68,25 @@ uniform float uUnlit;
 uniform float uRim;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(uTex, vUv) * uBase * vColor;
+#else
+    vec4 albedo = uBase * vColor;
+#endif
+#ifdef CUTOUT
     if (albedo.a < 0.01) discard;
+#endif
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 eyeRay = uEye - vWorld;
+    float dist = length(eyeRay);
+    vec3 toEye = eyeRay / max(dist, 1e-6);
     if (dot(n, toEye) < 0.0) n = -n;
     // Half-Lambert keeps the shadow side soft, as fur and grass look under an open sky.
     float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
     vec3 lit = albedo.rgb * (uAmbient + uLightColor * wrap * wrap);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
-    lit += vec3(rim);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    lit += vec3(edge * edge * edge * uRim);
     vec3 color = mix(lit, albedo.rgb, uUnlit);
-    float dist = length(uEye - vWorld);
     float fogT = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uFog;
     fragColor = vec4(mix(color, uFogColor, fogT), albedo.a);
 }
@@ -233,8 +244,25 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     log::Info("Renderer {}: {} samples{}", rendererName_, samples_, edgeFilter_ ? ", edge filter" : "");
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
-    meshProgram_ = Compile(kMeshVertex, kMeshFragment);
-    uiProgram_ = Compile(kUiVertex, kUiFragment);
+    for (int variant = 0; variant < static_cast<int>(meshPrograms_.size()); ++variant)
+        meshPrograms_[static_cast<size_t>(variant)] = MakeMeshProgram(variant);
+    ui_.id = Compile(kUiVertex, kUiFragment);
+    for (auto [field, name] : {std::pair{&UiProgram::screen, "uScreen"},
+                               {&UiProgram::tex, "uTex"},
+                               {&UiProgram::color, "uColor"},
+                               {&UiProgram::size, "uSize"},
+                               {&UiProgram::radius, "uRadius"},
+                               {&UiProgram::fill, "uFill"},
+                               {&UiProgram::fillAmount, "uFillAmount"},
+                               {&UiProgram::fillOrigin, "uFillOrigin"},
+                               {&UiProgram::clockwise, "uClockwise"},
+                               {&UiProgram::clip, "uClip"},
+                               {&UiProgram::text, "uText"},
+                               {&UiProgram::maskTex, "uMaskTex"},
+                               {&UiProgram::mask, "uMask"},
+                               {&UiProgram::maskRect, "uMaskRect"},
+                               {&UiProgram::maskUv, "uMaskUv"}})
+        ui_.*field = Loc(ui_.id, name);
     upscaleProgram_ = Compile(kUpscaleVertex, kUpscaleFragment);
     glGenVertexArrays(1, &emptyVao_);
     quad_ = std::make_shared<Mesh>();
@@ -283,13 +311,38 @@ GlRenderer::~GlRenderer() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
-    glDeleteProgram(meshProgram_);
-    glDeleteProgram(uiProgram_);
+    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
+    glDeleteProgram(ui_.id);
     glDeleteProgram(upscaleProgram_);
 }
 
-uint32_t GlRenderer::Compile(const char* vertex, const char* fragment) {
-    std::string header = gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
+    MeshProgram p;
+    std::string defines;
+    if (variant & Cutout) defines += "#define CUTOUT 1\n";
+    if (variant & Textured) defines += "#define TEXTURED 1\n";
+    p.id = Compile(kMeshVertex, kMeshFragment, defines.c_str());
+    for (auto [field, name] : {std::pair{&MeshProgram::model, "uModel"},
+                               {&MeshProgram::viewProj, "uViewProj"},
+                               {&MeshProgram::normalMat, "uNormalMat"},
+                               {&MeshProgram::tex, "uTex"},
+                               {&MeshProgram::base, "uBase"},
+                               {&MeshProgram::lightDir, "uLightDir"},
+                               {&MeshProgram::lightColor, "uLightColor"},
+                               {&MeshProgram::ambient, "uAmbient"},
+                               {&MeshProgram::eye, "uEye"},
+                               {&MeshProgram::fogColor, "uFogColor"},
+                               {&MeshProgram::fogRange, "uFogRange"},
+                               {&MeshProgram::fog, "uFog"},
+                               {&MeshProgram::unlit, "uUnlit"},
+                               {&MeshProgram::rim, "uRim"}})
+        p.*field = Loc(p.id, name);
+    return p;
+}
+
+uint32_t GlRenderer::Compile(const char* vertex, const char* fragment, const char* defines) {
+    std::string header =
+        std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + defines;
     auto stage = [&](GLenum type, const char* body) {
         GLuint s = glCreateShader(type);
         std::string src = header + body;
@@ -342,6 +395,9 @@ void GlRenderer::Bind(const Texture& t) {
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width, t.height, 0, format,
                          GL_UNSIGNED_BYTE, t.rgba.data());
+            t.uploadedOpaque = !mono;
+            for (size_t i = 3; t.uploadedOpaque && i < t.rgba.size(); i += 4)
+                t.uploadedOpaque = t.rgba[i] == 255;
             GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -355,37 +411,81 @@ void GlRenderer::Bind(const Texture& t) {
     }
 }
 
-void GlRenderer::DrawMesh(const Mesh& mesh) {
-    if (mesh.gpuVao == 0) {
-        glGenVertexArrays(1, &mesh.gpuVao);
-        glGenBuffers(1, &mesh.gpuVbo);
-        glGenBuffers(1, &mesh.gpuIbo);
+void GlRenderer::Upload(Mesh& mesh) {
+    Mesh::Gpu& gpu = mesh.gpu;
+    if (mesh.Released()) {
+        // Its vertices are gone: what is on the GPU is all there is.
+        log::Warn("mesh {} was edited after it was drawn without keepVertices; the edit is not shown",
+                  mesh.name);
+        gpu.uploadedVersion = mesh.version;
+        return;
     }
-    glBindVertexArray(mesh.gpuVao);
-    if (mesh.uploadedVersion != mesh.version) {
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, color)));
-        mesh.uploadedVersion = mesh.version;
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
+    glBindVertexArray(gpu.vao);
+    // Large meshes (a field of grass) go up in spatial chunks that are culled one by one.
+    ChunkedIndices chunked = SplitIntoChunks(mesh);
+    gpu.chunks = std::move(chunked.chunks);
+    gpu.boundsMin = glm::vec3(1e30f);
+    gpu.boundsMax = glm::vec3(-1e30f);
+    gpu.solid = true;
+    for (const Vertex& v : mesh.vertices) {
+        gpu.boundsMin = glm::min(gpu.boundsMin, v.position);
+        gpu.boundsMax = glm::max(gpu.boundsMax, v.position);
+        if (v.color.a < 0.01f) gpu.solid = false;
+    }
+    if (mesh.vertices.empty()) gpu.boundsMin = gpu.boundsMax = glm::vec3(0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunked.indices.size() * sizeof(uint32_t)),
+                 chunked.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    gpu.uploadedVersion = mesh.version;
+    if (!mesh.keepVertices) mesh.ReleaseVertices();
+}
+
+void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
+    if (mesh.gpu.uploadedVersion != mesh.version) {
+        Upload(mesh);
+    } else {
+        glBindVertexArray(mesh.gpu.vao);
+    }
+    // Neighbouring visible chunks are one draw.
+    uint32_t first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += count / 3;
+        count = 0;
+    };
+    for (const MeshChunk& chunk : mesh.gpu.chunks) {
+        const bool seen = !modelViewProj || mesh.gpu.chunks.size() == 1 ||
+                          !BoxOutsideFrustum(*modelViewProj, chunk.boundsMin, chunk.boundsMax);
+        if (!seen) {
+            flush();
+            continue;
+        }
+        if (count == 0) first = chunk.firstIndex;
+        count += chunk.indexCount;
+    }
+    flush();
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {
@@ -483,8 +583,6 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
 }
 
 void GlRenderer::RenderScene(World& world, int width, int height) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SceneManager& scenes = world.Scenes();
     std::vector<Camera*> cameras;
     for (Camera* c : scenes.FindComponents<Camera>()) {
@@ -492,6 +590,11 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // The first camera's own clear is enough; a software renderer pays for each one.
+    if (cameras.empty() || !cameras.front()->clearsColor) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     SceneLighting fallback;
     SceneLighting* lighting = scenes.FindComponent<SceneLighting>();
     const SceneLighting& env = lighting ? *lighting : fallback;
@@ -502,9 +605,9 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     auto shadows = scenes.FindComponents<BlobShadow>();
     float aspect = static_cast<float>(width) / static_cast<float>(height);
 
-    glUseProgram(meshProgram_);
-    glUniform1i(Loc(meshProgram_, "uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
+    const glm::vec3 lightColor =
+        glm::vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
     for (Camera* cam : cameras) {
         if (cam->clearsColor) {
             Color bg = cam->backgroundColor;
@@ -515,31 +618,54 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         }
         glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
         glm::vec3 eye = cam->GetTransform().Position();
-        glUniformMatrix4fv(Loc(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(Loc(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir));
-        glm::vec3 lc = glm::vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
-        glUniform3fv(Loc(meshProgram_, "uLightColor"), 1, glm::value_ptr(lc));
-        glUniform3f(Loc(meshProgram_, "uAmbient"), env.ambientColor.r, env.ambientColor.g,
-                    env.ambientColor.b);
-        glUniform3fv(Loc(meshProgram_, "uEye"), 1, glm::value_ptr(eye));
-        glUniform3f(Loc(meshProgram_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-        glUniform2f(Loc(meshProgram_, "uFogRange"), env.fogStart, env.fogEnd);
-        glUniform1f(Loc(meshProgram_, "uFog"), env.fog ? 1.0f : 0.0f);
+        for (const MeshProgram& p : meshPrograms_) {
+            glUseProgram(p.id);
+            glUniform1i(p.tex, 0);
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+            glUniform3f(p.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+            glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+            glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
+        }
+        const MeshProgram* current = &meshPrograms_.back();
 
-        auto drawOne = [&](const Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint) {
+        // `culled`: chunks outside the view are left out (meshes; sprites and particles are drawn whole).
+        auto drawOne = [&](Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint, bool solid,
+                           bool culled) {
+            const bool textured = mat && mat->texture;
+            const Texture& texture = textured ? *mat->texture : *white_;
+            Bind(texture);
+            // Without a cut-out the driver can reject hidden pixels before shading them.
+            const bool cutout = !(solid && mesh.gpu.solid && texture.uploadedOpaque);
+            const MeshProgram& p =
+                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (textured ? Textured : 0))];
+            if (&p != current) {
+                glUseProgram(p.id);
+                current = &p;
+            }
             glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix4fv(Loc(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(Loc(meshProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
             Color base = (mat ? mat->baseColor : Color::White()) * tint;
-            glUniform4f(Loc(meshProgram_, "uBase"), base.r, base.g, base.b, base.a);
-            glUniform1f(Loc(meshProgram_, "uUnlit"), mat && mat->unlit ? 1.0f : 0.0f);
-            glUniform1f(Loc(meshProgram_, "uRim"), mat ? mat->rimLight : 0.0f);
-            glUniform1f(Loc(meshProgram_, "uFog"), env.fog && (!mat || mat->receivesFog) ? 1.0f : 0.0f);
-            Bind(mat && mat->texture ? *mat->texture : *white_);
-            DrawMesh(mesh);
+            glUniform4f(p.base, base.r, base.g, base.b, base.a);
+            glUniform1f(p.unlit, mat && mat->unlit ? 1.0f : 0.0f);
+            glUniform1f(p.rim, mat ? mat->rimLight : 0.0f);
+            glUniform1f(p.fog, env.fog && (!mat || mat->receivesFog) ? 1.0f : 0.0f);
+            const glm::mat4 modelViewProj = viewProj * model;
+            DrawMesh(mesh, culled ? &modelViewProj : nullptr);
         };
 
-        // Opaque meshes, then transparent ones, sprites and particles blended over them.
+        // Opaque meshes near to far, so nearer ones hide what is behind before it is shaded; a mesh around
+        // the eye (the sky) goes after the rest. Then transparent ones, sprites and particles over them.
+        struct Opaque {
+            MeshRenderer* renderer;
+            glm::mat4 model;
+            bool aroundEye;
+            float key;  // distance to the eye, or the size of a mesh around it
+        };
+        std::vector<Opaque> opaque;
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -551,7 +677,29 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
                 transparent.push_back(r);
                 continue;
             }
-            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White());
+            Mesh& mesh = *r->mesh;
+            if (mesh.gpu.uploadedVersion != mesh.version) Upload(mesh);
+            const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+            if (BoxOutsideFrustum(viewProj * model, mesh.gpu.boundsMin, mesh.gpu.boundsMax)) continue;
+            glm::vec3 lo(1e30f), hi(-1e30f);
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 corner((i & 1) ? mesh.gpu.boundsMax.x : mesh.gpu.boundsMin.x,
+                                       (i & 2) ? mesh.gpu.boundsMax.y : mesh.gpu.boundsMin.y,
+                                       (i & 4) ? mesh.gpu.boundsMax.z : mesh.gpu.boundsMin.z);
+                const glm::vec3 w(model * glm::vec4(corner, 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+            const bool around =
+                glm::all(glm::lessThanEqual(lo, eye)) && glm::all(glm::lessThanEqual(eye, hi));
+            opaque.push_back(
+                {r, model, around, around ? glm::length(hi - lo) : glm::length((lo + hi) * 0.5f - eye)});
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+            return a.aroundEye != b.aroundEye ? !a.aroundEye : a.key < b.key;
+        });
+        for (const Opaque& o : opaque) {
+            drawOne(*o.renderer->mesh, o.model, o.renderer->material.get(), Color::White(), true, true);
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -574,7 +722,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
             model = glm::rotate(model, yaw, {0, 1, 0});
             model = glm::rotate(model, glm::half_pi<float>(), {1, 0, 0});
             model = glm::scale(model, {b->size.x * scale.x, b->size.y * scale.z, 1.0f});
-            drawOne(*quad_, model, &shadowMat, Color(0.16f, 0.22f, 0.12f, b->opacity));
+            drawOne(*quad_, model, &shadowMat, Color(0.16f, 0.22f, 0.12f, b->opacity), false, false);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         auto depthOf = [&](const glm::vec3& p) { return glm::length(p - eye); };
@@ -582,7 +730,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
             return depthOf(a->GetTransform().Position()) > depthOf(b->GetTransform().Position());
         });
         for (MeshRenderer* r : transparent) {
-            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White());
+            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White(),
+                    false, true);
         }
         std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
             return a->sortingOrder < b->sortingOrder;
@@ -599,7 +748,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
                                            : s->GetTransform().LocalToWorldMatrix();
             model = model * glm::scale(glm::mat4(1), glm::vec3(s->size, 1.0f));
             spriteMat.texture = s->sprite->texture;
-            drawOne(*quad_, model, &spriteMat, s->color);
+            drawOne(*quad_, model, &spriteMat, s->color, false, false);
         }
         for (ParticleSystem* ps : particles) {
             if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
@@ -609,7 +758,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
                 float size = ps->SizeOf(p);
                 glm::mat4 model = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(camRot) *
                                   glm::scale(glm::mat4(1), glm::vec3(size));
-                drawOne(*quad_, model, &spriteMat, ps->ColorOf(p));
+                drawOne(*quad_, model, &spriteMat, ps->ColorOf(p), false, false);
             }
             if (ps->drawOnTop) glEnable(GL_DEPTH_TEST);
         }
@@ -621,10 +770,10 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glUniform2f(Loc(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(Loc(uiProgram_, "uTex"), 0);
-    glUniform1i(Loc(uiProgram_, "uMaskTex"), 1);
+    glUseProgram(ui_.id);
+    glUniform2f(ui_.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(ui_.tex, 0);
+    glUniform1i(ui_.maskTex, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -652,9 +801,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
         ++stats_.drawCalls;
         verts.clear();
     };
-    auto setClip = [&](const glm::vec4& clip) {
-        glUniform4f(Loc(uiProgram_, "uClip"), clip.x, clip.y, clip.z, clip.w);
-    };
+    auto setClip = [&](const glm::vec4& clip) { glUniform4f(ui_.clip, clip.x, clip.y, clip.z, clip.w); };
     // Every glyph of the frame is rasterised before anything is drawn, so each atlas is uploaded at most
     // once a frame, and only with what is new.
     std::vector<std::vector<GlyphQuad>> textQuads;
@@ -672,27 +819,25 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
         if (item.kind == UiDrawItem::Kind::Image) {
             const UiImageItem& im = item.image;
             if (im.color.a <= 0.0f || (im.fill != FillMethod::None && im.fillAmount <= 0.0f)) continue;
-            glUniform1i(Loc(uiProgram_, "uText"), 0);
-            glUniform4f(Loc(uiProgram_, "uColor"), im.color.r, im.color.g, im.color.b, im.color.a);
+            glUniform1i(ui_.text, 0);
+            glUniform4f(ui_.color, im.color.r, im.color.g, im.color.b, im.color.a);
             glm::vec2 size = im.max - im.min;
-            glUniform2f(Loc(uiProgram_, "uSize"), size.x, size.y);
-            glUniform1f(Loc(uiProgram_, "uRadius"),
-                        std::min(im.cornerRadius, std::min(size.x, size.y) * 0.5f));
-            glUniform1i(Loc(uiProgram_, "uFill"), static_cast<int>(im.fill));
-            glUniform1f(Loc(uiProgram_, "uFillAmount"), im.fillAmount);
-            glUniform1i(Loc(uiProgram_, "uFillOrigin"), im.fillOrigin);
-            glUniform1i(Loc(uiProgram_, "uClockwise"), im.clockwise ? 1 : 0);
+            glUniform2f(ui_.size, size.x, size.y);
+            glUniform1f(ui_.radius, std::min(im.cornerRadius, std::min(size.x, size.y) * 0.5f));
+            glUniform1i(ui_.fill, static_cast<int>(im.fill));
+            glUniform1f(ui_.fillAmount, im.fillAmount);
+            glUniform1i(ui_.fillOrigin, im.fillOrigin);
+            glUniform1i(ui_.clockwise, im.clockwise ? 1 : 0);
             setClip(im.clip);
             const bool maskRect = im.maskMax.x > im.maskMin.x && im.maskMax.y > im.maskMin.y;
             const bool maskTex = maskRect && im.mask && im.mask->texture;
-            glUniform1i(Loc(uiProgram_, "uMask"), maskTex ? 2 : maskRect ? 1 : 0);
+            glUniform1i(ui_.mask, maskTex ? 2 : maskRect ? 1 : 0);
             if (maskRect) {
-                glUniform4f(Loc(uiProgram_, "uMaskRect"), im.maskMin.x, im.maskMin.y, im.maskMax.x,
-                            im.maskMax.y);
+                glUniform4f(ui_.maskRect, im.maskMin.x, im.maskMin.y, im.maskMax.x, im.maskMax.y);
             }
             if (maskTex) {
                 const glm::vec4 muv = im.mask->uv;
-                glUniform4f(Loc(uiProgram_, "uMaskUv"), muv.x, muv.y, muv.z, muv.w);
+                glUniform4f(ui_.maskUv, muv.x, muv.y, muv.z, muv.w);
                 glActiveTexture(GL_TEXTURE1);
                 Bind(*im.mask->texture);
                 glActiveTexture(GL_TEXTURE0);
@@ -709,10 +854,10 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             const UiTextItem& tx = item.text;
             const std::vector<GlyphQuad>& quads = textQuads[textIndex++];
             if (quads.empty()) continue;
-            glUniform4f(Loc(uiProgram_, "uColor"), tx.color.r, tx.color.g, tx.color.b, tx.color.a);
-            glUniform1f(Loc(uiProgram_, "uRadius"), 0.0f);
-            glUniform1i(Loc(uiProgram_, "uFill"), 0);
-            glUniform1i(Loc(uiProgram_, "uMask"), 0);
+            glUniform4f(ui_.color, tx.color.r, tx.color.g, tx.color.b, tx.color.a);
+            glUniform1f(ui_.radius, 0.0f);
+            glUniform1i(ui_.fill, 0);
+            glUniform1i(ui_.mask, 0);
             setClip(tx.clip);
             // Coverage glyphs, then colour glyphs, each from its own atlas.
             for (bool color : {false, true}) {
@@ -726,7 +871,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
                         pushQuad(q.min, q.max, q.atlasRect * toUv, tx.rotation, (tx.min + tx.max) * 0.5f);
                 }
                 if (verts.empty()) continue;
-                glUniform1i(Loc(uiProgram_, "uText"), color ? 2 : 1);
+                glUniform1i(ui_.text, color ? 2 : 1);
                 Bind(*atlas);
                 flush();
             }

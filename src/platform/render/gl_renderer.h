@@ -2,6 +2,7 @@
 // (shaders kept to what GLES 3.0 also runs). Needs a current GL context; knows nothing of windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@ struct FrameStats {
     double sceneMilliseconds = 0.0;
     double uiMilliseconds = 0.0;
     int drawCalls = 0;
+    int64_t triangles = 0;  // of meshes, after leaving out the chunks no camera sees
 };
 
 struct RendererOptions {
@@ -70,20 +72,39 @@ public:
     static bool IsSoftwareRendererName(const std::string& name);
 
 private:
+    // A mesh program and its uniforms' locations, looked up once.
+    struct MeshProgram {
+        uint32_t id = 0;
+        int model = -1, viewProj = -1, normalMat = -1, tex = -1, base = -1, lightDir = -1, lightColor = -1,
+            ambient = -1, eye = -1, fogColor = -1, fogRange = -1, fog = -1, unlit = -1, rim = -1;
+    };
+    struct UiProgram {
+        uint32_t id = 0;
+        int screen = -1, tex = -1, color = -1, size = -1, radius = -1, fill = -1, fillAmount = -1,
+            fillOrigin = -1, clockwise = -1, clip = -1, text = -1, maskTex = -1, mask = -1, maskRect = -1,
+            maskUv = -1;
+    };
+    enum MeshVariant : int { Cutout = 1, Textured = 2 };
+    MeshProgram MakeMeshProgram(int variant);
     void RenderScene(World& world, int width, int height);
     void RenderUi(const UiDrawList& ui, int width, int height);
-    void DrawMesh(const Mesh& mesh);
+    void Upload(Mesh& mesh);
+    // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null).
+    void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
     void DrawUpscale(int windowWidth, int windowHeight);
-    uint32_t Compile(const char* vertex, const char* fragment);
+    uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;
     std::shared_ptr<FontAtlas> font_;
     std::shared_ptr<Texture> white_;
     std::shared_ptr<Mesh> quad_;     // unit quad for sprites and particles
     std::shared_ptr<Texture> blob_;  // the soft disc of blob shadows
-    uint32_t meshProgram_ = 0, uiProgram_ = 0, upscaleProgram_ = 0;
+    // By MeshVariant bits: with or without the cut-out of see-through pixels and the texture sample.
+    std::array<MeshProgram, 4> meshPrograms_;
+    UiProgram ui_;
+    uint32_t upscaleProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
     // The scene's target: multisampled renderbuffers resolved into a texture, or the texture itself.
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

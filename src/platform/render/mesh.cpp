@@ -12,15 +12,54 @@
 namespace quill::platform {
 
 glm::vec3 Mesh::BoundsMin() const {
+    if (released_) {
+        glm::vec3 m(1e30f);
+        for (const glm::vec3& p : outline_.positions) m = glm::min(m, p);
+        return outline_.positions.empty() ? glm::vec3(0.0f) : m;
+    }
     glm::vec3 m(1e30f);
     for (const auto& v : vertices) m = glm::min(m, v.position);
     return vertices.empty() ? glm::vec3(0.0f) : m;
 }
 
 glm::vec3 Mesh::BoundsMax() const {
+    if (released_) {
+        glm::vec3 m(-1e30f);
+        for (const glm::vec3& p : outline_.positions) m = glm::max(m, p);
+        return outline_.positions.empty() ? glm::vec3(0.0f) : m;
+    }
     glm::vec3 m(-1e30f);
     for (const auto& v : vertices) m = glm::max(m, v.position);
     return vertices.empty() ? glm::vec3(0.0f) : m;
+}
+
+MeshOutline Mesh::Outline() const {
+    if (released_) return outline_;
+    MeshOutline out;
+    out.positions.reserve(vertices.size());
+    for (const Vertex& v : vertices) out.positions.push_back(v.position);
+    out.indices.reserve(indices.size() / 3 * 3);
+    const size_t count = vertices.size();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= count || b >= count || c >= count) continue;
+        const glm::vec3 face = glm::cross(vertices[b].position - vertices[a].position,
+                                          vertices[c].position - vertices[a].position);
+        if (glm::dot(face, vertices[a].normal + vertices[b].normal + vertices[c].normal) < 0.0f)
+            std::swap(b, c);
+        out.indices.insert(out.indices.end(), {a, b, c});
+    }
+    return out;
+}
+
+void Mesh::ReleaseVertices() {
+    if (released_) return;
+    outline_ = Outline();
+    outline_.positions.shrink_to_fit();
+    outline_.indices.shrink_to_fit();
+    std::vector<Vertex>().swap(vertices);
+    std::vector<uint32_t>().swap(indices);
+    released_ = true;
 }
 
 namespace shapes {

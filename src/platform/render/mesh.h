@@ -11,6 +11,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/mesh_chunks.h"
+
 namespace quill::platform {
 
 struct Vertex {
@@ -20,17 +22,49 @@ struct Vertex {
     glm::vec4 color{1.0f};
 };
 
+// Positions and triangles only, each triangle wound so that cross(b - a, c - a) lies on the side its
+// vertex normals point to (a triangle whose normals sum to nothing keeps its winding).
+struct MeshOutline {
+    std::vector<glm::vec3> positions;
+    std::vector<uint32_t> indices;
+};
+
 struct Mesh {
     std::string name;
+    // Once uploaded, the renderer keeps these on the GPU only and leaves `outline` here (navigation
+    // and bounds read it), unless `keepVertices` asks for the full copy.
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
-    // Set by the renderer; bump `version` after editing so it uploads again.
-    mutable uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
-    mutable uint32_t uploadedVersion = 0;
+    // Bump after editing so the renderer uploads again; only a mesh that keeps its vertices can be edited
+    // after it is first drawn.
     uint32_t version = 1;
+    bool keepVertices = false;
+
+    // The positions and oriented triangles, from the full vertices while they are here.
+    MeshOutline Outline() const;
+    size_t VertexCount() const { return released_ ? outline_.positions.size() : vertices.size(); }
+    // True once the full vertices went to the GPU and only the outline stays.
+    bool Released() const { return released_; }
+    // Keeps the outline and frees the full vertices and indices.
+    void ReleaseVertices();
+
+    // What the renderer keeps of the mesh on the GPU, set at upload.
+    struct Gpu {
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        uint32_t uploadedVersion = 0;
+        glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+        // No vertex is see-through enough to be cut out, so its pixels can be depth-tested first.
+        bool solid = true;
+        std::vector<MeshChunk> chunks;
+    };
+    mutable Gpu gpu;
 
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
+
+private:
+    MeshOutline outline_;
+    bool released_ = false;
 };
 
 namespace shapes {

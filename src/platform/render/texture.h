@@ -28,6 +28,8 @@ struct Texture {
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t uploadedVersion = 0;
     mutable int uploadedWidth = 0, uploadedHeight = 0;
+    // Every pixel was fully opaque at the last full upload.
+    mutable bool uploadedOpaque = false;
     uint32_t version = 1;
     // Pixels changed since the last upload; while set (and the size is unchanged) only they are sent.
     mutable std::optional<Region> changed;

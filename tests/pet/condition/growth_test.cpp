@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "foundation/scene_changer.h"
@@ -116,6 +118,38 @@ TEST(Growth, FullGrownScaleIs1098) {
     auto game = GameBornAgo(dir, 200 * 86400);
     EXPECT_NEAR(Size::Inst()->GetScaleNum(), 1.098f, 1e-6f);
     EXPECT_NEAR(Size::Inst()->GetTransform().LocalScale().z, 1.098f, 1e-6f);
+}
+
+// Growing up changes the rabbit's proportions, not only its size: measured on the posed model, a baby's
+// head is larger for its body and its ears shorter than a grown rabbit's.
+TEST(Growth, ABabyHasABiggerHeadAndShorterEarsForItsBodyThanAnAdult) {
+    struct Measure {
+        float head, ears;  // head width and ear length, each over the body's length
+    };
+    auto measure = [](int64_t age) {
+        TempDir dir;
+        auto game = GameBornAgo(dir, age);
+        game->Step(3);
+        platform::Object& pet = Size::Inst()->GetObject();
+        auto at = [&](const char* node) {
+            platform::Object* o = pet.FindChild(node);
+            EXPECT_NE(o, nullptr) << node;
+            return o ? o->GetTransform().Position() : glm::vec3(0.0f);
+        };
+        auto widthOf = [&](const char* node) {
+            platform::Object* o = pet.FindChild(node);
+            return o ? glm::length(o->GetTransform().LocalToWorldMatrix() * glm::vec4(1, 0, 0, 0)) : 0.0f;
+        };
+        const float body = glm::distance(at("Tail"), at("Neck"));
+        const Measure m{widthOf("Head") / body, glm::distance(at("Ear_L"), at("Ear_L_Tip")) / body};
+        game->Quit();
+        return m;
+    };
+    const Measure baby = measure(0), child = measure(50 * 86'400), adult = measure(200 * 86'400);
+    EXPECT_GT(baby.head, child.head * 1.03f);
+    EXPECT_GT(child.head, adult.head * 1.03f);
+    EXPECT_LT(baby.ears, child.ears / 1.03f);
+    EXPECT_LT(child.ears, adult.ears / 1.03f);
 }
 
 // A clock set back before the birth: the rabbit counts as newborn rather than shrinking through zero, the

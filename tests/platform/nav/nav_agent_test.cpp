@@ -300,5 +300,38 @@ TEST(NavAgent, FollowsItsObjectWhenSomethingElseMovesIt) {
     EXPECT_GT(g.StepUntilAt({2, 0, 0}, 300), 0);
 }
 
+TEST(NavAgent, AWarpBeforeTheFirstBakeIsCarriedOutOnceTheMeshExists) {
+    for (bool updatePosition : {true, false}) {
+        SCOPED_TRACE(updatePosition);
+        NavGarden g;
+        g.surface->firstBakeDelayFrames = 2;
+        Object* pet = g.engine.Create("Pet");
+        pet->GetTransform().SetPosition({-2, 0, 0});
+        auto* agent = pet->AddComponent<NavAgent>();
+        agent->updatePosition = updatePosition;
+        g.engine.Step(1);
+        ASSERT_FALSE(g.surface->HasMesh());
+        EXPECT_FALSE(agent->Warp({1, 0, 1}));
+        EXPECT_FALSE(agent->isOnNavMesh());
+        g.engine.Step(3);
+        ASSERT_TRUE(g.surface->HasMesh());
+        EXPECT_TRUE(agent->isOnNavMesh());
+        EXPECT_LT(glm::distance(agent->nextPosition(), glm::vec3(1, 0, 1)), 1e-3f);
+        EXPECT_LT(glm::distance(pet->GetTransform().Position(),
+                                glm::vec3(updatePosition ? 1 : -2, 0, updatePosition ? 1 : 0)),
+                  1e-3f);
+    }
+    // Told where it is after the warp was asked, the agent stays there instead.
+    NavGarden g;
+    g.surface->firstBakeDelayFrames = 2;
+    Object* pet = g.engine.Create("Pet");
+    auto* agent = pet->AddComponent<NavAgent>();
+    g.engine.Step(1);
+    agent->Warp({1, 0, 1});
+    agent->SetNextPosition({-1, 0, -1});
+    g.engine.Step(3);
+    EXPECT_LT(glm::distance(agent->nextPosition(), glm::vec3(-1, 0, -1)), 1e-3f);
+}
+
 }  // namespace
 }  // namespace quill::platform

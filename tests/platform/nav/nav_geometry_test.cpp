@@ -68,6 +68,12 @@ TEST(NavGeometry, GroundFacesUpWhicheverWayItIsWound) {
         NavGeometry geometry;
         geometry.AddGround(*c.mesh, c.pose, 0);
         ASSERT_EQ(geometry.TriangleCount(), c.mesh->indices.size() / 3);
+        // Once drawn, a mesh keeps only its outline on the CPU; the ground baked from it is the same.
+        Mesh uploaded = *c.mesh;
+        uploaded.ReleaseVertices();
+        NavGeometry fromOutline;
+        fromOutline.AddGround(uploaded, c.pose, 0);
+        EXPECT_EQ(fromOutline, geometry);
         for (size_t t = 0; t < geometry.TriangleCount(); ++t) {
             auto at = [&](int k) {
                 const float* p = &geometry.vertices[geometry.triangles[t * 3 + k] * 3];

@@ -304,6 +304,32 @@ TEST(NavSurface, BakesOnItsFirstRunAndAnswersOnlyWhileEnabled) {
     EXPECT_TRUE(NavMesh::CalculatePath({-1, 0, 0}, {1, 0, 0}, path));
 }
 
+TEST(NavSurface, ADelayedFirstBakeWaitsItsFramesUnlessBakedSooner) {
+    struct Case {
+        const char* name;
+        int delay;
+        int bakeCalledInFrame;  // 0: no call
+        int meshFromFrame;
+    };
+    const Case cases[] = {
+        {"no delay", 0, 0, 1},
+        {"one frame", 1, 0, 2},
+        {"three frames", 3, 0, 4},
+        {"baked by a caller first", 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavGarden garden;
+        garden.surface->firstBakeDelayFrames = c.delay;
+        for (int frame = 1; frame <= 6; ++frame) {
+            garden.engine.Step(1);
+            if (frame == c.bakeCalledInFrame) garden.surface->Bake();
+            EXPECT_EQ(garden.surface->HasMesh(), frame >= c.meshFromFrame) << "frame " << frame;
+        }
+        EXPECT_EQ(garden.surface->BuildCount(), 1);
+    }
+}
+
 TEST(NavSurface, CollectsOnlyItsSubtreeWhenAskedTo) {
     NavGarden garden;
     Object* far = garden.engine.Create("FarLawn");

@@ -65,6 +65,24 @@ protected:
         return trace.events;
     }
 
+    // A tap on `left` by a mouse or a finger, `left` moving away (it is still watched, so it leaves) and
+    // then `right` coming under the resting pointer: the events of that last frame.
+    Events UnderRestingPointer(bool mouse) {
+        const glm::vec2 at = ScreenOf(left);
+        if (mouse) {
+            input().InjectPointerDown(at);
+            input().InjectPointerUp(at);
+        } else {
+            input().InjectFingerDown(1, at);
+            input().InjectFingerUp(1, at);
+        }
+        EXPECT_EQ(Frame(), (Events{"left.enter", "left.down", "left.up", "left.click"}));
+        left->GetTransform().SetLocalPosition({-1.5f, 10, 0});
+        EXPECT_EQ(Frame(), (Events{"left.exit"}));
+        right->GetTransform().SetLocalPosition({-1.5f, 0, 0});
+        return Frame();
+    }
+
     Trace trace;  // outlives the engine: hooks may write to it while it is torn down
     Engine e;
     ColliderPointerSystem& system = e.app.ColliderPointers();  // the one the frame loop runs
@@ -80,6 +98,14 @@ TEST_F(ColliderPointerTest, ATapWithinOneFrameEntersPressesAndClicks) {
     EXPECT_EQ(system.Hovered(), left);
     EXPECT_EQ(system.Pressed(), nullptr);
     EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(ColliderPointerTest, OnlyAMouseHoversWhatComesUnderAPointerAtRest) {
+    EXPECT_EQ(UnderRestingPointer(/*mouse=*/false), Events{});
+}
+
+TEST_F(ColliderPointerTest, AMouseAtRestHoversWhatComesUnderIt) {
+    EXPECT_EQ(UnderRestingPointer(/*mouse=*/true), Events{"right.enter"});
 }
 
 TEST_F(ColliderPointerTest, PressDragAndReleaseFollowThePointer) {

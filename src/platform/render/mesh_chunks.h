@@ -1,0 +1,34 @@
+// Spatial chunks of a large mesh, so the renderer can leave out the parts the camera does not see.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace quill::platform {
+
+struct Mesh;
+
+struct MeshChunk {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+};
+
+struct ChunkedIndices {
+    std::vector<uint32_t> indices;  // the mesh's triangles, reordered so each chunk is one range
+    std::vector<MeshChunk> chunks;  // in index order; one chunk for a small mesh
+};
+
+// Sorts the triangles of `mesh` into a grid over its two widest axes (by centroid), with cells of about
+// `trianglesPerChunk` triangles, and gives each cell its range and bounds. Meshes with fewer triangles
+// stay one chunk.
+ChunkedIndices SplitIntoChunks(const Mesh& mesh, uint32_t trianglesPerChunk = 2048);
+
+// True when the box (in model space) lies wholly outside one of the clip planes of `modelViewProj`.
+bool BoxOutsideFrustum(const glm::mat4& modelViewProj, const glm::vec3& boundsMin,
+                       const glm::vec3& boundsMax);
+
+}  // namespace quill::platform

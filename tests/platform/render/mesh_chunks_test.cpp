@@ -1,0 +1,94 @@
+// Chunks of large meshes: every triangle kept once, bounds that hold their triangles, and the view test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_chunks.h"
+
+namespace quill::platform {
+namespace {
+
+// A field of `count` small triangles in rows over x in [0, width) and z in [0, depth).
+Mesh Field(int count, float width, float depth) {
+    Mesh mesh;
+    const int columns = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(count) * width / depth)));
+    for (int i = 0; i < count; ++i) {
+        const float x = width * static_cast<float>(i % columns) / static_cast<float>(columns);
+        const float z =
+            depth * static_cast<float>(i / columns) / static_cast<float>((count + columns - 1) / columns);
+        const auto base = static_cast<uint32_t>(mesh.vertices.size());
+        mesh.vertices.push_back({{x, 0.0f, z}});
+        mesh.vertices.push_back({{x + 0.01f, 0.0f, z}});
+        mesh.vertices.push_back({{x, 0.05f, z + 0.01f}});
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
+    }
+    return mesh;
+}
+
+std::vector<std::array<uint32_t, 3>> Triangles(const std::vector<uint32_t>& indices) {
+    std::vector<std::array<uint32_t, 3>> out;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        out.push_back({indices[i], indices[i + 1], indices[i + 2]});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(MeshChunks, EveryTriangleLandsInExactlyOneChunkThatBoundsIt) {
+    struct Case {
+        int triangles;
+        float width, depth;
+        size_t minChunks, maxChunks;
+    };
+    const Case cases[] = {
+        {100, 1.0f, 1.0f, 1, 1},       // small: one chunk, as it was
+        {40000, 6.0f, 6.0f, 16, 24},   // a square field
+        {40000, 12.0f, 1.0f, 12, 24},  // a long strip: cells along its length
+    };
+    for (const Case& c : cases) {
+        const Mesh mesh = Field(c.triangles, c.width, c.depth);
+        const ChunkedIndices chunked = SplitIntoChunks(mesh, 2048);
+        SCOPED_TRACE(c.triangles);
+        EXPECT_GE(chunked.chunks.size(), c.minChunks);
+        EXPECT_LE(chunked.chunks.size(), c.maxChunks);
+        EXPECT_EQ(Triangles(chunked.indices), Triangles(mesh.indices));
+        uint32_t next = 0;
+        for (const MeshChunk& chunk : chunked.chunks) {
+            EXPECT_EQ(chunk.firstIndex, next);  // ranges follow each other without gaps
+            next += chunk.indexCount;
+            for (uint32_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; ++i) {
+                const glm::vec3 p = mesh.vertices[chunked.indices[i]].position;
+                EXPECT_TRUE(glm::all(glm::lessThanEqual(chunk.boundsMin, p)) &&
+                            glm::all(glm::lessThanEqual(p, chunk.boundsMax)));
+            }
+        }
+        EXPECT_EQ(next, chunked.indices.size());
+    }
+    // Below the size worth splitting, the order is kept too.
+    const Mesh small = Field(100, 1.0f, 1.0f);
+    EXPECT_EQ(SplitIntoChunks(small).indices, small.indices);
+}
+
+TEST(MeshChunks, BoxesOutsideTheViewAreToldApart) {
+    // A camera at the origin looking down -Z with a 60 degree field of view.
+    const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 50.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 min, max;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"ahead", {-0.5f, -0.5f, -6.0f}, {0.5f, 0.5f, -5.0f}, false},
+        {"behind", {-0.5f, -0.5f, 4.0f}, {0.5f, 0.5f, 5.0f}, true},
+        {"far to the left", {-20.0f, -0.5f, -6.0f}, {-10.0f, 0.5f, -5.0f}, true},
+        {"beyond the far plane", {-0.5f, -0.5f, -70.0f}, {0.5f, 0.5f, -60.0f}, true},
+        {"across the left edge", {-10.0f, -0.5f, -6.0f}, {-3.0f, 0.5f, -5.0f}, false},
+        {"around the eye", {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoxOutsideFrustum(viewProj, c.min, c.max), c.outside) << c.what;
+}
+
+}  // namespace
+}  // namespace quill::platform

@@ -1,0 +1,61 @@
+// What a mesh keeps on the CPU once its vertices are on the GPU.
+#include "platform/render/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace quill::platform {
+namespace {
+
+TEST(Mesh, ReleasedVerticesLeaveTheOutlineAndBounds) {
+    auto box = shapes::Box({2.0f, 1.0f, 4.0f});
+    const glm::vec3 lo = box->BoundsMin(), hi = box->BoundsMax();
+    const MeshOutline before = box->Outline();
+    const size_t vertexCount = box->vertices.size();
+
+    box->ReleaseVertices();
+    EXPECT_TRUE(box->Released());
+    EXPECT_TRUE(box->vertices.empty());
+    EXPECT_TRUE(box->indices.empty());
+    EXPECT_EQ(box->vertices.capacity(), 0u);
+    EXPECT_EQ(box->VertexCount(), vertexCount);
+    EXPECT_EQ(box->BoundsMin(), lo);
+    EXPECT_EQ(box->BoundsMax(), hi);
+    const MeshOutline after = box->Outline();
+    EXPECT_EQ(after.positions, before.positions);
+    EXPECT_EQ(after.indices, before.indices);
+    box->ReleaseVertices();  // a second release keeps what the first left
+    EXPECT_EQ(box->Outline().positions, before.positions);
+}
+
+// The outline's triangles face where their vertex normals point, so navigation needs no normals.
+TEST(Mesh, OutlineWindsTrianglesTowardsTheirNormals) {
+    struct Case {
+        const char* name;
+        glm::vec3 normal;
+        std::vector<uint32_t> indices;
+        std::vector<uint32_t> expected;
+    };
+    // Vertices 0, 1, 2 on the XZ plane; 0 -> 2 -> 1 is counter-clockwise seen from +Y.
+    const Case cases[] = {
+        {"wound towards the normals", {0, 1, 0}, {0, 2, 1}, {0, 2, 1}},
+        {"wound against the normals", {0, 1, 0}, {0, 1, 2}, {0, 2, 1}},
+        {"normals pointing down", {0, -1, 0}, {0, 2, 1}, {0, 1, 2}},
+        {"no normals keeps the winding", {0, 0, 0}, {0, 1, 2}, {0, 1, 2}},
+        {"an index past the vertices drops its triangle", {0, 1, 0}, {0, 2, 1, 0, 1, 7}, {0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh;
+        for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)})
+            mesh.vertices.push_back({p, c.normal, {0, 0}, glm::vec4(1)});
+        mesh.indices = c.indices;
+        EXPECT_EQ(mesh.Outline().indices, c.expected);
+        mesh.ReleaseVertices();
+        EXPECT_EQ(mesh.Outline().indices, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace quill::platform
