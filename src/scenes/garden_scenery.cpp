@@ -63,6 +63,13 @@ std::shared_ptr<Material> VertexColored(const std::string& name) {
     return m;
 }
 
+// For meshes made only of closed shapes (spheres, lumps): their far sides are left out.
+std::shared_ptr<Material> ClosedVertexColored(const std::string& name) {
+    auto m = VertexColored(name);
+    m->cullBackFaces = true;
+    return m;
+}
+
 Object* MeshObject(SceneManager& scenes, const std::string& name, Object* parent, std::shared_ptr<Mesh> mesh,
                    std::shared_ptr<Material> material) {
     Object* o = scenes.CreateObject(name, parent);
@@ -131,8 +138,8 @@ std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
     return mesh;
 }
 
-// Metres from the default camera's foot beyond which grass is drawn with fewer blades.
-constexpr float FarGrass = 2.8f;
+// Metres from the default camera's foot beyond which grass tufts are drawn with fewer, wider blades.
+constexpr float FarGrass = 2.8f, FarthestGrass = 3.8f;
 
 std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
     auto mesh = std::make_shared<Mesh>();
@@ -147,8 +154,9 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
         glm::vec4 tint = Mix(Color::Hex(0x5d9e48), Color::Hex(0x9bd47a), u(rng));
         const float fromCamera = glm::distance(glm::vec2(at.x, at.z), foot);
         // Far tufts are a few pixels tall: two wider blades cover what four or five thin ones would.
-        const bool far = fromCamera > FarGrass;
-        const int blades = far ? 2 : 3 + static_cast<int>(u(rng) * 3);
+        const bool far = fromCamera > FarGrass, farthest = fromCamera > FarthestGrass;
+        const int blades = farthest ? 1 : far ? 2 : 3 + static_cast<int>(u(rng) * 3);
+        const float widen = farthest ? 1.8f : far ? 1.4f : 1.0f;
         // Within a metre of the camera tufts thin out and shorten; right under it there are none.
         const float near = std::clamp(fromCamera / 1.0f, 0.0f, 1.0f);
         if (u(rng) > near * near) continue;
@@ -159,7 +167,7 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
                 glm::translate(glm::mat4(1), at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.03f);
             m = glm::rotate(m, u(rng) * glm::two_pi<float>(), {0, 1, 0});
             m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
-            m = glm::scale(m, {far ? 1.4f : 1.0f, h, far ? 1.4f : 1.0f});
+            m = glm::scale(m, {widen, h, widen});
             shapes::Append(*mesh, *blade, m, tint);
         }
     }
@@ -224,13 +232,40 @@ std::shared_ptr<Mesh> RockMesh(const glm::vec3& size, uint32_t seed) {
 }
 
 void BuildRock(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
-    MeshObject(scenes, "Mesh", o, RockMesh(p.size, seed), VertexColored("Rock"));
+    MeshObject(scenes, "Mesh", o, RockMesh(p.size, seed), ClosedVertexColored("Rock"));
     auto* c = o->AddComponent<platform::BoxCollider>();
     c->center = {0, p.size.y * 0.5f, 0};
     c->size = p.size;
 }
 
-void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
+// Orders a mesh's triangles nearest first as seen from `eye` (in the mesh's space): drawn in that order, a
+// crown of overlapping blobs hides its own inner and far sides before they are shaded.
+void SortTrianglesFrom(Mesh& mesh, glm::vec3 eye) {
+    std::vector<std::pair<float, size_t>> order;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 centre =
+            (mesh.vertices[mesh.indices[t]].position + mesh.vertices[mesh.indices[t + 1]].position +
+             mesh.vertices[mesh.indices[t + 2]].position) /
+            3.0f;
+        order.emplace_back(glm::distance(centre, eye), t);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<uint32_t> sorted;
+    sorted.reserve(mesh.indices.size());
+    for (const auto& [distance, t] : order)
+        sorted.insert(sorted.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+    mesh.indices = std::move(sorted);
+    ++mesh.version;
+}
+
+// Where a prop's own coordinates sit in the garden.
+glm::mat4 PropMatrix(const GardenProp& p) {
+    return glm::rotate(glm::translate(glm::mat4(1), p.position), glm::radians(p.rotationY), {0, 1, 0});
+}
+
+// `eye`: the default camera's place, in the garden.
+void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed, glm::vec3 eye) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Tree";
     const float trunkH = p.size.y * 0.45f, trunkR = p.size.x * 0.09f;
@@ -243,7 +278,7 @@ void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
                    V4(Color::Hex(0x8a6242)));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    auto blob = shapes::Sphere(1.0f, 10, 14);
+    auto blob = shapes::Sphere(1.0f, 8, 12);
     const glm::vec3 crown(0, trunkH + p.size.y * 0.25f, 0);
     for (int i = 0; i < 9; ++i) {
         float a = glm::two_pi<float>() * i / 9.0f + u(rng);
@@ -259,7 +294,9 @@ void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
         }
         shapes::Append(*mesh, *part, glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(s)));
     }
-    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Tree"));
+    // The crown fills a good part of the screen from the rabbit's side: most of it is hidden by its front.
+    SortTrianglesFrom(*mesh, glm::vec3(glm::inverse(PropMatrix(p)) * glm::vec4(eye, 1.0f)));
+    MeshObject(scenes, "Mesh", o, mesh, ClosedVertexColored("Tree"));
     auto* c = o->AddComponent<platform::CapsuleCollider>();
     c->center = {0, trunkH * 0.5f, 0};
     c->radius = trunkR * 1.2f;
@@ -358,7 +395,7 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
         block->radius = scale.x;
         block->height = p.size.y;
     }
-    MeshObject(scenes, "Mesh", o, mesh, VertexColored("Hedge"));
+    MeshObject(scenes, "Mesh", o, mesh, ClosedVertexColored("Hedge"));
 }
 
 void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p) {
@@ -439,11 +476,6 @@ void AppendFan(Mesh& into, const glm::mat4& m, glm::vec3 centre, const std::vect
     for (uint32_t i = 0; i + (closed ? 0 : 1) < n; ++i)
         into.indices.insert(into.indices.end(), {base, base + 1 + (i + 1) % n, base + 1 + i});
     ++into.version;
-}
-
-// Where a prop's own coordinates sit in the garden.
-glm::mat4 PropMatrix(const GardenProp& p) {
-    return glm::rotate(glm::translate(glm::mat4(1), p.position), glm::radians(p.rotationY), {0, 1, 0});
 }
 
 // An old wooden gate between two stout posts: weathered planks on two rails and a diagonal brace, a little
@@ -715,7 +747,12 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     skyMaterial->receivesFog = false;
     MeshObject(scenes, "Sky", root, SkyMesh(l), skyMaterial);
 
-    if (l.clouds > 0) MeshObject(scenes, "Clouds", root, CloudMesh(l), skyMaterial);
+    if (l.clouds > 0) {
+        auto cloudMaterial = ClosedVertexColored("Clouds");
+        cloudMaterial->unlit = true;
+        cloudMaterial->receivesFog = false;
+        MeshObject(scenes, "Clouds", root, CloudMesh(l), cloudMaterial);
+    }
 
     std::mt19937 rng(l.seed);
     Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
@@ -751,7 +788,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         if (p.kind == "rock") {
             BuildRock(scenes, o, p, seed);
         } else if (p.kind == "tree") {
-            BuildTree(scenes, o, p, seed);
+            BuildTree(scenes, o, p, seed, l.cameraPosition);
         } else if (p.kind == "hutch") {
             BuildHutch(scenes, o, p);
         } else if (p.kind == "hedge") {

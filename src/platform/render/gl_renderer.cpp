@@ -630,6 +630,11 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
             glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
         }
         const MeshProgram* current = &meshPrograms_.back();
+        bool cullingFaces = false;
+        glDisable(GL_CULL_FACE);
+        // The world is left-handed: a triangle counter-clockwise from outside turns clockwise on screen.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
 
         // `culled`: chunks outside the view are left out (meshes; sprites and particles are drawn whole).
         auto drawOne = [&](Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint, bool solid,
@@ -653,6 +658,11 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
             glUniform1f(p.unlit, mat && mat->unlit ? 1.0f : 0.0f);
             glUniform1f(p.rim, mat ? mat->rimLight : 0.0f);
             glUniform1f(p.fog, env.fog && (!mat || mat->receivesFog) ? 1.0f : 0.0f);
+            const bool cull = mat && mat->cullBackFaces;
+            if (cull != cullingFaces) {
+                cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+                cullingFaces = cull;
+            }
             const glm::mat4 modelViewProj = viewProj * model;
             DrawMesh(mesh, culled ? &modelViewProj : nullptr);
         };
@@ -701,6 +711,9 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         for (const Opaque& o : opaque) {
             drawOne(*o.renderer->mesh, o.model, o.renderer->material.get(), Color::White(), true, true);
         }
+        // Only closed shapes are culled; everything after them is seen from both sides.
+        glDisable(GL_CULL_FACE);
+        cullingFaces = false;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

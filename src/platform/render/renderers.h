@@ -21,6 +21,9 @@ struct Material {
     float rimLight = 0.0f;             // soft edge brightening (fur)
     bool transparent = false;          // drawn after opaque objects, back to front
     bool receivesFog = true;           // off for the sky, which is the horizon fog fades into
+    // Closed shapes wound counter-clockwise from outside: their inner faces are never seen, so they are
+    // not drawn (half the pixels of a crown of leafy blobs).
+    bool cullBackFaces = false;
 
     static std::shared_ptr<Material> Colored(Color color, std::string name = {});
 };
