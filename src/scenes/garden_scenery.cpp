@@ -530,7 +530,8 @@ void BuildStones(Mesh& lawn, const GardenProp& p, uint32_t seed) {
         const glm::vec3 at(std::sin(t * glm::pi<float>() * 1.2f) * p.size.x * 0.5f, 0.001f,
                            (t - 0.5f) * p.size.z);
         const float w = p.size.x * (0.85f + 0.3f * u(rng));
-        auto stone = Dome({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 2, 8);
+        // Seen up close from the feeding camera: round enough not to show corners.
+        auto stone = Dome({w * 0.5f, p.size.y, w * (0.36f + 0.1f * u(rng))}, 2, 14);
         for (auto& v : stone->vertices) {
             const float n = Noise(v.position.x * 40 + i * 7.0f, v.position.z * 40, seed);
             v.color = Mix(Color::Hex(0xa8a294), Color::Hex(0xcfc8b8), n * 0.8f + 0.2f * v.normal.y);
