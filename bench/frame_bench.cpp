@@ -1,8 +1,10 @@
 // Frame cost of the garden through the real renderer (Mesa llvmpipe via SDL's offscreen driver when no
 // display is set): mean and 95th percentile of the scene pass and of the UI pass, at the default 540 x 960
-// window.
+// window. The garden as it stood before the art pass (its layout kept beside this file, without blob
+// shadows) runs next to today's, in the same process, so the two means compare directly.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <numeric>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/gl_renderer.h"
 #include "scenes/game_scenes.h"
+#include "scenes/garden_layout.h"
 
 namespace {
 
@@ -30,11 +33,16 @@ double Mean(const std::vector<double>& v) {
 }
 
 void BM_GardenFrame(benchmark::State& state) {
+    const bool before = state.range(0) == 0;
+    state.SetLabel(before ? "garden before the art pass" : "garden today");
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     DriverOptions options;
     options.clockStart = 1'800'000'000;
     options.randomSeed = 1;
-    FrameDriver driver(options, [](SceneManager& s) { quill::RegisterGameScenes(s); });
+    const std::filesystem::path layout =
+        before ? std::filesystem::path(QUILL_BENCH_DIR) / "garden_before_art_pass.json"
+               : quill::DefaultGardenLayoutPath();
+    FrameDriver driver(options, [layout](SceneManager& s) { quill::RegisterGameScenes(s, layout); });
     WindowOptions window;
     window.hidden = true;
     std::string error;
@@ -55,6 +63,7 @@ void BM_GardenFrame(benchmark::State& state) {
         ui.push_back(f.uiMilliseconds);
         total.push_back(f.sceneMilliseconds + f.uiMilliseconds);
     }
+    state.counters["frame_ms_mean"] = Mean(total);
     state.counters["scene_ms_mean"] = Mean(scene);
     state.counters["scene_ms_p95"] = Percentile(scene, 0.95);
     state.counters["ui_ms_mean"] = Mean(ui);
@@ -63,6 +72,6 @@ void BM_GardenFrame(benchmark::State& state) {
     state.counters["fps_at_p95"] = 1000.0 / std::max(Percentile(total, 0.95), 1e-3);
     driver.Quit();
 }
-BENCHMARK(BM_GardenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GardenFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

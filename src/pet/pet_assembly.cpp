@@ -231,6 +231,16 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
     for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
         (UnderEye(&r->GetObject()) ? body->eyeMeshRenderer : body->skinnedMeshRenderer).push_back(r);
     }
+    // Ground contact: a soft shadow that follows the torso (lying, standing and hopping move it) and grows
+    // with the rabbit, since it sits under the scaled model.
+    if (layout.shadowOpacity > 0.0f) {
+        Object* torso = model->FindChild("Body");
+        auto* shadow = (torso ? torso : model)->AddComponent<platform::BlobShadow>();
+        shadow->size = {0.3f, 0.42f};
+        shadow->center = {0.0f, 0.0f, 0.04f};
+        shadow->opacity = layout.shadowOpacity;
+        shadow->groundHeight = layout.startPositions.front().y;
+    }
     body->foodPosition = model->FindChild("FoodPoint");
     body->cameraLookPosition = model->FindChild("CameraLookPoint");
     body->wearingBowTie = BuildWearable<PetBowTie>(scenes, model->FindChild("BowTieAnchor"), "bow_tie");

@@ -56,8 +56,8 @@ constexpr Feature ThreeMatchFeatures[] = {
     {"Music", AssembleThreeMatchMusic},
 };
 
-void BuildGarden(SceneManager& scenes) {
-    GardenLayoutResult loaded = LoadGardenLayout(DefaultGardenLayoutPath());
+void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {
+    GardenLayoutResult loaded = LoadGardenLayout(layoutPath);
     if (loaded.error) platform::log::Error("Garden layout: {}; using the built-in layout", *loaded.error);
     SceneAssembly assembly(scenes, &loaded.layout);
     AssembleFeatures(assembly, GardenFeatures);
@@ -71,8 +71,12 @@ void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features)
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
+    RegisterGameScenes(scenes, DefaultGardenLayoutPath());
+}
+
+void RegisterGameScenes(SceneManager& scenes, std::filesystem::path gardenLayout) {
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::Garden)),
-                         [&scenes](Scene&) { BuildGarden(scenes); });
+                         [&scenes, gardenLayout](Scene&) { BuildGarden(scenes, gardenLayout); });
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::Puzzle)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes, PuzzleFeatures); });
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::ThreeMatch)),

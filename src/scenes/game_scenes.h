@@ -1,6 +1,8 @@
 // Registration of the game's scenes (Garden, Puzzle, ThreeMatch) with the scene manager.
 #pragma once
 
+#include <filesystem>
+
 namespace quill::platform {
 class SceneManager;
 }  // namespace quill::platform
@@ -8,5 +10,7 @@ class SceneManager;
 namespace quill {
 
 void RegisterGameScenes(platform::SceneManager& scenes);
+// The same with the garden laid out by another layout file (benchmarks compare gardens side by side).
+void RegisterGameScenes(platform::SceneManager& scenes, std::filesystem::path gardenLayout);
 
 }  // namespace quill

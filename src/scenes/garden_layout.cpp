@@ -91,6 +91,8 @@ GardenLayout Parse(const json& root) {
         Optional(*g, "grassTufts", "ground", tufts, Count(20000));
         Optional(*g, "flowerPatches", "ground", patches, Count(1000));
         Optional(*g, "seed", "ground", seed, Count(4294967295.0));
+        Optional(*g, "flatRadius", "ground", l.flatRadius, Number({0.0, 30.0}));
+        if (l.flatRadius >= l.groundRadius) Fail("ground.flatRadius", "must be inside the radius");
         l.grassTufts = static_cast<int>(tufts);
         l.flowerPatches = static_cast<int>(patches);
         l.seed = static_cast<uint32_t>(seed);
@@ -99,6 +101,9 @@ GardenLayout Parse(const json& root) {
         Optional(*s, "zenith", "sky", l.skyZenith, Hex);
         Optional(*s, "horizon", "sky", l.skyHorizon, Hex);
         Optional(*s, "radius", "sky", l.skyRadius, Number({1.0, 1000.0}));
+        double clouds = l.clouds;
+        Optional(*s, "clouds", "sky", clouds, Count(64));
+        l.clouds = static_cast<int>(clouds);
     }
     if (auto li = root.find("lighting"); li != root.end()) {
         Optional(*li, "direction", "lighting", l.lightDirection, Vec3({-1.0, 1.0}));
@@ -109,6 +114,7 @@ GardenLayout Parse(const json& root) {
         Optional(*li, "fog", "lighting", l.fogColor, Hex);
         Optional(*li, "fogStart", "lighting", l.fogStart, Number({0.0, 1000.0}));
         Optional(*li, "fogEnd", "lighting", l.fogEnd, Number({0.0, 1000.0}));
+        Optional(*li, "shadowOpacity", "lighting", l.shadowOpacity, Number({0.0, 1.0}));
     }
     if (auto c = root.find("camera"); c != root.end()) {
         Optional(*c, "position", "camera", l.cameraPosition, Vec3(Metres));
@@ -132,7 +138,8 @@ GardenLayout Parse(const json& root) {
             auto kind = o.find("kind");
             if (kind == o.end() || !kind->is_string()) Fail(path + ".kind", "missing");
             prop.kind = kind->get<std::string>();
-            static const char* kKinds[] = {"rock", "tree", "hutch", "hedge", "fence"};
+            static const char* kKinds[] = {"rock", "tree",   "hutch",  "hedge",    "fence",
+                                           "gate", "stones", "clover", "flowerbed"};
             if (std::find(std::begin(kKinds), std::end(kKinds), prop.kind) == std::end(kKinds)) {
                 Fail(path + ".kind", "unknown kind \"" + prop.kind + "\"");
             }

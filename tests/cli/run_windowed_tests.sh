@@ -18,11 +18,11 @@ if ! "$bin" --headless --seed 1 --script "$work/opening.script" --data-dir "$wor
 fi
 echo "ok   opening played through"
 
-# Sky at the top, the cream face of the feed button, the cream header; after a tap on the feed button the
+# Sky at the top right, the cream face of the feed button, the cream header; after a tap on the feed button the
 # rabbit is fed: the header hides and the world shows where it was.
 cat >"$work/smoke.script" <<'SCRIPT'
 frames 40
-expect-color 10 10 170 212 241 40
+expect-color 1060 20 170 212 241 40
 expect-color 350 1650 255 250 245 24
 expect-color 150 150 249 245 228 24
 screenshot SHOT_BEFORE

@@ -1,10 +1,21 @@
 // The garden layout file: the shipped one reads cleanly and builds a garden; bad files name their fault.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iostream>
+
+#include <glm/trigonometric.hpp>
+
+#include "platform/nav/nav_path.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "progression/build_navmesh.h"
+#include "scenes/game_scenes.h"
 #include "scenes/garden_layout.h"
 #include "test_support.h"
 
@@ -92,6 +103,106 @@ TEST(GardenScene, HasACameraAndObstaclesThatRaysHit) {
         EXPECT_NE(o->GetComponent<platform::Collider>(), nullptr) << name;
     }
     game->Quit();
+}
+
+// Everything that stands in the garden touches the ground: the standing props share one soft shadow mesh
+// that lies on the lawn, darkest under each prop and fading out at its rim, and the rabbit has a shadow of
+// its own that follows it. A layout without shadows gets none.
+TEST(GardenScene, StandingPropsAndTheRabbitCastShadowsOnTheGround) {
+    const std::filesystem::path before =
+        std::filesystem::path(QUILL_ASSET_DIR).parent_path() / "bench" / "garden_before_art_pass.json";
+    for (const std::filesystem::path& layoutPath : {DefaultGardenLayoutPath(), before}) {
+        SCOPED_TRACE(layoutPath.string());
+        const GardenLayout layout = LoadGardenLayout(layoutPath).layout;
+        auto game = std::make_unique<platform::FrameDriver>(
+            testing::GameOptions(),
+            [layoutPath](platform::SceneManager& s) { RegisterGameScenes(s, layoutPath); });
+        ASSERT_TRUE(game->Start("Garden"));
+        game->Step(1);
+        auto& scenes = game->GetWorld().Scenes();
+        platform::Object* shadows = scenes.FindObject("GroundShadows");
+        const size_t rabbitShadows = scenes.FindComponents<platform::BlobShadow>().size();
+        if (layout.shadowOpacity <= 0.0f) {
+            EXPECT_EQ(shadows, nullptr);
+            EXPECT_EQ(rabbitShadows, 0u);
+            game->Quit();
+            continue;
+        }
+        EXPECT_EQ(rabbitShadows, 1u);
+        ASSERT_NE(shadows, nullptr);
+        auto* renderer = shadows->GetComponent<platform::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh && renderer->material);
+        EXPECT_TRUE(renderer->material->transparent);
+        const auto& vertices = renderer->mesh->vertices;
+        platform::Object* groundObject = scenes.FindObject("Ground");
+        ASSERT_NE(groundObject, nullptr);
+        const platform::Mesh& ground = *groundObject->GetComponent<platform::MeshRenderer>()->mesh;
+        for (const GardenProp& p : layout.objects) {
+            const bool stands = p.kind == "rock" || p.kind == "tree" || p.kind == "hutch" ||
+                                p.kind == "gate" || p.kind == "flowerbed";
+            if (!stands) continue;
+            SCOPED_TRACE(p.name);
+            // The darkest point lies right under the prop, a hair above the lawn; the rim is clear.
+            float darkest = 0.0f, rimAlpha = 1.0f, height = 1.0f;
+            for (const platform::Vertex& v : vertices) {
+                const float d = glm::distance(glm::vec2(v.position.x, v.position.z),
+                                              glm::vec2(p.position.x, p.position.z));
+                if (d < 1e-3f && v.color.a > darkest) {
+                    darkest = v.color.a;
+                    height = v.position.y;
+                }
+                if (d < std::max(p.size.x, p.size.z)) rimAlpha = std::min(rimAlpha, v.color.a);
+            }
+            EXPECT_GT(darkest, 0.5f * layout.shadowOpacity);
+            EXPECT_LE(darkest, layout.shadowOpacity);
+            // The lawn's own height there: its nearest vertex.
+            float lawn = 0.0f, nearest = 1e9f;
+            for (const platform::Vertex& g : ground.vertices) {
+                const float d = glm::distance(glm::vec2(g.position.x, g.position.z),
+                                              glm::vec2(p.position.x, p.position.z));
+                if (d < nearest) nearest = d, lawn = g.position.y;
+            }
+            EXPECT_GT(height, lawn);
+            EXPECT_LT(height, lawn + 0.02f);
+            EXPECT_LT(rimAlpha, 0.05f);
+        }
+        game->Quit();
+    }
+}
+
+// How often a walk's destination (1.5 to 4 m from a start place, any direction) can be reached, in a garden
+// built from `layout`: the share of a fixed grid of destinations with a complete path.
+double ReachableWalkShare(const std::filesystem::path& layout) {
+    auto game = std::make_unique<platform::FrameDriver>(
+        testing::GameOptions(), [layout](platform::SceneManager& s) { RegisterGameScenes(s, layout); });
+    EXPECT_TRUE(game->Start("Garden"));
+    game->Step(1);
+    BuildNavmesh::Inst()->Bake();
+    const GardenLayout shape = LoadGardenLayout(layout).layout;
+    int reached = 0, asked = 0;
+    platform::NavPath path;
+    for (const glm::vec3& start : shape.startPositions) {
+        for (int degrees = -180; degrees < 180; degrees += 15) {
+            for (float distance = 1.5f; distance <= 4.0f; distance += 0.25f) {
+                const float a = glm::radians(static_cast<float>(degrees));
+                const glm::vec3 to = start + distance * glm::vec3(std::sin(a), 0.0f, std::cos(a));
+                ++asked;
+                reached += platform::NavMesh::CalculatePath(start, to, path) &&
+                           path.status == platform::NavPathStatus::PathComplete;
+            }
+        }
+    }
+    game->Quit();
+    return static_cast<double>(reached) / asked;
+}
+
+TEST(GardenLayout, MostWalksLandOnTheLawnAndMoreThanInTheOldGarden) {
+    const double today = ReachableWalkShare(DefaultGardenLayoutPath());
+    const double before = ReachableWalkShare(std::filesystem::path(QUILL_ASSET_DIR).parent_path() / "bench" /
+                                             "garden_before_art_pass.json");
+    std::cout << "reachable walk destinations: " << today << " (the old garden: " << before << ")\n";
+    EXPECT_GT(today, before);
+    EXPECT_GT(today, 0.7);
 }
 
 }  // namespace

@@ -555,7 +555,9 @@ Asset BuildRabbitGeometry() {
     };
     anchor("BowTieAnchor", Joint::Neck, {0.0f, 0.132f, 0.093f});
     anchor("RingAnchor", Joint::FrontPaw_L, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, 0.009f, -0.001f));
-    asset.AddNode("CameraLookPoint", root, {0.0f, 0.1f, 0.02f});
+    // Above the head: the camera aims a little over the rabbit, so the rabbit sits in the lower half of the
+    // picture with the garden behind it.
+    asset.AddNode("CameraLookPoint", root, {0.0f, 0.25f, 0.03f});
     asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.25f});
     return asset;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -270,6 +271,21 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                        {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0}, glm::vec4(1)},
                        {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 0}, glm::vec4(1)}};
     quad_->indices = {0, 1, 2, 0, 2, 3};
+    // Blob shadows: an even core that fades smoothly to nothing at the rim.
+    constexpr int BlobSize = 64;
+    blob_ = Texture::Solid(BlobSize, BlobSize, 255, 255, 255, 0);
+    blob_->name = "blob-shadow";
+    for (int y = 0; y < BlobSize; ++y) {
+        for (int x = 0; x < BlobSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / BlobSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / BlobSize * 2.0f - 1.0f;
+            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
+            const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
+            const float a = t * t * (3.0f - 2.0f * t);
+            blob_->rgba[(static_cast<size_t>(y) * BlobSize + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+        }
+    }
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
@@ -586,6 +602,7 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     auto meshes = scenes.FindComponents<MeshRenderer>();
     auto sprites = scenes.FindComponents<SpriteRenderer>();
     auto particles = scenes.FindComponents<ParticleSystem>();
+    auto shadows = scenes.FindComponents<BlobShadow>();
     float aspect = static_cast<float>(width) / static_cast<float>(height);
 
     glActiveTexture(GL_TEXTURE0);
@@ -687,6 +704,27 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        // Blob shadows lie on the ground just above it, before anything see-through is blended over them.
+        Material shadowMat;
+        shadowMat.unlit = true;
+        shadowMat.texture = blob_;
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        for (BlobShadow* b : shadows) {
+            if (!b->IsActiveAndEnabled() || !(cam->cullingMask & (1u << b->GetObject().Layer()))) continue;
+            const Transform& t = b->GetTransform();
+            const glm::vec3 at = t.TransformPoint(b->center);
+            const glm::vec3 scale = t.LossyScale();
+            glm::vec3 forward = t.Forward();
+            forward.y = 0.0f;
+            const float yaw = glm::length(forward) > 1e-4f ? std::atan2(forward.x, forward.z) : 0.0f;
+            glm::mat4 model = glm::translate(glm::mat4(1), {at.x, b->groundHeight + 0.002f, at.z});
+            model = glm::rotate(model, yaw, {0, 1, 0});
+            model = glm::rotate(model, glm::half_pi<float>(), {1, 0, 0});
+            model = glm::scale(model, {b->size.x * scale.x, b->size.y * scale.z, 1.0f});
+            drawOne(*quad_, model, &shadowMat, Color(0.16f, 0.22f, 0.12f, b->opacity), false, false);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
         auto depthOf = [&](const glm::vec3& p) { return glm::length(p - eye); };
         std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
             return depthOf(a->GetTransform().Position()) > depthOf(b->GetTransform().Position());

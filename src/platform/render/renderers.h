@@ -46,6 +46,17 @@ public:
     bool billboard = false;  // always face the camera
 };
 
+// A soft round shadow on the ground under its object: a blurred disc of `size` (across, along the object's
+// forward), scaled with the object and turned with it, lying at height `groundHeight`. Cheap ground contact
+// for things that would otherwise float.
+class BlobShadow : public Component {
+public:
+    glm::vec2 size{0.3f, 0.3f};  // metres at scale 1
+    glm::vec3 center{0.0f};      // in the object's own space: the middle of what casts the shadow
+    float opacity = 0.38f;
+    float groundHeight = 0.0f;  // world y of the ground under the object
+};
+
 // One directional light, ambient and fog for the scene that holds it (the first active one wins).
 class SceneLighting : public Component {
 public:

@@ -220,15 +220,15 @@ TEST(Acts, AWalkToASpotOffTheMeshEndsAfterTheSecondsWaitWithoutStopping) {
 TEST(Acts, AWalkAroundARockReachesItsDestination) {
     ASSERT_TRUE(testing::GeneratedModelExists("rabbit"));
     PetRig rig = PetRig::With<Move>();
-    // Rock_1 stands at (0.85, 0, 0.55), 0.34 m wide and 0.28 m deep, between the start and the goal.
-    rig.Pet().SetPosition({0.85f, 0.0f, -0.2f});
-    const glm::vec3 goal{0.85f, 0.0f, 1.25f};
+    // Rock_1 stands at (1.0, 0, 1.25), 0.34 m wide and 0.28 m deep, between the start and the goal.
+    rig.Pet().SetPosition({1.0f, 0.0f, 0.5f});
+    const glm::vec3 goal{1.0f, 0.0f, 1.95f};
     WalkRun run = RunWalk(rig, goal);
     EXPECT_TRUE(run.walked);
     EXPECT_TRUE(run.walkStop);
     EXPECT_LT(glm::distance(run.end, goal), Move::ArriveDistance + 0.05f);
     for (const glm::vec3& p : run.positions) {
-        const bool insideRock = std::abs(p.x - 0.85f) < 0.17f && std::abs(p.z - 0.55f) < 0.14f;
+        const bool insideRock = std::abs(p.x - 1.0f) < 0.17f && std::abs(p.z - 1.25f) < 0.14f;
         ASSERT_FALSE(insideRock) << "walked through the rock at " << p.x << ", " << p.z;
     }
 }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Writes docs/gallery/: the screens a new player meets (opening message 1, naming, the garden at day 0, 30 and
+# 90, a meal, a stroke) in English and Japanese, and the rabbit's clip sheet, through the real binary on the
+# offscreen driver. Run it after any change to what a screen shows:  tools/gallery.sh [path/to/quillmere]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/quillmere}
+[ -x "$bin" ] || { echo "no game binary at $bin (build first, or pass its path)"; exit 1; }
+out=$root/docs/gallery
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+start=1800000000
+day=86400
+run() { "$bin" --seed 1 --clock-start "$1" --locale "$2" --data-dir "$3" --script "$4" >"$work/log" 2>&1 ||
+          { cat "$work/log"; exit 1; }; }
+for locale in en ja; do
+  # A new player: the first message, then the naming dialog.
+  printf 'seconds 3\nscreenshot %s\nquit\n' "$out/opening_message1_$locale.png" >"$work/first.script"
+  run $start $locale "$work/new-$locale" "$work/first.script"
+  { echo "seconds 2"; for _ in $(seq 1 45); do echo "tap 540 300"; echo "frames 2"; done
+    echo "seconds 1"; echo "screenshot $out/naming_$locale.png"; echo "type Momo"; echo "tap-object registerBtn"
+    echo "frames 3"; for _ in $(seq 1 45); do echo "tap 540 300"; echo "frames 2"; done
+    echo "seconds 1"; echo "quit"; } >"$work/opening.script"
+  rm -rf "$work/new-$locale"
+  run $start $locale "$work/new-$locale" "$work/opening.script"
+  # The same rabbit on day 0, 30 and 90; a meal and a stroke on day 30.
+  for days in 0 30 90; do
+    cp -r "$work/new-$locale" "$work/d$days-$locale"
+    printf 'seconds 3\nscreenshot %s\nquit\n' "$out/garden_day${days}_$locale.png" >"$work/garden.script"
+    run $((start + days * day + 60)) $locale "$work/d$days-$locale" "$work/garden.script"
+  done
+  cp -r "$work/new-$locale" "$work/meal-$locale"
+  printf 'seconds 2\ntap-object FeedBtn\nseconds 4\nscreenshot %s\nquit\n' "$out/meal_$locale.png" >"$work/meal.script"
+  run $((start + 30 * day)) $locale "$work/meal-$locale" "$work/meal.script"
+  cp -r "$work/new-$locale" "$work/stroke-$locale"
+  printf 'seconds 2\ntap-object TouchBtn\nseconds 3\ndrag 480 1150 620 1150 1\ndrag 620 1150 480 1150 1\nscreenshot %s\nquit\n' \
+    "$out/stroke_$locale.png" >"$work/stroke.script"
+  run $((start + 30 * day)) $locale "$work/stroke-$locale" "$work/stroke.script"
+done
+"$bin" --clip-sheet "$out/clip_sheet.png" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+echo "gallery written to $out"
