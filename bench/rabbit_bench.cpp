@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -19,9 +20,11 @@ namespace {
 
 using namespace quill::platform;
 
+// QUILL_BENCH_MODEL names another file to load, so two builds can be timed on the same file.
 void LoadRabbit(benchmark::State& state) {
     log::SetConsoleLevel(log::Level::Warn);
-    const auto path = GeneratedModelPath("rabbit");
+    const char* other = std::getenv("QUILL_BENCH_MODEL");
+    const std::filesystem::path path = other ? std::filesystem::path(other) : GeneratedModelPath("rabbit");
     size_t clips = 0;
     for (auto _ : state) {
         auto asset = LoadModelFile(path);

@@ -19,7 +19,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "build_config.h"
+#include "model_gen/glb_writer.h"
 #include "pet/body/anim_key.h"
+#include "platform/render/gltf_model.h"
 #include "test_support.h"
 
 namespace quill::model_gen {
@@ -666,6 +668,77 @@ TEST(ModelGenTest, SparkleAndHeartPicturesAreTransparentAroundTheirShapes) {
 
 // Back-face culling hides a part whose triangles wind the wrong way: every triangle must face where its
 // vertex normals point.
+TEST(ModelGenTest, KeyframesArePackedIntoSharedAccessorsAndLoadBackAsWritten) {
+    // Two clips of one length: the same key times, a pose held still on two nodes, and moving keys.
+    Asset asset;
+    const int root = asset.AddNode("Root", -1);
+    const int head = asset.AddNode("Head", root, {0, 0.1f, 0});
+    const int tail = asset.AddNode("Tail", root, {0, 0, -0.1f});
+    const std::vector<float> times{0.0f, 0.5f, 1.0f};
+    const glm::vec4 still(0.0f, 0.0f, 0.0f, 1.0f);
+    const auto channel = [&](int node, ChannelPath path, std::vector<glm::vec4> values, bool step = false) {
+        return Channel{node, path, step, times, std::move(values)};
+    };
+    asset.animations.push_back({"Stand_01",
+                                {channel(head, ChannelPath::Rotation, {still, still, still}),
+                                 channel(tail, ChannelPath::Rotation, {still, still, still}),
+                                 channel(head, ChannelPath::Translation,
+                                         {{0, 0.1f, 0, 0}, {0.02f, 0.12f, 0, 0}, {0, 0.1f, 0, 0}})}});
+    asset.animations.push_back(
+        {"Stand_02",
+         {channel(head, ChannelPath::Rotation, {still, still, still}),
+          channel(tail, ChannelPath::Scale, {{1, 1, 1, 0}, {1.2f, 1, 1, 0}, {1, 1, 1, 0}}, true),
+          channel(tail, ChannelPath::Rotation, {{0, 0.38f, 0, 0.92f}, still, still})}});
+
+    const std::vector<uint8_t> bytes = WriteGlb(asset);
+    tinygltf::Model m;
+    tinygltf::TinyGLTF gltf;
+    std::string err, warn;
+    ASSERT_TRUE(gltf.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), unsigned(bytes.size()))) << err;
+    // One accessor for the times, one per distinct value array; one buffer view per kind of keys.
+    EXPECT_EQ(m.accessors.size(), 5u);
+    EXPECT_EQ(m.bufferViews.size(), 4u);
+    ASSERT_EQ(m.animations.size(), 2u);
+    EXPECT_EQ(m.animations[0].samplers.size(), 2u);  // the two nodes held still share a sampler
+    EXPECT_EQ(m.animations[1].samplers.size(), 3u);
+    for (const auto& clip : m.animations) {
+        for (const auto& sampler : clip.samplers) EXPECT_EQ(sampler.input, m.animations[0].samplers[0].input);
+    }
+
+    quill::testing::TempDir dir;
+    const std::filesystem::path path = dir.Path() / "packed.glb";
+    WriteFileBytes(path, bytes);
+    const auto loaded = platform::LoadModelFile(path);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->clips.size(), asset.animations.size());
+    for (size_t c = 0; c < asset.animations.size(); ++c) {
+        const platform::AnimationClip& clip = *loaded->clips[c];
+        EXPECT_EQ(clip.name, asset.animations[c].name);
+        for (const Channel& written : asset.animations[c].channels) {
+            const platform::NodeChannels* read = clip.Find(asset.nodes[size_t(written.node)].name);
+            ASSERT_NE(read, nullptr);
+            const auto expect = [&](const auto& track, auto mirrored) {
+                EXPECT_EQ(track.times, written.times) << clip.name;
+                EXPECT_EQ(track.interpolation,
+                          written.step ? platform::Interpolation::Step : platform::Interpolation::Linear);
+                ASSERT_EQ(track.values.size(), written.values.size());
+                for (size_t k = 0; k < written.values.size(); ++k) {
+                    EXPECT_EQ(track.values[k], mirrored(written.values[k])) << clip.name << " key " << k;
+                }
+            };
+            // The loader mirrors x into the engine's axes.
+            if (written.path == ChannelPath::Rotation) {
+                expect(read->rotation,
+                       [](glm::vec4 q) { return glm::normalize(glm::quat(q.w, q.x, -q.y, -q.z)); });
+            } else if (written.path == ChannelPath::Translation) {
+                expect(read->translation, [](glm::vec4 v) { return glm::vec3(-v.x, v.y, v.z); });
+            } else {
+                expect(read->scale, [](glm::vec4 v) { return glm::vec3(v); });
+            }
+        }
+    }
+}
+
 TEST(ModelGenTest, TrianglesFaceOutwardInEveryModel) {
     for (const auto& name : ModelFiles()) {
         if (!name.ends_with(".glb")) continue;

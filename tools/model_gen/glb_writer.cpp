@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 #include <tiny_gltf.h>
 
@@ -129,42 +131,97 @@ void AddMesh(ModelBuilder& builder, tinygltf::Model& model, const Node& node, ti
     out.mesh = int(model.meshes.size()) - 1;
 }
 
-void AddAnimation(ModelBuilder& builder, tinygltf::Model& model, const Animation& animation) {
+// Keyframe data of every clip packed into one buffer view per kind (key times, translations, rotations,
+// scales), each channel an accessor at its offset. Identical arrays are stored once and shared: most channels
+// hold a pose still, and clips of one length share their key times. Fewer views and accessors make the JSON
+// the game parses at start-up several times smaller.
+class KeyframePool {
+public:
+    KeyframePool(int components, int type, bool withBounds)
+        : components_(components), type_(type), withBounds_(withBounds) {}
+
+    // The accessor of `floats` (count * components values), added on first use.
+    int Accessor(tinygltf::Model& model, const std::vector<float>& floats) {
+        std::string key(reinterpret_cast<const char*>(floats.data()), floats.size() * sizeof(float));
+        if (auto found = accessors_.find(key); found != accessors_.end()) return found->second;
+        tinygltf::Accessor accessor;
+        accessor.byteOffset = data_.size() * sizeof(float);
+        accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+        accessor.count = floats.size() / size_t(components_);
+        accessor.type = type_;
+        if (withBounds_) {
+            accessor.minValues = {*std::min_element(floats.begin(), floats.end())};
+            accessor.maxValues = {*std::max_element(floats.begin(), floats.end())};
+        }
+        data_.insert(data_.end(), floats.begin(), floats.end());
+        model.accessors.push_back(accessor);
+        const int index = int(model.accessors.size()) - 1;
+        members_.push_back(index);
+        accessors_.emplace(std::move(key), index);
+        return index;
+    }
+
+    // Writes the pool as one buffer view and points its accessors at it.
+    void Finish(ModelBuilder& builder, tinygltf::Model& model) const {
+        if (data_.empty()) return;
+        const int view = builder.AddView(data_.data(), data_.size() * sizeof(float), 0);
+        for (int index : members_) model.accessors[size_t(index)].bufferView = view;
+    }
+
+private:
+    int components_;
+    int type_;
+    bool withBounds_;
+    std::vector<float> data_;
+    std::vector<int> members_;
+    std::map<std::string, int> accessors_;  // by the bytes they hold
+};
+
+struct KeyframePools {
+    KeyframePool times{1, TINYGLTF_TYPE_SCALAR, true};  // animation inputs need their bounds
+    KeyframePool translations{3, TINYGLTF_TYPE_VEC3, false};
+    KeyframePool rotations{4, TINYGLTF_TYPE_VEC4, false};
+    KeyframePool scales{3, TINYGLTF_TYPE_VEC3, false};
+
+    void Finish(ModelBuilder& builder, tinygltf::Model& model) const {
+        for (const KeyframePool* pool : {&times, &translations, &rotations, &scales})
+            pool->Finish(builder, model);
+    }
+};
+
+void AddAnimation(KeyframePools& pools, tinygltf::Model& model, const Animation& animation) {
     tinygltf::Animation out;
     out.name = animation.name;
-    std::map<std::vector<float>, int> timeAccessors;  // channels keyed at the same times share their input
+    std::vector<float> values;
+    std::map<std::tuple<int, int, bool>, int> samplers;  // channels holding the same keys share a sampler
     for (const auto& channel : animation.channels) {
         if (channel.times.empty() || channel.times.size() != channel.values.size()) {
             throw std::invalid_argument("animation '" + animation.name +
                                         "' has a channel without matching keys");
         }
-        auto found = timeAccessors.find(channel.times);
-        int input = 0;
-        if (found == timeAccessors.end()) {
-            input = builder.AddFloats<1>(channel.times.data(), channel.times.size(), TINYGLTF_TYPE_SCALAR, 0,
-                                         true);
-            timeAccessors.emplace(channel.times, input);
-        } else {
-            input = found->second;
-        }
-        int output = 0;
+        values.clear();
         const char* path = "rotation";
+        KeyframePool* pool = &pools.rotations;
         if (channel.path == ChannelPath::Rotation) {
-            output = builder.AddFloats<4>(&channel.values[0].x, channel.values.size(), TINYGLTF_TYPE_VEC4, 0,
-                                          false);
+            for (const auto& v : channel.values) values.insert(values.end(), {v.x, v.y, v.z, v.w});
         } else {
-            std::vector<float> xyz;
-            for (const auto& v : channel.values) xyz.insert(xyz.end(), {v.x, v.y, v.z});
-            output = builder.AddFloats<3>(xyz.data(), channel.values.size(), TINYGLTF_TYPE_VEC3, 0, false);
-            path = channel.path == ChannelPath::Translation ? "translation" : "scale";
+            for (const auto& v : channel.values) values.insert(values.end(), {v.x, v.y, v.z});
+            const bool translation = channel.path == ChannelPath::Translation;
+            path = translation ? "translation" : "scale";
+            pool = translation ? &pools.translations : &pools.scales;
         }
-        tinygltf::AnimationSampler sampler;
-        sampler.input = input;
-        sampler.output = output;
-        sampler.interpolation = channel.step ? "STEP" : "LINEAR";
-        out.samplers.push_back(sampler);
+        const int input = pools.times.Accessor(model, channel.times);
+        const int output = pool->Accessor(model, values);
+        auto [found, added] = samplers.try_emplace({input, output, channel.step}, int(out.samplers.size()));
+        if (added) {
+            tinygltf::AnimationSampler sampler;
+            sampler.input = input;
+            sampler.output = output;
+            sampler.interpolation = channel.step ? "STEP" : "LINEAR";
+            out.samplers.push_back(sampler);
+        }
         tinygltf::AnimationChannel target;
-        target.sampler = int(out.samplers.size()) - 1;
+        target.sampler = found->second;
         target.target_node = channel.node;
         target.target_path = path;
         out.channels.push_back(target);
@@ -241,7 +298,9 @@ std::vector<uint8_t> WriteGlb(const Asset& asset) {
     model.scenes.push_back(scene);
     model.defaultScene = 0;
 
-    for (const auto& animation : asset.animations) AddAnimation(builder, model, animation);
+    KeyframePools pools;
+    for (const auto& animation : asset.animations) AddAnimation(pools, model, animation);
+    pools.Finish(builder, model);
 
     model.buffers[0].name = "data";
     std::ostringstream stream;

@@ -435,12 +435,30 @@ private:
         return true;
     }
 
+    // Key times of an input accessor, read and checked once: the channels of a clip mostly share them.
+    const std::vector<float>* KeyTimes(int accessor, const std::string& clipName, std::string* error) {
+        if (auto found = keyTimes_.find(accessor); found != keyTimes_.end()) return &found->second;
+        AccessorReader input(model_, accessor, error);
+        if (!input.Ok()) return nullptr;
+        std::vector<float> times(input.Count());
+        for (size_t k = 0; k < times.size(); ++k) {
+            times[k] = input.Component(k, 0);
+            if (k > 0 && times[k] < times[k - 1]) {
+                *error = "clip '" + clipName + "' has keys out of order";
+                return nullptr;
+            }
+        }
+        return &keyTimes_.emplace(accessor, std::move(times)).first->second;
+    }
+
     bool LoadClips(std::string* error) {
         bool warnedCubic = false;
         for (size_t a = 0; a < model_.animations.size(); ++a) {
             const tinygltf::Animation& anim = model_.animations[a];
             auto clip = std::make_shared<AnimationClip>(anim.name.empty() ? "Animation" + std::to_string(a)
                                                                           : anim.name);
+            // Where each target node's channels sit in the clip, so names are compared once per node.
+            std::vector<int> slots(asset_.nodes.size(), -1);
             for (const tinygltf::AnimationChannel& channel : anim.channels) {
                 if (channel.target_path == "weights") continue;
                 if (channel.target_node < 0 || channel.target_node >= static_cast<int>(asset_.nodes.size()) ||
@@ -450,8 +468,8 @@ private:
                 }
                 const tinygltf::AnimationSampler& sampler =
                     anim.samplers[static_cast<size_t>(channel.sampler)];
-                AccessorReader input(model_, sampler.input, error);
-                if (!input.Ok()) return false;
+                const std::vector<float>* times = KeyTimes(sampler.input, clip->name, error);
+                if (!times) return false;
                 AccessorReader output(model_, sampler.output, error);
                 if (!output.Ok()) return false;
                 const bool cubic = sampler.interpolation == "CUBICSPLINE";
@@ -459,7 +477,7 @@ private:
                     log::Warn("Model '{}': cubic-spline keys are played as linear", asset_.name);
                     warnedCubic = true;
                 }
-                const size_t keys = input.Count();
+                const size_t keys = times->size();
                 const size_t perKey = cubic ? 3 : 1;
                 if (output.Count() < keys * perKey) {
                     *error = "clip '" + clip->name + "' has fewer values than keys";
@@ -467,33 +485,30 @@ private:
                 }
                 const Interpolation interpolation =
                     sampler.interpolation == "STEP" ? Interpolation::Step : Interpolation::Linear;
-                NodeChannels& channels =
-                    clip->Channels(asset_.nodes[static_cast<size_t>(channel.target_node)].name);
+                int& slot = slots[static_cast<size_t>(channel.target_node)];
+                if (slot < 0) {
+                    const std::string& node = asset_.nodes[static_cast<size_t>(channel.target_node)].name;
+                    slot = static_cast<int>(&clip->Channels(node) - clip->nodes.data());
+                }
+                NodeChannels& channels = clip->nodes[static_cast<size_t>(slot)];
                 auto fill = [&](auto& track, auto convert) {
                     track = {};
                     track.interpolation = interpolation;
+                    track.times = *times;
+                    track.values.reserve(keys);
                     for (size_t k = 0; k < keys; ++k) {
-                        float time = input.Component(k, 0);
-                        if (!track.times.empty() && time < track.times.back()) {
-                            *error = "clip '" + clip->name + "' has keys out of order";
-                            return false;
-                        }
-                        track.times.push_back(time);
                         track.values.push_back(convert(output.Vec(k * perKey + (cubic ? 1 : 0))));
                     }
-                    return true;
                 };
-                bool ok = true;
                 if (channel.target_path == "translation") {
-                    ok = fill(channels.translation, [](const glm::vec4& v) { return Mirror(glm::vec3(v)); });
+                    fill(channels.translation, [](const glm::vec4& v) { return Mirror(glm::vec3(v)); });
                 } else if (channel.target_path == "rotation") {
-                    ok = fill(channels.rotation, [](const glm::vec4& v) {
+                    fill(channels.rotation, [](const glm::vec4& v) {
                         return glm::normalize(Mirror(glm::quat(v.w, v.x, v.y, v.z)));
                     });
                 } else if (channel.target_path == "scale") {
-                    ok = fill(channels.scale, [](const glm::vec4& v) { return glm::vec3(v); });
+                    fill(channels.scale, [](const glm::vec4& v) { return glm::vec3(v); });
                 }
-                if (!ok) return false;
             }
             clip->RecomputeLength();
             clip->loop = ClipNameLoops(clip->name);
@@ -506,6 +521,7 @@ private:
     ModelAsset& asset_;
     std::map<int, std::shared_ptr<Texture>> textures_;
     std::map<std::pair<int, size_t>, std::shared_ptr<Mesh>> meshes_;
+    std::unordered_map<int, std::vector<float>> keyTimes_;
     std::shared_ptr<Material> defaultMaterial_;
 };
 
