@@ -8,7 +8,8 @@
 namespace quill {
 
 Stomach::Stomach()
-    : stat_(PlayerPrefsKeys::stomach, PlayerPrefsKeys::elapsedSecondsOfStomach, intervalSeconds, decreaseScore) {}
+    : stat_(PlayerPrefsKeys::stomach, PlayerPrefsKeys::elapsedSecondsOfStomach, intervalSeconds,
+            decreaseScore) {}
 
 void Stomach::OnSingletonCreate() {
     stat_.Load();
@@ -16,7 +17,9 @@ void Stomach::OnSingletonCreate() {
     if (!platform::Platform::IsAndroid()) ApplyTimeAway();
 }
 
-void Stomach::OnFrame() { stat_.AddFrameTime(GetWorld().Time().deltaTime); }
+void Stomach::OnFrame() {
+    stat_.AddFrameTime(GetWorld().Time().deltaTime);
+}
 
 void Stomach::DecreaseStomachNum(int decreaseNum) {
     if (decreaseNum <= 0) return;

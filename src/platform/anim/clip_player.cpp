@@ -203,4 +203,10 @@ bool ClipPlayer::WrotePoseOf(const Object& node) const {
     return std::find(nodes_.begin(), nodes_.end(), &node) != nodes_.end();
 }
 
+ClipPlayer* FindPosingClipPlayer(Object& object) {
+    if (ClipPlayer* player = object.GetComponent<ClipPlayer>()) return player;
+    if (ClipPlayer* player = object.GetComponentInChildren<ClipPlayer>(true)) return player;
+    return object.GetComponentInParent<ClipPlayer>();
+}
+
 }  // namespace quill::platform

@@ -110,4 +110,8 @@ private:
     int destroyedSubscription_ = 0;
 };
 
+// The clip player a pose pass on `object` follows: on the object itself, below it (the model root), or above
+// it; nullptr when there is none yet.
+ClipPlayer* FindPosingClipPlayer(Object& object);
+
 }  // namespace quill::platform

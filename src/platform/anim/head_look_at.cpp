@@ -91,11 +91,7 @@ void HeadLookAt::OnFrame() {
     if (!player_) {
         // The player may sit on the model root below (or above) this object; its pose must come first either
         // way.
-        Object& self = GetObject();
-        ClipPlayer* player = self.GetComponent<ClipPlayer>();
-        if (!player) player = self.GetComponentInChildren<ClipPlayer>(true);
-        if (!player) player = self.GetComponentInParent<ClipPlayer>();
-        if (player) {
+        if (ClipPlayer* player = FindPosingClipPlayer(GetObject())) {
             player->AddPosePass(this);
             player_ = player;
         }

@@ -86,11 +86,7 @@ void NodeProportions::Apply() {
 
 void NodeProportions::OnFrame() {
     if (!player_) {
-        Object& self = GetObject();
-        ClipPlayer* player = self.GetComponent<ClipPlayer>();
-        if (!player) player = self.GetComponentInChildren<ClipPlayer>(true);
-        if (!player) player = self.GetComponentInParent<ClipPlayer>();
-        if (player) {
+        if (ClipPlayer* player = FindPosingClipPlayer(GetObject())) {
             player->AddPosePass(this);
             player_ = player;
             // The player may have written this frame's pose already; the factors must not wait a frame.

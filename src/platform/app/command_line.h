@@ -15,7 +15,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool realtime = false;
-    bool timings = false;  // print start-up phases and a frame-time histogram
+    bool timings = false;                              // print start-up phases and a frame-time histogram
     bool mute = false;                                 // no sound device at all, even with a window
     std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
