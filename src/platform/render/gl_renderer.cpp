@@ -163,8 +163,8 @@ void main() {
 }
 )";
 
-// A triangle over the whole window (from gl_VertexID, no buffers) that stretches the scene's target onto it.
-const char* kUpscaleVertex = R"(
+// A triangle over the whole target (from gl_VertexID, no buffers).
+const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -173,40 +173,51 @@ void main() {
 }
 )";
 
-// With uEdgeFilter, a cheap directional edge blur in the spirit of FXAA: where the luma of the four
-// diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of thin
-// blades and ears that a software renderer does not multisample.
-const char* kUpscaleFragment = R"(
-in vec2 vUv;
+// A cheap directional edge blur in the spirit of FXAA, at the scene's own resolution: where the luma of the
+// four diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of
+// thin blades and ears that a software renderer does not multisample. A software renderer runs every
+// branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
+const char* kEdgeFilterFragment = R"(
 uniform sampler2D uTex;
 uniform vec2 uTexel;
-uniform int uEdgeFilter;
+uniform ivec2 uLast;
 out vec4 fragColor;
+const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+float Luma(ivec2 p) {
+    return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
+}
 void main() {
-    vec3 m = texture(uTex, vUv).rgb;
-    if (uEdgeFilter == 0) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    float nw = dot(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb, toLuma);
-    float ne = dot(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb, toLuma);
-    float sw = dot(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb, toLuma);
-    float se = dot(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb, toLuma);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uTex, p, 0).rgb;
+    float nw = Luma(p + ivec2(-1, -1));
+    float ne = Luma(p + ivec2(1, -1));
+    float sw = Luma(p + ivec2(-1, 1));
+    float se = Luma(p + ivec2(1, 1));
     float lm = dot(m, toLuma);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
     float lb = dot(b, toLuma);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    vec3 blurred = (lb < lo || lb > hi) ? a : b;
+    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? m : blurred, 1.0);
+}
+)";
+
+// The scene stretched over the window with the UI layer (premultiplied, at the window's own pixels) over it.
+const char* kComposeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform sampler2D uUi;
+out vec4 fragColor;
+void main() {
+    vec3 scene = texture(uTex, vUv).rgb;
+    vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+    fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
 }
 )";
 
@@ -263,7 +274,8 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                                {&UiProgram::maskRect, "uMaskRect"},
                                {&UiProgram::maskUv, "uMaskUv"}})
         ui_.*field = Loc(ui_.id, name);
-    upscaleProgram_ = Compile(kUpscaleVertex, kUpscaleFragment);
+    composeProgram_ = Compile(kFullScreenVertex, kComposeFragment);
+    if (edgeFilter_) edgeFilterProgram_ = Compile(kFullScreenVertex, kEdgeFilterFragment);
     glGenVertexArrays(1, &emptyVao_);
     quad_ = std::make_shared<Mesh>();
     quad_->vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1}, glm::vec4(1)},
@@ -311,9 +323,14 @@ GlRenderer::~GlRenderer() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    if (filterFbo_) glDeleteFramebuffers(1, &filterFbo_);
+    if (filterTex_) glDeleteTextures(1, &filterTex_);
+    if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
+    if (uiTex_) glDeleteTextures(1, &uiTex_);
     for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
     glDeleteProgram(ui_.id);
-    glDeleteProgram(upscaleProgram_);
+    glDeleteProgram(composeProgram_);
+    if (edgeFilterProgram_) glDeleteProgram(edgeFilterProgram_);
 }
 
 GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
@@ -488,29 +505,36 @@ void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
     flush();
 }
 
-void GlRenderer::EnsureTarget(int width, int height) {
-    if (resolveFbo_ && width == targetW_ && height == targetH_) return;
-    if (!resolveFbo_) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenTextures(1, &resolveTex_);
-        glGenRenderbuffers(1, &depthRb_);
-        if (samples_ > 0) {
-            glGenFramebuffers(1, &fbo_);
-            glGenRenderbuffers(1, &colorRb_);
-        }
+namespace {
+// (Re)allocates `texture` as a `width` x `height` RGBA8 colour target of `fbo`, creating both on first use.
+void ColorTarget(GLuint& fbo, GLuint& texture, int width, int height) {
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &texture);
     }
-    // The texture the upscale reads: the scene itself without multisampling, its resolve with it.
-    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+}  // namespace
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (resolveFbo_ && width == targetW_ && height == targetH_) return;
+    // The texture the compose pass reads: the scene itself without multisampling, its resolve with it.
+    ColorTarget(resolveFbo_, resolveTex_, width, height);
+    if (!depthRb_) glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     if (samples_ > 0) {
         // Grass blades and ears are thin: multisampling keeps their edges smooth.
+        if (!fbo_) {
+            glGenFramebuffers(1, &fbo_);
+            glGenRenderbuffers(1, &colorRb_);
+        }
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
@@ -522,22 +546,75 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log::Error("The render target is incomplete");
+    // The edge filter writes the scene, softened, into a second texture of the same size.
+    if (edgeFilter_) ColorTarget(filterFbo_, filterTex_, width, height);
     targetW_ = width;
     targetH_ = height;
 }
 
-void GlRenderer::DrawUpscale(int windowWidth, int windowHeight) {
+void GlRenderer::DrawEdgeFilter() {
+    glBindFramebuffer(GL_FRAMEBUFFER, filterFbo_);
+    glViewport(0, 0, targetW_, targetH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(edgeFilterProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glUniform1i(Loc(edgeFilterProgram_, "uTex"), 0);
+    glUniform2f(Loc(edgeFilterProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
+                1.0f / static_cast<float>(targetH_));
+    glUniform2i(Loc(edgeFilterProgram_, "uLast"), targetW_ - 1, targetH_ - 1);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+}
+
+bool GlRenderer::UiLayerCurrent(const UiDrawList& ui, int width, int height) const {
+    if (!uiLayerValid_ || width != uiLayerW_ || height != uiLayerH_ || !(ui == uiLayerList_)) return false;
+    for (const auto& [texture, version] : uiLayerTextures_) {
+        if (texture->version != version) return false;
+    }
+    return true;
+}
+
+void GlRenderer::UpdateUiLayer(const UiDrawList& ui, int width, int height) {
+    if (UiLayerCurrent(ui, width, height)) return;
+    if (width != uiLayerW_ || height != uiLayerH_) {
+        ColorTarget(uiFbo_, uiTex_, width, height);
+        uiLayerW_ = width;
+        uiLayerH_ = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    RenderUi(ui, width, height);
+    uiLayerList_ = ui;
+    uiLayerTextures_.clear();
+    for (const UiDrawItem& item : ui.items) {
+        if (item.kind != UiDrawItem::Kind::Image) continue;
+        for (const Sprite* sprite : {item.image.sprite.get(), item.image.mask.get()}) {
+            if (sprite && sprite->texture)
+                uiLayerTextures_.emplace_back(sprite->texture.get(), sprite->texture->version);
+        }
+    }
+    uiLayerValid_ = true;
+    stats_.uiRedrawn = true;
+}
+
+void GlRenderer::DrawCompose(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(upscaleProgram_);
+    glUseProgram(composeProgram_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiTex_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resolveTex_);
-    glUniform1i(Loc(upscaleProgram_, "uTex"), 0);
-    glUniform2f(Loc(upscaleProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
-                1.0f / static_cast<float>(targetH_));
-    glUniform1i(Loc(upscaleProgram_, "uEdgeFilter"), edgeFilter_ ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, edgeFilter_ ? filterTex_ : resolveTex_);
+    glUniform1i(Loc(composeProgram_, "uTex"), 0);
+    glUniform1i(Loc(composeProgram_, "uUi"), 1);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -552,33 +629,40 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
         h = std::max(1, static_cast<int>(windowHeight * scale));
     // Nothing to scale or resolve: the scene goes straight into the window, with no copy at all.
     lastDirect_ = w == windowWidth && h == windowHeight && samples_ == 0;
-    double t0 = NowMs();
+    // Drivers queue work; when measuring, waiting splits the frame's cost between the scene and the UI.
+    auto now = [this] {
+        if (measuring_) glFinish();
+        return NowMs();
+    };
+    const double t0 = NowMs();
     if (lastDirect_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         RenderScene(world, w, h);
-    } else {
-        EnsureTarget(w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? fbo_ : resolveFbo_);
-        glViewport(0, 0, w, h);
-        RenderScene(world, w, h);
-        if (samples_ > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-        DrawUpscale(windowWidth, windowHeight);
+        const double t1 = now();
+        // The UI is drawn at the window's own resolution, so text stays crisp whatever the scene's scale.
+        RenderUi(ui, windowWidth, windowHeight);
+        stats_.uiRedrawn = true;
+        stats_.sceneMilliseconds = t1 - t0;
+        stats_.uiMilliseconds = now() - t1;
+        return;
     }
-    // Drivers queue work; waiting here splits the frame's cost between the scene and the UI honestly.
-    if (measuring_) glFinish();
-    double t1 = NowMs();
-    // The UI is drawn at the window's own resolution, so text stays crisp whatever the scene's scale.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
-    RenderUi(ui, windowWidth, windowHeight);
-    if (measuring_) glFinish();
-    double t2 = NowMs();
-    stats_.sceneMilliseconds = t1 - t0;
+    EnsureTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? fbo_ : resolveFbo_);
+    glViewport(0, 0, w, h);
+    RenderScene(world, w, h);
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (edgeFilter_) DrawEdgeFilter();
+    const double t1 = now();
+    // The UI is drawn at the window's own resolution into a layer of its own, kept while it shows the same.
+    UpdateUiLayer(ui, windowWidth, windowHeight);
+    const double t2 = now();
+    DrawCompose(windowWidth, windowHeight);
+    stats_.sceneMilliseconds = (t1 - t0) + (now() - t2);
     stats_.uiMilliseconds = t2 - t1;
 }
 
@@ -782,7 +866,9 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends over what is there; alpha adds up as coverage, so the UI layer holds premultiplied
+    // colour that lays over the scene exactly as drawing over it would.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(ui_.id);
     glUniform2f(ui_.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(ui_.tex, 0);

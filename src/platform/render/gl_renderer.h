@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -25,7 +26,8 @@ struct FrameStats {
     double sceneMilliseconds = 0.0;
     double uiMilliseconds = 0.0;
     int drawCalls = 0;
-    int64_t triangles = 0;  // of meshes, after leaving out the chunks no camera sees
+    int64_t triangles = 0;   // of meshes, after leaving out the chunks no camera sees
+    bool uiRedrawn = false;  // false: the UI showed what it showed the frame before, and was not drawn again
 };
 
 struct RendererOptions {
@@ -45,8 +47,9 @@ public:
 
     // Draws the scene at `scale` x the window size and the UI at the window's own size into the default
     // framebuffer of `windowWidth` x `windowHeight` pixels. A scaled or multisampled scene goes through an
-    // internal target that a quad then stretches over the window (with the edge filter on a software
-    // renderer); otherwise the scene is drawn straight into the window.
+    // internal target (softened by the edge filter on a software renderer) that a pass then stretches over
+    // the window, laying the UI over it from a layer of its own that is drawn again only when the UI
+    // changed; otherwise the scene and then the UI are drawn straight into the window.
     void RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale);
 
     // RGBA rows top to bottom of the default framebuffer (what the player sees).
@@ -93,7 +96,11 @@ private:
     void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
-    void DrawUpscale(int windowWidth, int windowHeight);
+    void DrawEdgeFilter();
+    // Whether the UI layer already shows `ui` at that size (same items, their textures unchanged).
+    bool UiLayerCurrent(const UiDrawList& ui, int width, int height) const;
+    void UpdateUiLayer(const UiDrawList& ui, int width, int height);
+    void DrawCompose(int windowWidth, int windowHeight);
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;
@@ -104,11 +111,18 @@ private:
     // By MeshVariant bits: with or without the cut-out of see-through pixels and the texture sample.
     std::array<MeshProgram, 4> meshPrograms_;
     UiProgram ui_;
-    uint32_t upscaleProgram_ = 0;
+    uint32_t composeProgram_ = 0, edgeFilterProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
     // The scene's target: multisampled renderbuffers resolved into a texture, or the texture itself.
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     uint32_t resolveFbo_ = 0, resolveTex_ = 0;
+    uint32_t filterFbo_ = 0, filterTex_ = 0;
+    // The UI layer: premultiplied colour at the window's pixels, what it shows and its textures' versions.
+    uint32_t uiFbo_ = 0, uiTex_ = 0;
+    int uiLayerW_ = 0, uiLayerH_ = 0;
+    bool uiLayerValid_ = false;
+    UiDrawList uiLayerList_;
+    std::vector<std::pair<const Texture*, uint32_t>> uiLayerTextures_;
     std::string rendererName_;
     bool software_ = false;
     bool edgeFilter_ = false;
