@@ -64,6 +64,8 @@ void BM_GardenFrame(benchmark::State& state) {
     }
     presenter->Attach();
     presenter->Renderer().SetMeasuring(true);
+    // The cost of a frame whose view moves: every pixel drawn, as the art pass's budget was set.
+    presenter->Renderer().SetRedrawEverything(true);
     driver.Start("Garden");
     driver.Step(10);  // uploads and first-run work out of the way
     std::vector<double> scene, ui, total;

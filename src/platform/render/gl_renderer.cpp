@@ -20,6 +20,7 @@
 #include "platform/render/mesh_chunks.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "platform/render/scene_frame.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 
@@ -220,6 +221,10 @@ void main() {
     fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
 }
 )";
+
+// How far from a pixel the edge filter reads the scene: a texel each way to find the edge, up to four along
+// it, and one more for the bilinear sample.
+constexpr int EdgeFilterReach = 6;
 
 double NowMs() {
     using namespace std::chrono;
@@ -552,9 +557,11 @@ void GlRenderer::EnsureTarget(int width, int height) {
     targetH_ = height;
 }
 
-void GlRenderer::DrawEdgeFilter() {
+void GlRenderer::DrawEdgeFilter(const PixelRect& rect) {
     glBindFramebuffer(GL_FRAMEBUFFER, filterFbo_);
     glViewport(0, 0, targetW_, targetH_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(edgeFilterProgram_);
@@ -567,6 +574,7 @@ void GlRenderer::DrawEdgeFilter() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     ++stats_.drawCalls;
 }
 
@@ -635,10 +643,16 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
         return NowMs();
     };
     const double t0 = NowMs();
+    auto upload = [this](Mesh& mesh) { Upload(mesh); };
+    SceneFrame frame = SceneFrame::Gather(world, w, h, upload);
+    const PixelRect whole{0, 0, w, h};
     if (lastDirect_) {
+        // The window keeps nothing from one frame to the next: all of it is drawn.
+        lastScene_.reset();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
-        RenderScene(world, w, h);
+        DrawScene(frame, whole);
+        stats_.sceneRedrawnPixels = whole.Area();
         const double t1 = now();
         // The UI is drawn at the window's own resolution, so text stays crisp whatever the scene's scale.
         RenderUi(ui, windowWidth, windowHeight);
@@ -647,16 +661,25 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
         stats_.uiMilliseconds = now() - t1;
         return;
     }
+    if (w != targetW_ || h != targetH_) lastScene_.reset();
     EnsureTarget(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? fbo_ : resolveFbo_);
-    glViewport(0, 0, w, h);
-    RenderScene(world, w, h);
-    if (samples_ > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The target keeps the last frame: only the pixels drawn differently now are drawn again.
+    const PixelRect changed = lastScene_ && !redrawEverything_ ? ChangedPixels(*lastScene_, frame) : whole;
+    stats_.sceneRedrawnPixels = changed.Area();
+    if (!changed.Empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? fbo_ : resolveFbo_);
+        glViewport(0, 0, w, h);
+        DrawScene(frame, changed);
+        if (samples_ > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+            glBlitFramebuffer(changed.x0, changed.y0, changed.x1, changed.y1, changed.x0, changed.y0,
+                              changed.x1, changed.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        // A filtered pixel reads the scene a few pixels around it.
+        if (edgeFilter_) DrawEdgeFilter(changed.Grown(EdgeFilterReach, w, h));
     }
-    if (edgeFilter_) DrawEdgeFilter();
+    lastScene_ = std::make_unique<SceneFrame>(std::move(frame));
     const double t1 = now();
     // The UI is drawn at the window's own resolution into a layer of its own, kept while it shows the same.
     UpdateUiLayer(ui, windowWidth, windowHeight);
@@ -666,50 +689,45 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
     stats_.uiMilliseconds = t2 - t1;
 }
 
-void GlRenderer::RenderScene(World& world, int width, int height) {
-    SceneManager& scenes = world.Scenes();
-    std::vector<Camera*> cameras;
-    for (Camera* c : scenes.FindComponents<Camera>()) {
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
+    const bool clipped = clip != PixelRect{0, 0, frame.width, frame.height};
+    if (clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Maps the clip's part of the view onto the whole clip space, so what lies outside it is left out.
+    glm::mat4 toClip(1.0f);
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    const float halfW = static_cast<float>(clip.x1 - clip.x0) / w,
+                halfH = static_cast<float>(clip.y1 - clip.y0) / h;
+    toClip[0][0] = 1.0f / halfW;
+    toClip[1][1] = 1.0f / halfH;
+    toClip[3][0] = -((static_cast<float>(clip.x0 + clip.x1) / w) - 1.0f) / halfW;
+    toClip[3][1] = -((static_cast<float>(clip.y0 + clip.y1) / h) - 1.0f) / halfH;
     // The first camera's own clear is enough; a software renderer pays for each one.
-    if (cameras.empty() || !cameras.front()->clearsColor) {
+    if (frame.cameras.empty() || !frame.cameras.front().clearsColor) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    SceneLighting fallback;
-    SceneLighting* lighting = scenes.FindComponent<SceneLighting>();
-    const SceneLighting& env = lighting ? *lighting : fallback;
-    glm::vec3 lightDir = glm::normalize(env.lightDirection);
-    auto meshes = scenes.FindComponents<MeshRenderer>();
-    auto sprites = scenes.FindComponents<SpriteRenderer>();
-    auto particles = scenes.FindComponents<ParticleSystem>();
-    auto shadows = scenes.FindComponents<BlobShadow>();
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-
+    const SceneEnvironment& env = frame.environment;
     glActiveTexture(GL_TEXTURE0);
-    const glm::vec3 lightColor =
-        glm::vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
-    for (Camera* cam : cameras) {
-        if (cam->clearsColor) {
-            Color bg = cam->backgroundColor;
-            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    auto draw = frame.draws.begin();
+    for (size_t camera = 0; camera < frame.cameras.size(); ++camera) {
+        const SceneCameraView& view = frame.cameras[camera];
+        if (view.clearsColor) {
+            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
-        glm::vec3 eye = cam->GetTransform().Position();
         for (const MeshProgram& p : meshPrograms_) {
             glUseProgram(p.id);
             glUniform1i(p.tex, 0);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
-            glUniform3f(p.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+            glUniform3fv(p.lightDir, 1, glm::value_ptr(env.lightDirection));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(env.lightColor));
+            glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+            glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
             glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
             glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
         }
@@ -719,148 +737,67 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         // The world is left-handed: a triangle counter-clockwise from outside turns clockwise on screen.
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-
-        // `culled`: chunks outside the view are left out (meshes; sprites and particles are drawn whole).
-        auto drawOne = [&](Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint, bool solid,
-                           bool culled) {
-            const bool textured = mat && mat->texture;
-            const Texture& texture = textured ? *mat->texture : *white_;
-            Bind(texture);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        ScenePass pass = ScenePass::Opaque;
+        for (; draw != frame.draws.end() && draw->camera == camera; ++draw) {
+            const SceneDraw& d = *draw;
+            if (clipped && (d.rect.x1 <= clip.x0 || d.rect.x0 >= clip.x1 || d.rect.y1 <= clip.y0 ||
+                            d.rect.y0 >= clip.y1))
+                continue;
+            if (d.pass != pass) {
+                if (pass == ScenePass::Opaque) {
+                    // Only closed shapes are culled; everything after them is seen from both sides.
+                    glDisable(GL_CULL_FACE);
+                    cullingFaces = false;
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                }
+                if (pass == ScenePass::Shadow) glDisable(GL_POLYGON_OFFSET_FILL);
+                if (d.pass == ScenePass::Shadow) {
+                    // Blob shadows lie just above the ground.
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.0f, -2.0f);
+                }
+                pass = d.pass;
+            }
+            const Material& mat = d.material;
+            const Texture* texture = d.pass == ScenePass::Shadow ? blob_.get() : mat.texture.get();
+            const Texture& bound = texture ? *texture : *white_;
+            Bind(bound);
+            Mesh& mesh = d.mesh ? *d.mesh : *quad_;
             // Without a cut-out the driver can reject hidden pixels before shading them.
-            const bool cutout = !(solid && mesh.gpu.solid && texture.uploadedOpaque);
+            const bool cutout = !(d.pass == ScenePass::Opaque && mesh.gpu.solid && bound.uploadedOpaque);
             const MeshProgram& p =
-                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (textured ? Textured : 0))];
+                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (texture ? Textured : 0))];
             if (&p != current) {
                 glUseProgram(p.id);
                 current = &p;
             }
-            glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+            const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
             glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-            Color base = (mat ? mat->baseColor : Color::White()) * tint;
+            const Color base = mat.baseColor * d.tint;
             glUniform4f(p.base, base.r, base.g, base.b, base.a);
-            glUniform1f(p.unlit, mat && mat->unlit ? 1.0f : 0.0f);
-            glUniform1f(p.rim, mat ? mat->rimLight : 0.0f);
-            glUniform1f(p.fog, env.fog && (!mat || mat->receivesFog) ? 1.0f : 0.0f);
-            const bool cull = mat && mat->cullBackFaces;
-            if (cull != cullingFaces) {
-                cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-                cullingFaces = cull;
+            glUniform1f(p.unlit, mat.unlit ? 1.0f : 0.0f);
+            glUniform1f(p.rim, mat.rimLight);
+            glUniform1f(p.fog, env.fog && mat.receivesFog ? 1.0f : 0.0f);
+            if (mat.cullBackFaces != cullingFaces) {
+                mat.cullBackFaces ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+                cullingFaces = mat.cullBackFaces;
             }
-            const glm::mat4 modelViewProj = viewProj * model;
-            DrawMesh(mesh, culled ? &modelViewProj : nullptr);
-        };
-
-        // Opaque meshes near to far, so nearer ones hide what is behind before it is shaded; a mesh around
-        // the eye (the sky) goes after the rest. Then transparent ones, sprites and particles over them.
-        struct Opaque {
-            MeshRenderer* renderer;
-            glm::mat4 model;
-            bool aroundEye;
-            float key;  // distance to the eye, or the size of a mesh around it
-        };
-        std::vector<Opaque> opaque;
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        std::vector<MeshRenderer*> transparent;
-        for (MeshRenderer* r : meshes) {
-            if (!r->IsActiveAndEnabled() || !r->visible || !r->mesh) continue;
-            if (!(cam->cullingMask & (1u << r->GetObject().Layer()))) continue;
-            if (r->material && (r->material->transparent || r->material->baseColor.a < 1.0f)) {
-                transparent.push_back(r);
-                continue;
-            }
-            Mesh& mesh = *r->mesh;
-            if (mesh.gpu.uploadedVersion != mesh.version) Upload(mesh);
-            const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-            if (BoxOutsideFrustum(viewProj * model, mesh.gpu.boundsMin, mesh.gpu.boundsMax)) continue;
-            glm::vec3 lo(1e30f), hi(-1e30f);
-            for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner((i & 1) ? mesh.gpu.boundsMax.x : mesh.gpu.boundsMin.x,
-                                       (i & 2) ? mesh.gpu.boundsMax.y : mesh.gpu.boundsMin.y,
-                                       (i & 4) ? mesh.gpu.boundsMax.z : mesh.gpu.boundsMin.z);
-                const glm::vec3 w(model * glm::vec4(corner, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
-            const bool around =
-                glm::all(glm::lessThanEqual(lo, eye)) && glm::all(glm::lessThanEqual(eye, hi));
-            opaque.push_back(
-                {r, model, around, around ? glm::length(hi - lo) : glm::length((lo + hi) * 0.5f - eye)});
-        }
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-            return a.aroundEye != b.aroundEye ? !a.aroundEye : a.key < b.key;
-        });
-        for (const Opaque& o : opaque) {
-            drawOne(*o.renderer->mesh, o.model, o.renderer->material.get(), Color::White(), true, true);
-        }
-        // Only closed shapes are culled; everything after them is seen from both sides.
-        glDisable(GL_CULL_FACE);
-        cullingFaces = false;
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // Blob shadows lie on the ground just above it, before anything see-through is blended over them.
-        Material shadowMat;
-        shadowMat.unlit = true;
-        shadowMat.texture = blob_;
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
-        for (BlobShadow* b : shadows) {
-            if (!b->IsActiveAndEnabled() || !(cam->cullingMask & (1u << b->GetObject().Layer()))) continue;
-            const Transform& t = b->GetTransform();
-            const glm::vec3 at = t.TransformPoint(b->center);
-            const glm::vec3 scale = t.LossyScale();
-            glm::vec3 forward = t.Forward();
-            forward.y = 0.0f;
-            const float yaw = glm::length(forward) > 1e-4f ? std::atan2(forward.x, forward.z) : 0.0f;
-            glm::mat4 model = glm::translate(glm::mat4(1), {at.x, b->groundHeight + 0.002f, at.z});
-            model = glm::rotate(model, yaw, {0, 1, 0});
-            model = glm::rotate(model, glm::half_pi<float>(), {1, 0, 0});
-            model = glm::scale(model, {b->size.x * scale.x, b->size.y * scale.z, 1.0f});
-            drawOne(*quad_, model, &shadowMat, Color(0.16f, 0.22f, 0.12f, b->opacity), false, false);
+            if (d.onTop) glDisable(GL_DEPTH_TEST);
+            // Meshes leave out their chunks outside the clip; quads are drawn whole.
+            const glm::mat4 modelViewProj = toClip * view.viewProj * d.model;
+            DrawMesh(mesh, d.mesh ? &modelViewProj : nullptr);
+            if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        auto depthOf = [&](const glm::vec3& p) { return glm::length(p - eye); };
-        std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-            return depthOf(a->GetTransform().Position()) > depthOf(b->GetTransform().Position());
-        });
-        for (MeshRenderer* r : transparent) {
-            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White(),
-                    false, true);
-        }
-        std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-            return a->sortingOrder < b->sortingOrder;
-        });
-        glm::quat camRot = cam->GetTransform().Rotation();
-        Material spriteMat;
-        spriteMat.unlit = true;
-        for (SpriteRenderer* s : sprites) {
-            if (!s->IsActiveAndEnabled() || !s->sprite ||
-                !(cam->cullingMask & (1u << s->GetObject().Layer())))
-                continue;
-            glm::mat4 model = s->billboard ? glm::translate(glm::mat4(1), s->GetTransform().Position()) *
-                                                 glm::mat4_cast(camRot)
-                                           : s->GetTransform().LocalToWorldMatrix();
-            model = model * glm::scale(glm::mat4(1), glm::vec3(s->size, 1.0f));
-            spriteMat.texture = s->sprite->texture;
-            drawOne(*quad_, model, &spriteMat, s->color, false, false);
-        }
-        for (ParticleSystem* ps : particles) {
-            if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
-            spriteMat.texture = ps->sprite ? ps->sprite->texture : nullptr;
-            if (ps->drawOnTop) glDisable(GL_DEPTH_TEST);
-            for (const auto& p : ps->Particles()) {
-                float size = ps->SizeOf(p);
-                glm::mat4 model = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(camRot) *
-                                  glm::scale(glm::mat4(1), glm::vec3(size));
-                drawOne(*quad_, model, &spriteMat, ps->ColorOf(p), false, false);
-            }
-            if (ps->drawOnTop) glEnable(GL_DEPTH_TEST);
-        }
         glDepthMask(GL_TRUE);
     }
+    if (clipped) glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {

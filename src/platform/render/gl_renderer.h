@@ -18,6 +18,8 @@ namespace quill::platform {
 
 class Camera;
 class FontAtlas;
+struct PixelRect;
+struct SceneFrame;
 class World;
 struct Mesh;
 struct Texture;
@@ -28,6 +30,8 @@ struct FrameStats {
     int drawCalls = 0;
     int64_t triangles = 0;   // of meshes, after leaving out the chunks no camera sees
     bool uiRedrawn = false;  // false: the UI showed what it showed the frame before, and was not drawn again
+    // Scene pixels drawn: all of them, only those a change touched, or none when nothing changed.
+    int64_t sceneRedrawnPixels = 0;
 };
 
 struct RendererOptions {
@@ -49,7 +53,8 @@ public:
     // framebuffer of `windowWidth` x `windowHeight` pixels. A scaled or multisampled scene goes through an
     // internal target (softened by the edge filter on a software renderer) that a pass then stretches over
     // the window, laying the UI over it from a layer of its own that is drawn again only when the UI
-    // changed; otherwise the scene and then the UI are drawn straight into the window.
+    // changed; the target keeps the last frame, and only the pixels the scene now draws differently are
+    // drawn again. Otherwise the scene and then the UI are drawn straight into the window.
     void RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale);
 
     // RGBA rows top to bottom of the default framebuffer (what the player sees).
@@ -60,6 +65,9 @@ public:
     // When on, each frame waits for the GPU after the scene and after the UI, so LastFrame() times are real
     // (benchmarks); off, the driver may overlap frames.
     void SetMeasuring(bool on) { measuring_ = on; }
+    // When on, every scene pixel is drawn each frame, even where nothing changed (benchmarks of the cost of
+    // a frame whose view moves).
+    void SetRedrawEverything(bool on) { redrawEverything_ = on; }
     // Blocks until the GPU has carried out every command given so far.
     void WaitForGpu() const;
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
@@ -89,14 +97,15 @@ private:
     };
     enum MeshVariant : int { Cutout = 1, Textured = 2 };
     MeshProgram MakeMeshProgram(int variant);
-    void RenderScene(World& world, int width, int height);
+    // Draws `frame` into the bound target, only within `clip`.
+    void DrawScene(const SceneFrame& frame, const PixelRect& clip);
     void RenderUi(const UiDrawList& ui, int width, int height);
     void Upload(Mesh& mesh);
     // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null).
     void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
-    void DrawEdgeFilter();
+    void DrawEdgeFilter(const PixelRect& rect);
     // Whether the UI layer already shows `ui` at that size (same items, their textures unchanged).
     bool UiLayerCurrent(const UiDrawList& ui, int width, int height) const;
     void UpdateUiLayer(const UiDrawList& ui, int width, int height);
@@ -132,6 +141,9 @@ private:
     std::vector<uint32_t> textures_;
     FrameStats stats_;
     bool measuring_ = false;
+    bool redrawEverything_ = false;
+    // What the target shows, to find what changed; empty when it shows nothing to keep.
+    std::unique_ptr<SceneFrame> lastScene_;
 };
 
 }  // namespace quill::platform
