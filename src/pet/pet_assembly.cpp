@@ -128,10 +128,11 @@ platform::Template HeartEffect(SceneManager& scenes) {
                 p->sprite = sprite;
                 p->burstOnStart = 6;
                 p->lifetime = 1.4f;
-                p->speedMin = 0.12f;
-                p->speedMax = 0.25f;
-                p->spreadDegrees = 35.0f;
-                p->gravity = {0, 0.05f, 0};
+                // Slow enough that the close stroking camera still sees them shrink away.
+                p->speedMin = 0.07f;
+                p->speedMax = 0.15f;
+                p->spreadDegrees = 50.0f;
+                p->gravity = {0, 0.03f, 0};
                 p->startSize = 0.05f;
                 p->endSize = 0.05f;
                 // A quick pop to full size, a slow settle, then shrinking away over the last third.
