@@ -145,7 +145,8 @@ bool GameScriptTarget::ExpectColor(std::array<double, 4> area, std::array<double
     if (m->first.has_value() == expectMatch) return true;
     log::Error("expect-color in {}, {} .. {}, {}: {} {} {} {}, expected {}{} {} {} within {}", area[0],
                area[1], area[2], area[3], m->first ? "a pixel shows" : "the first pixel shows", m->shown[0],
-               m->shown[1], m->shown[2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2], tolerance);
+               m->shown[1], m->shown[2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2],
+               tolerance);
     return false;
 }
 
@@ -155,10 +156,11 @@ bool GameScriptTarget::ExpectColorShare(std::array<double, 4> area, std::array<d
     if (!m) return false;
     const double percent = 100.0 * static_cast<double>(m->matching) / static_cast<double>(m->pixels);
     if (percent >= minPercent && percent <= maxPercent) return true;
-    log::Error("expect-color-share in {}, {} .. {}, {}: {:.2f} % of the pixels show {} {} {} within {}, "
-               "expected {} to {} %",
-               area[0], area[1], area[2], area[3], percent, rgb[0], rgb[1], rgb[2], tolerance, minPercent,
-               maxPercent);
+    log::Error(
+        "expect-color-share in {}, {} .. {}, {}: {:.2f} % of the pixels show {} {} {} within {}, "
+        "expected {} to {} %",
+        area[0], area[1], area[2], area[3], percent, rgb[0], rgb[1], rgb[2], tolerance, minPercent,
+        maxPercent);
     return false;
 }
 

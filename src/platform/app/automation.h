@@ -54,9 +54,9 @@ public:
 
 private:
     struct PixelMatches {
-        size_t pixels = 0;             // in the rectangle
-        size_t matching = 0;           // counted up to `enough`
-        std::optional<size_t> first;   // byte offset of the first matching pixel
+        size_t pixels = 0;               // in the rectangle
+        size_t matching = 0;             // counted up to `enough`
+        std::optional<size_t> first;     // byte offset of the first matching pixel
         std::array<uint8_t, 3> shown{};  // the first matching pixel, or the rectangle's first one
     };
     // Window pixels of the reference rectangle that show `rgb` within `tolerance`; the count stops at
