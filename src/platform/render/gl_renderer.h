@@ -109,7 +109,8 @@ private:
     // Whether the UI layer already shows `ui` at that size (same items, their textures unchanged).
     bool UiLayerCurrent(const UiDrawList& ui, int width, int height) const;
     void UpdateUiLayer(const UiDrawList& ui, int width, int height);
-    void DrawCompose(int windowWidth, int windowHeight);
+    // The scene (filtered or as drawn) stretched over the window with the UI layer over it.
+    void DrawCompose(int windowWidth, int windowHeight, bool filtered);
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;
@@ -136,12 +137,14 @@ private:
     bool software_ = false;
     bool edgeFilter_ = false;
     bool lastDirect_ = false;
+    bool windowHasDepth_ = true;
     int samples_ = 0;
     int targetW_ = 0, targetH_ = 0;
     std::vector<uint32_t> textures_;
     FrameStats stats_;
     bool measuring_ = false;
     bool redrawEverything_ = false;
+    bool lastFiltered_ = false;
     // What the target shows, to find what changed; empty when it shows nothing to keep.
     std::unique_ptr<SceneFrame> lastScene_;
 };

@@ -223,6 +223,8 @@ SceneFrame SceneFrame::Gather(World& world, int width, int height,
                 d.pass = ScenePass::Particle;
                 d.material.unlit = true;
                 d.material.texture = ps->sprite ? ps->sprite->texture : nullptr;
+                // Feedback drawn on top stands far out only to be placed under the finger: no fog on it.
+                d.material.receivesFog = !ps->drawOnTop;
                 d.tint = ps->ColorOf(p);
                 d.onTop = ps->drawOnTop;
                 d.model = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(view.rotation) *
