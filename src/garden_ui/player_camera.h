@@ -76,8 +76,14 @@ public:
     // without completing it; cameraIsControlledByOutside holds until the new move completes.
     void MoveToDefaultPosition(float speed);
     void MoveToClosePosition(float speed);
+    // A meal's close-up: the close position, aimed not at the rabbit's look point (above its head) but
+    // halfway from there to the food on the ground, so the face and the carrot are seen together. The aim
+    // turns over with the move, and back with the next one.
+    void MoveToMealPosition(float speed, const glm::vec3& foodPosition);
     // The close-up point in front of the rabbit, scaled by its size.
     glm::vec3 GetClosePosition() const;
+    // Where the camera looks now: the rabbit's look point, or on the way to a meal's aim.
+    glm::vec3 GetAimPoint() const;
 
     void ActivateCollider();
     void InactivateCollider();
@@ -103,7 +109,9 @@ protected:
 
 private:
     platform::SphereCollider* OwnCollider() const;
-    void MoveTo(const glm::vec3& target, float duration);
+    // `framing` is how far the aim goes from the look point toward the meal's aim at the end of the move.
+    void MoveTo(const glm::vec3& target, float duration, float framing = 0.0f);
+    void UpdateFraming();
     // The camera along its forward line, kept within dollyBounds of the look point.
     void DollyBy(float offset, float speed, const glm::vec3& lookPoint);
     void KeepAboveFloor();
@@ -115,6 +123,9 @@ private:
     void Gesture(const glm::vec3& lookPoint);
     void Orbit(const glm::vec3& lookPoint);
     void DoubleTap();
+
+    glm::vec3 foodPosition_{0.0f};
+    float framing_ = 0.0f, framingFrom_ = 0.0f, framingTo_ = 0.0f;
 };
 
 }  // namespace quill
