@@ -82,7 +82,7 @@ void PlayerCamera::OnFrame() {
     DoubleTap();
     // A dolly or tilt near the ground must not dip under the floor before the frame is drawn.
     KeepAboveFloor();
-    t.LookAt(lookPoint);
+    t.LookAt(GetAimPoint());
 }
 
 void PlayerCamera::KeepAboveFloor() {

@@ -30,8 +30,9 @@ enum class CameraMode : int32_t {
 };
 
 // Each frame, in order: follow the rabbit (never farther than the far dolly bound from its position), keep
-// above the height floor, look at the rabbit's look point; then, by mode, detect a finger on the rabbit
-// (touch) or read the player's taps and gestures (normal, when no scripted move runs).
+// above the height floor, look at the rabbit's look point (or, around a meal's close-up, at the aim between
+// it and the food); then, by mode, detect a finger on the rabbit (touch) or read the player's taps and
+// gestures (normal, when no scripted move runs).
 //
 // Gestures count touches; with no touch screen the held mouse button counts as one touch, so a desktop
 // orbits with the mouse, and the mouse wheel (Input::PinchDelta outside a two-finger pinch) dollies.

@@ -63,7 +63,7 @@ glm::vec3 Food::BitePoint() const {
 }
 
 platform::Object* Food::SpillCrumbs(platform::Object* crumbs) {
-    if (!crumbs) crumbs = GetObject().Manager().Instantiate(crumbsTemplate);
+    if (!crumbs && crumbsTemplate.build) crumbs = GetObject().Manager().Instantiate(crumbsTemplate);
     auto* effect = crumbs ? crumbs->GetComponent<platform::ParticleSystem>() : nullptr;
     if (!effect) return crumbs;
     crumbs->GetTransform().SetPosition(BitePoint());
