@@ -242,7 +242,7 @@ glm::vec3 PlayerCamera::GetAimPoint() const {
     Body* body = Body::TryInst();
     if (!body) return GetTransform().Position() + GetTransform().Forward();
     const glm::vec3 look = body->GetCameraLookPosition();
-    return look + (foodPosition_ - look) * (0.5f * framing_);
+    return look + (foodPosition_ - look) * (MealAimShare * framing_);
 }
 
 // The aim follows the scripted move's own progress and easing, so position and aim arrive together.

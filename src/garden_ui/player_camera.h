@@ -45,6 +45,7 @@ public:
     static constexpr const char* ItemMashroomTag = "ItemMashroom";
     static constexpr float MinHeight = 0.32f;
     static constexpr float DoubleTapSeconds = 0.2f;
+    static constexpr float MealAimShare = 0.65f;
 
     CameraMode cameraMode = CameraMode::normal;
     float dollySpeed = 0.0025f;                    // metres per pixel of pinch change
@@ -78,8 +79,9 @@ public:
     void MoveToDefaultPosition(float speed);
     void MoveToClosePosition(float speed);
     // A meal's close-up: the close position, aimed not at the rabbit's look point (above its head) but
-    // halfway from there to the food on the ground, so the face and the carrot are seen together. The aim
-    // turns over with the move, and back with the next one.
+    // MealAimShare of the way from there down to the food on the ground, so the face and the carrot are seen
+    // together, clear of the buttons at the bottom. The aim turns over with the move, and back with the next
+    // one.
     void MoveToMealPosition(float speed, const glm::vec3& foodPosition);
     // The close-up point in front of the rabbit, scaled by its size.
     glm::vec3 GetClosePosition() const;

@@ -266,7 +266,7 @@ TEST(PlayerCamera, AMealsCloseUpAimsBetweenTheLookPointAndTheFoodAndTheNextMoveA
     CameraScene s(AgeForSize(28.0f));  // grown: the close-up point is above the floor
     const float scale = Size::Inst()->GetScaleNum();
     const glm::vec3 food = glm::vec3(0.0f, 0.0f, -0.25f) * scale;  // in front of the rabbit, which faces -z
-    const glm::vec3 meal = (s.LookPoint() + food) * 0.5f;
+    const glm::vec3 meal = s.LookPoint() + (food - s.LookPoint()) * PlayerCamera::MealAimShare;
     auto aimsAt = [&](const glm::vec3& point) {
         return glm::dot(s.Cam().Forward(), glm::normalize(point - s.Cam().Position()));
     };
