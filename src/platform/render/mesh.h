@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -52,6 +53,7 @@ struct Mesh {
     struct Gpu {
         uint32_t vao = 0, vbo = 0, ibo = 0;
         uint32_t uploadedVersion = 0;
+        uint32_t indexSize = 4;  // bytes per index in `ibo`
         glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
         // No vertex is see-through enough to be cut out, so its pixels can be depth-tested first.
         bool solid = true;
@@ -59,6 +61,8 @@ struct Mesh {
     };
     mutable Gpu gpu;
 
+    // Least and greatest corner of the positions, from the outline once the vertices are released.
+    std::pair<glm::vec3, glm::vec3> Bounds() const;
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
 
