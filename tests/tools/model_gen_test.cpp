@@ -671,8 +671,8 @@ TEST(ModelGenTest, CarrotHasItsThreeVolumesLyingOnTheGroundAroundItsMiddle) {
     }
 }
 
-TEST(ModelGenTest, SparkleHeartAndCrumbPicturesAreTransparentAroundTheirShapes) {
-    for (const char* name : {"pick_sparkle.png", "heart.png", "carrot_crumb.png"}) {
+TEST(ModelGenTest, TheSparkleAndCrumbPicturesAreTransparentAroundTheirShapes) {
+    for (const char* name : {"pick_sparkle.png", "carrot_crumb.png"}) {
         const std::vector<uint8_t> bytes = ReadBytes(ModelDir() / name);
         tinygltf::Image image;
         std::string err, warn;

@@ -1,5 +1,4 @@
-// Pictures drawn in code: wearable patterns, the heart, pick sparkle and carrot crumb sprites, plus a smooth
-// noise.
+// Pictures drawn in code: wearable patterns, the pick sparkle and the carrot crumb, plus a smooth noise.
 #pragma once
 
 #include <string>
@@ -24,8 +23,6 @@ Image GoldSheen(std::string name, int size);
 // A fabric weave in one colour, for the plain wearables.
 Image Weave(std::string name, const glm::vec3& color, int size);
 
-// A soft pink heart with a highlight, transparent around it.
-Image HeartSprite(int size);
 // A four-pointed sparkle with a warm glow, transparent around it.
 Image PickSparkle(int size);
 // A small orange chip of carrot, transparent around it: the crumbs of a meal.

@@ -798,6 +798,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         for (ParticleSystem* ps : particles) {
             if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
             spriteMat.texture = ps->sprite ? ps->sprite->texture : nullptr;
+            // Feedback drawn on top stands far out only to be placed under the finger: no fog on it.
+            spriteMat.receivesFog = !ps->drawOnTop;
             if (ps->drawOnTop) glDisable(GL_DEPTH_TEST);
             for (const auto& p : ps->Particles()) {
                 float size = ps->SizeOf(p);
