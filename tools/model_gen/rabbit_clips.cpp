@@ -446,7 +446,8 @@ KeyedClip SittingEating() {
         p.Move(J::Head) = {0.0f, -0.004f, 0.018f};
         p.Pair(J::FrontLeg_L, {-30.0f, 0.0f, 0.0f});
         Ears(p, -80.0f, 10.0f, 14.0f);
-        EarTips(p, -12.0f);
+        // Laid back, the ear is seen from above: left straight, its fold shows no crease.
+        EarTips(p, 0.0f);
     });
     // Each bite dips the neck down to the carrot's tip while the head tips back up, so the mouth meets the
     // carrot on the ground and the face still looks up at the camera.
