@@ -35,14 +35,14 @@ struct Documented {
 
 // The sizes assets/ui/STYLE.md gives.
 const std::vector<Documented> DocumentedPictures = {
-    {"RoundButton", 256, 256},     {"RoundButtonRing", 256, 256}, {"IconCarrot", 192, 192},
-    {"IconHandHeart", 192, 192},   {"IconBroom", 192, 192},       {"IconBack", 192, 192},
-    {"IconFinger", 192, 192},      {"ClickIcon", 64, 64},         {"Panel", 192, 192},
-    {"PanelHeader", 512, 128},     {"HeartIcon", 128, 128},       {"StarIcon", 128, 128},
-    {"NoteIcon", 128, 128},        {"Sparkle", 128, 128},         {"Button", 384, 128},
-    {"ButtonGreen", 384, 128},     {"InputField", 512, 128},      {"GaugeBar", 512, 64},
-    {"GaugeBarFill", 512, 64},     {"PieceGift", 256, 256},       {"HeartGift", 256, 256},
-    {"ThreePiecesGift", 256, 256},
+    {"RoundButton", 256, 256},     {"RoundButtonRing", 256, 256}, {"RoundButtonTrack", 256, 256},
+    {"RoundButtonGlow", 256, 256}, {"IconCarrot", 192, 192},      {"IconHandHeart", 192, 192},
+    {"IconBroom", 192, 192},       {"IconBack", 192, 192},        {"IconFinger", 192, 192},
+    {"ClickIcon", 64, 64},         {"Panel", 192, 192},           {"PanelHeader", 512, 128},
+    {"HeartIcon", 128, 128},       {"StarIcon", 128, 128},        {"NoteIcon", 128, 128},
+    {"Sparkle", 128, 128},         {"Button", 384, 128},          {"ButtonGreen", 384, 128},
+    {"InputField", 512, 128},      {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
+    {"PieceGift", 256, 256},       {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {
@@ -152,6 +152,44 @@ TEST(UiGen, GaugeRingIsPureWhiteAroundAnEmptyMiddle) {
         ASSERT_EQ(t->rgba[i + 2], 255);
     }
     EXPECT_GT(visible, 0);
+}
+
+// Laid in the button's own rect behind its face, the ring starts under the face's rim (no gap on any
+// side) and the faint track lies exactly under the ring, so an empty gauge shows the ring's whole path.
+TEST(UiGen, TheGaugeRingHugsTheFaceAndTheTrackLiesUnderIt) {
+    const auto face = platform::Texture::LoadFile(ImagePath("RoundButton").string());
+    const auto ring = platform::Texture::LoadFile(ImagePath("RoundButtonRing").string());
+    const auto track = platform::Texture::LoadFile(ImagePath("RoundButtonTrack").string());
+    ASSERT_TRUE(face && ring && track);
+    const int c = ring->width / 2;
+    // Outward from the centre along the four axes: where the face ends and where the ring begins.
+    const int dirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (const auto& d : dirs) {
+        SCOPED_TRACE(testing::Message() << d[0] << "," << d[1]);
+        int faceEnd = 0, ringStart = -1;
+        for (int r = 0; r < c; ++r) {
+            const int x = c + d[0] * r, y = c + d[1] * r;
+            if (AlphaAt(*face, x, y) == 255) faceEnd = r;
+            if (ringStart < 0 && AlphaAt(*ring, x, y) == 255) ringStart = r;
+        }
+        ASSERT_GE(ringStart, 0);
+        EXPECT_LE(ringStart, faceEnd) << "the ring is hidden under the face's rim, not apart from it";
+    }
+    int under = 0;
+    for (int y = 0; y < ring->height; ++y) {
+        for (int x = 0; x < ring->width; ++x) {
+            const bool onRing = AlphaAt(*ring, x, y) == 255, onTrack = AlphaAt(*track, x, y) > 0;
+            if (onRing) {
+                ASSERT_TRUE(onTrack) << x << "," << y;
+                ++under;
+            }
+            if (AlphaAt(*ring, x, y) == 0) {
+                ASSERT_EQ(AlphaAt(*track, x, y), 0) << x << "," << y;
+            }
+            ASSERT_LT(AlphaAt(*track, x, y), 160) << "the track stays faint";
+        }
+    }
+    EXPECT_GT(under, 0);
 }
 
 TEST(UiGen, ScreensUseThePicturesPalette) {
