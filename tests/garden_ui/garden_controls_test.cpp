@@ -78,6 +78,85 @@ TEST(GardenControls, TheSelectEffectGrowsOneButtonShrinksTheOtherAndCancelRestor
     EXPECT_TRUE(bar->canvasGroup->interactable);
 }
 
+// While its command runs the chosen button stays opaque and glows; the bar still takes no taps, and the
+// glow goes when the command ends.
+TEST(GardenControls, TheSelectedButtonGlowsOpaqueWhileItsCommandRunsAndTheBarTakesNoTaps) {
+    TempDir dir;
+    auto game = Garden(dir, 0);
+    BtnCanvas* bar = BtnCanvas::Inst();
+    FeedBtn* feed = FeedBtn::Inst();
+    TouchBtn* touch = TouchBtn::Inst();
+    auto drawnAlpha = [&](const platform::Component& gauge) {
+        const platform::Image* face = ButtonOf(gauge)->TargetGraphic();
+        return face->DrawColor().a * bar->canvasGroup->Alpha();
+    };
+    ASSERT_NE(feed->glow, nullptr);
+    EXPECT_FALSE(feed->glow->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(touch->glow->GetObject().ActiveInHierarchy());
+
+    touch->Tap();
+    game->StepSeconds(1.0);
+    ASSERT_TRUE(Brain::Inst()->IsPlayingCommand());
+    EXPECT_FALSE(bar->canvasGroup->interactable);
+    EXPECT_FLOAT_EQ(drawnAlpha(*touch), 1.0f);
+    EXPECT_FLOAT_EQ(drawnAlpha(*feed), 1.0f);
+    EXPECT_TRUE(touch->glow->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(feed->glow->GetObject().ActiveInHierarchy());
+    // It breathes, never fading out.
+    float least = 1.0f, most = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        game->Step();
+        least = std::min(least, touch->glow->DrawColor().a);
+        most = std::max(most, touch->glow->DrawColor().a);
+    }
+    EXPECT_GE(least, 0.45f);
+    EXPECT_GT(most - least, 0.2f);
+    // A tap on the other button meanwhile starts nothing.
+    Command* stroking = Brain::Inst()->SelectedCommand();
+    ButtonOf(*feed)->Click();
+    game->Step();
+    EXPECT_EQ(Brain::Inst()->SelectedCommand(), stroking);
+    EXPECT_FALSE(feed->glow->GetObject().ActiveInHierarchy());
+
+    bar->CancelSelectBtnEffect();
+    game->Step();
+    EXPECT_FALSE(touch->glow->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(bar->canvasGroup->interactable);
+}
+
+// The glow, the track, the ring and the face are centred on their button and the ring has the face's
+// rect, on a phone and on a wide window, at rest and while the select effect has scaled the buttons.
+TEST(GardenControls, TheGaugeLayersAreConcentricWithTheirButtonsAtAnyWindowSize) {
+    TempDir dir;
+    auto game = Garden(dir, 0);
+    auto& display = game->GetWorld().Display();
+    for (glm::ivec2 window : {glm::ivec2{540, 960}, glm::ivec2{1280, 720}, glm::ivec2{1001, 1333}}) {
+        display.windowWidth = window.x;
+        display.windowHeight = window.y;
+        for (bool selected : {false, true}) {
+            if (selected) BtnCanvas::Inst()->ExecuteSelectBtnEffect(BtnCanvas::ButtonType::Feed);
+            game->StepSeconds(0.6);
+            for (const char* name : {"FeedBtn", "TouchBtn"}) {
+                SCOPED_TRACE(::testing::Message() << window.x << "x" << window.y << " " << name << " "
+                                                  << (selected ? "selected" : "at rest"));
+                platform::Object* button = game->GetWorld().Scenes().FindObject(name);
+                const platform::UiRect own = button->GetComponent<platform::RectTransform>()->WindowRect();
+                auto rectOf = [&](const char* child) {
+                    return button->FindChild(child)->GetComponent<platform::RectTransform>()->WindowRect();
+                };
+                for (const char* layer : {"glow", "track", "fillImage", "Face"}) {
+                    if (!button->FindChild(layer)->ActiveInHierarchy()) continue;  // the glow at rest
+                    EXPECT_NEAR(rectOf(layer).Center().x, own.Center().x, 0.01f) << layer;
+                    EXPECT_NEAR(rectOf(layer).Center().y, own.Center().y, 0.01f) << layer;
+                }
+                EXPECT_NEAR(rectOf("fillImage").Size().x, rectOf("Face").Size().x, 0.01f);
+                EXPECT_NEAR(rectOf("track").Size().x, rectOf("fillImage").Size().x, 0.01f);
+            }
+            if (selected) BtnCanvas::Inst()->CancelSelectBtnEffect();
+        }
+    }
+}
+
 TEST(GardenControls, TheSizeLabelShowsStageAndSizeAndHidesFrom110Days) {
     struct Case {
         int64_t age;
