@@ -96,6 +96,12 @@ float GroundHeight(const GardenLayout& l, float r, float a) {
     return t * t * 1.6f * (0.7f + 0.6f * Noise(a * 3.0f, 0.5f, l.seed));
 }
 
+// The ground's height under the garden point `p` (x, z).
+float GroundHeightAt(const GardenLayout& l, glm::vec2 p) {
+    const float r = glm::length(p);
+    return GroundHeight(l, r, r > 0.0f ? std::atan2(p.y, p.x) + (p.y < 0 ? glm::two_pi<float>() : 0) : 0.0f);
+}
+
 std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Ground";
@@ -691,9 +697,7 @@ void AppendGroundShadow(Mesh& into, const GardenLayout& l, glm::vec3 at, float y
     const float c = std::cos(yaw), sn = std::sin(yaw);
     auto vertex = [&](glm::vec2 local, float alpha) {
         const glm::vec2 p(at.x + local.x * c + local.y * sn, at.z - local.x * sn + local.y * c);
-        const float r = glm::length(p);
-        const float y =
-            GroundHeight(l, r, r > 0.0f ? std::atan2(p.y, p.x) + (p.y < 0 ? glm::two_pi<float>() : 0) : 0.0f);
+        const float y = GroundHeightAt(l, p);
         // A few millimetres up, so it never fights the ground for the same depth.
         into.vertices.push_back(
             {{p.x, y + 0.005f, p.y}, {0, 1, 0}, {0.5f, 0.5f}, glm::vec4(colour, opacity * alpha)});
@@ -728,6 +732,20 @@ std::optional<std::pair<glm::vec2, float>> PropShadow(const GardenProp& p) {
     if (p.kind == "gate") return std::pair(glm::vec2(p.size.x * 1.2f, 0.35f), 0.8f);
     if (p.kind == "flowerbed") return std::pair(glm::vec2(p.size.x * 1.25f, p.size.z * 1.5f), 0.7f);
     return std::nullopt;
+}
+
+// Set at the lowest ground under its foot, a prop on a slope never floats on the side where the ground
+// falls away; it sinks a little into the rise instead, as a real one would. Flat things follow the lawn.
+float FootHeight(const GardenLayout& l, const GardenProp& p) {
+    if (p.kind == "hedge" || p.kind == "stones" || p.kind == "clover") return 0.0f;
+    const float reach = p.kind == "tree" ? p.size.x * 0.09f : 0.5f * std::max(p.size.x, p.size.z);
+    const glm::vec2 centre(p.position.x, p.position.z);
+    float lowest = GroundHeightAt(l, centre);
+    for (int s = 0; s < 8; ++s) {
+        const float a = glm::two_pi<float>() * s / 8.0f;
+        lowest = std::min(lowest, GroundHeightAt(l, centre + reach * glm::vec2(std::cos(a), std::sin(a))));
+    }
+    return lowest;
 }
 
 }  // namespace
@@ -778,7 +796,8 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     auto shadows = std::make_shared<Mesh>();
     shadows->name = "GroundShadows";
     uint32_t seed = l.seed;
-    for (const GardenProp& p : l.objects) {
+    for (GardenProp p : l.objects) {
+        p.position.y += FootHeight(l, p);
         Object* o = scenes.CreateObject(p.name, root);
         o->GetTransform().SetLocalPosition(p.position);
         o->GetTransform().SetLocalEulerAngles({0, p.rotationY, 0});

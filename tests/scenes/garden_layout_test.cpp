@@ -1,7 +1,10 @@
 // The garden layout file: the shipped one reads cleanly and builds a garden; bad files name their fault.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <iostream>
 
 #include <glm/trigonometric.hpp>
@@ -168,6 +171,48 @@ TEST(GardenScene, StandingPropsAndTheRabbitCastShadowsOnTheGround) {
         }
         game->Quit();
     }
+}
+
+// Props standing where the ground rises stand on it: never in the air on the downhill side, sunk only a
+// little into the rise.
+TEST(GardenScene, PropsOnAHillStandOnTheGround) {
+    const std::filesystem::path layoutPath =
+        std::filesystem::temp_directory_path() / ("quill-hill-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream f(layoutPath);
+        f << R"({"ground": {"radius": 11.0, "flatRadius": 5.2},
+                 "objects": [{"kind": "tree", "name": "Tree", "position": [0, 0, 8], "size": [1.9, 1.8, 1.9]},
+                             {"kind": "rock", "name": "Rock", "position": [-7, 0, 0], "size": [0.4, 0.2, 0.3]},
+                             {"kind": "hutch", "name": "Hutch", "position": [1.0, 0, 1.0],
+                              "size": [0.9, 0.7, 0.6]}]})";
+    }
+    ASSERT_FALSE(LoadGardenLayout(layoutPath).error);
+    auto game = std::make_unique<platform::FrameDriver>(
+        testing::GameOptions(),
+        [layoutPath](platform::SceneManager& s) { RegisterGameScenes(s, layoutPath); });
+    ASSERT_TRUE(game->Start("Garden"));
+    game->Step(1);
+    auto& scenes = game->GetWorld().Scenes();
+    const platform::Mesh& ground = *scenes.FindObject("Ground")->GetComponent<platform::MeshRenderer>()->mesh;
+    for (const auto& [name, onHill] :
+         {std::pair("Tree", true), std::pair("Rock", true), std::pair("Hutch", false)}) {
+        SCOPED_TRACE(name);
+        platform::Object* o = scenes.FindObject(name);
+        ASSERT_NE(o, nullptr);
+        const glm::vec3 at = o->GetTransform().Position();
+        float lawn = 0.0f, nearest = 1e9f;
+        for (const platform::Vertex& g : ground.vertices) {
+            const float d = glm::distance(glm::vec2(g.position.x, g.position.z), glm::vec2(at.x, at.z));
+            if (d < nearest) nearest = d, lawn = g.position.y;
+        }
+        if (onHill) {
+            EXPECT_GT(lawn, 0.1f);
+        }
+        EXPECT_LE(at.y, lawn + 0.005f);
+        EXPECT_GE(at.y, lawn - 0.1f);
+    }
+    game->Quit();
+    std::filesystem::remove(layoutPath);
 }
 
 // How often a walk's destination (1.5 to 4 m from a start place, any direction) can be reached, in a garden

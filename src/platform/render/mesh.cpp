@@ -11,26 +11,33 @@
 
 namespace quill::platform {
 
-glm::vec3 Mesh::BoundsMin() const {
-    if (released_) {
-        glm::vec3 m(1e30f);
-        for (const glm::vec3& p : outline_.positions) m = glm::min(m, p);
-        return outline_.positions.empty() ? glm::vec3(0.0f) : m;
+namespace {
+
+// The least and greatest of each coordinate over `items`; the origin for none.
+template <class Items, class PositionOf>
+std::pair<glm::vec3, glm::vec3> BoundsOf(const Items& items, PositionOf position) {
+    if (items.empty()) return {glm::vec3(0.0f), glm::vec3(0.0f)};
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const auto& item : items) {
+        lo = glm::min(lo, position(item));
+        hi = glm::max(hi, position(item));
     }
-    glm::vec3 m(1e30f);
-    for (const auto& v : vertices) m = glm::min(m, v.position);
-    return vertices.empty() ? glm::vec3(0.0f) : m;
+    return {lo, hi};
+}
+
+}  // namespace
+
+std::pair<glm::vec3, glm::vec3> Mesh::Bounds() const {
+    if (released_) return BoundsOf(outline_.positions, [](const glm::vec3& p) { return p; });
+    return BoundsOf(vertices, [](const Vertex& v) { return v.position; });
+}
+
+glm::vec3 Mesh::BoundsMin() const {
+    return Bounds().first;
 }
 
 glm::vec3 Mesh::BoundsMax() const {
-    if (released_) {
-        glm::vec3 m(-1e30f);
-        for (const glm::vec3& p : outline_.positions) m = glm::max(m, p);
-        return outline_.positions.empty() ? glm::vec3(0.0f) : m;
-    }
-    glm::vec3 m(-1e30f);
-    for (const auto& v : vertices) m = glm::max(m, v.position);
-    return vertices.empty() ? glm::vec3(0.0f) : m;
+    return Bounds().second;
 }
 
 MeshOutline Mesh::Outline() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -59,6 +60,8 @@ struct Mesh {
     };
     mutable Gpu gpu;
 
+    // Least and greatest corner of the positions, from the outline once the vertices are released.
+    std::pair<glm::vec3, glm::vec3> Bounds() const;
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
 
