@@ -54,8 +54,6 @@ struct UiStyle {
     static constexpr float PanelPadding = 56.0f;
     // The Panel picture's cream face lies this far inside its rect; the margin holds the drop shadow.
     static constexpr float PanelFaceInset = 24.0f;
-    // The least room the header keeps between its text and the face's rim, and between its two lines.
-    static constexpr float HeaderTextClearance = 24.0f;
 
     // Text sizes (M PLUS 1)
     static constexpr float TextTitle = 64.0f;

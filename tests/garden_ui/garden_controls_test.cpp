@@ -276,7 +276,8 @@ TEST(GardenControls, TheHeadersTwoLinesKeepClearOfThePanelsRim) {
                 // The cream face lies this far inside the picture's rect.
                 const float inset = UiStyle::PanelFaceInset * scale;
                 const platform::UiRect face{panel.min + inset, panel.max - inset};
-                const float clear = UiStyle::HeaderTextClearance * scale;
+                // Room kept between the text and the rim, and between the lines, in canvas units.
+                const float clear = 24.0f * scale;
                 const float lowerTop = std::min(size.min.y, days.min.y);
                 const float lowerBottom = std::max(size.max.y, days.max.y);
                 EXPECT_GE(level.min.y - face.min.y, clear);
