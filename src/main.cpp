@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "build_config.h"
+#include "platform/app/allocator_tuning.h"
 #include "platform/app/automation.h"
 #include "platform/app/clip_sheet.h"
 #include "platform/app/command_line.h"
@@ -38,6 +39,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const double linkedAt = Timings::SinceExecMilliseconds();
+    TuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args);
     if (parsed.error) return Fail(*parsed.error);

@@ -294,8 +294,9 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
         p->startSize = 0.6f - 0.1f * i;
         p->drawOnTop = true;
         p->endSize = 0.0f;
+        // Opaque to the end, shrinking away: a fading sparkle would melt into the grass.
         p->startColor = tints[i];
-        p->endColor = tints[i].WithAlpha(0.0f);
+        p->endColor = tints[i];
     }
     auto* tapEffect = tap->AddComponent<TapEffect>();
     if (Object* camera = scenes.FindObject("MainCamera"))

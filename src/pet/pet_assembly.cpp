@@ -27,10 +27,11 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
-#include "platform/render/texture.h"
 #include "platform/scene/object.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "scenes/garden_layout.h"
 #include "scenes/scene_assembly.h"
 
@@ -118,23 +119,26 @@ Wearable* BuildWearable(SceneManager& scenes, Object* anchor, const char* file) 
     return w;
 }
 
-// Hearts rising from the rabbit when it is happy; the effect removes itself when played.
-platform::Template HeartEffect() {
-    auto sprite = platform::Sprite::FromTexture(platform::Texture::LoadFile(
-        (platform::GeneratedModelPath("heart").parent_path() / "heart.png").string()));
+// Hearts rising from the rabbit when it is happy; the effect removes itself when played. The hearts keep
+// their own colours to the end and shrink away: faded, rose over the lawn's green turns brown.
+platform::Template HeartEffect(SceneManager& scenes) {
+    auto sprite = scenes.GetWorld().GetResources().LoadSprite("Images/EffectHeart");
     return {"HeartEffect", [sprite](Object& root) {
                 auto* p = root.AddComponent<platform::ParticleSystem>();
-                p->sprite = sprite && sprite->texture ? sprite : nullptr;
+                p->sprite = sprite;
                 p->burstOnStart = 6;
                 p->lifetime = 1.4f;
-                p->speedMin = 0.12f;
-                p->speedMax = 0.25f;
-                p->spreadDegrees = 35.0f;
-                p->gravity = {0, 0.05f, 0};
+                // Slow enough that the close stroking camera still sees them shrink away.
+                p->speedMin = 0.07f;
+                p->speedMax = 0.15f;
+                p->spreadDegrees = 50.0f;
+                p->gravity = {0, 0.03f, 0};
                 p->startSize = 0.05f;
-                p->endSize = 0.03f;
-                p->startColor = Color::Hex(0xff7aa8);
-                p->endColor = Color::Hex(0xff7aa8, 0.0f);
+                p->endSize = 0.05f;
+                // A quick pop to full size, a slow settle, then shrinking away over the last third.
+                p->sizeOverLife.keys = {{0.0f, 0.6f}, {0.1f, 1.0f}, {0.65f, 0.85f}, {1.0f, 0.0f}};
+                p->startColor = Color::White();
+                p->endColor = Color::White();
                 p->destroyObjectWhenDone = true;
             }};
 }
@@ -247,7 +251,7 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
     body->wearingRing = BuildWearable<PetRing>(scenes, model->FindChild("RingAnchor"), "ring");
 
     auto* effects = pet->AddComponent<EffectHolder>();
-    effects->heartEffectTemplate = HeartEffect();
+    effects->heartEffectTemplate = HeartEffect(scenes);
     effects->particlePosition = body->cameraLookPosition ? body->cameraLookPosition : pet;
     pet->AddComponent<PlayerVibration>();
     if (withBrain) pet->AddComponent<Brain>();

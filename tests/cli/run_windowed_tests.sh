@@ -60,6 +60,38 @@ else
   echo "FAIL offscreen register label"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
 fi
 
+# Effects over the lawn, for a rabbit born on a fixed clock. Stroking shows the heart effect: two thirds into its
+# life the hearts are still rose and cover the lawn where they rise, with no brown of rose faded over green
+# beyond their anti-aliased rims. A tap shows the sparkle with its deep butter outline and light core.
+if ! "$bin" --headless --seed 1 --clock-start 1800000000 --script "$work/opening.script" --data-dir "$work/data-fx" \
+     >"$work/out" 2>&1; then
+  echo "FAIL effects: the scripted opening did not run"; cat "$work/out"; exit 1
+fi
+cat >"$work/fx.script" <<'SCRIPT'
+seconds 2
+tap-object TouchBtn
+seconds 3
+drag 480 1150 620 1150 1
+drag 620 1150 480 1150 1
+drag 480 1150 620 1150 0.3
+frames 12
+expect-color-share 240 80 720 640 240 120 140 40 10 100
+expect-color-share 240 80 720 640 165 145 100 25 0 2
+tap-object backBtn
+seconds 2
+tap 300 700
+frames 1
+expect-color-share 180 580 420 840 228 150 60 40 4 100
+expect-color-share 180 580 420 840 255 240 200 35 0.5 100
+quit
+SCRIPT
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --clock-start 1800000060 --script "$work/fx.script" \
+     --data-dir "$work/data-fx" >"$work/out" 2>&1; then
+  echo "ok   offscreen: the hearts stay rose over the lawn and the tap sparkle shows"
+else
+  echo "FAIL offscreen effects"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
+fi
+
 # Xvfb: the game runs paced in real time; xdotool moves the real pointer onto the feed button and clicks. The
 # meal fills the stomach, and the feed button's gauge ring (hugging the button, 88 units out from its centre)
 # then reaches round to its left side and stays there, however slow the machine is.

@@ -649,21 +649,19 @@ TEST(ModelGenTest, CarrotHasItsThreeVolumes) {
     EXPECT_GT(small, 0.0f);
 }
 
-TEST(ModelGenTest, SparkleAndHeartPicturesAreTransparentAroundTheirShapes) {
-    for (const char* name : {"pick_sparkle.png", "heart.png"}) {
-        const std::vector<uint8_t> bytes = ReadBytes(ModelDir() / name);
-        tinygltf::Image image;
-        std::string err, warn;
-        ASSERT_TRUE(
-            tinygltf::LoadImageData(&image, 0, &err, &warn, 0, 0, bytes.data(), int(bytes.size()), nullptr))
-            << name << err;
-        ASSERT_EQ(image.component, 4) << name;
-        const auto alpha = [&](int x, int y) {
-            return image.image[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3];
-        };
-        EXPECT_EQ(alpha(0, 0), 0) << name;
-        EXPECT_GT(alpha(image.width / 2, image.height / 2), 200) << name;
-    }
+TEST(ModelGenTest, TheSparklePictureIsTransparentAroundItsShape) {
+    const std::vector<uint8_t> bytes = ReadBytes(ModelDir() / "pick_sparkle.png");
+    tinygltf::Image image;
+    std::string err, warn;
+    ASSERT_TRUE(
+        tinygltf::LoadImageData(&image, 0, &err, &warn, 0, 0, bytes.data(), int(bytes.size()), nullptr))
+        << err;
+    ASSERT_EQ(image.component, 4);
+    const auto alpha = [&](int x, int y) {
+        return image.image[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_GT(alpha(image.width / 2, image.height / 2), 200);
 }
 
 // Back-face culling hides a part whose triangles wind the wrong way: every triangle must face where its

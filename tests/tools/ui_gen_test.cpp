@@ -40,9 +40,10 @@ const std::vector<Documented> DocumentedPictures = {
     {"IconBroom", 192, 192},       {"IconBack", 192, 192},        {"IconFinger", 192, 192},
     {"ClickIcon", 64, 64},         {"Panel", 192, 192},           {"PanelHeader", 512, 128},
     {"HeartIcon", 128, 128},       {"StarIcon", 128, 128},        {"NoteIcon", 128, 128},
-    {"Sparkle", 128, 128},         {"Button", 384, 128},          {"ButtonGreen", 384, 128},
-    {"InputField", 512, 128},      {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
-    {"PieceGift", 256, 256},       {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
+    {"Sparkle", 128, 128},         {"EffectHeart", 128, 128},     {"Button", 384, 128},
+    {"ButtonGreen", 384, 128},     {"InputField", 512, 128},      {"GaugeBar", 512, 64},
+    {"GaugeBarFill", 512, 64},     {"PieceGift", 256, 256},       {"HeartGift", 256, 256},
+    {"ThreePiecesGift", 256, 256},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {

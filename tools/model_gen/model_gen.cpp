@@ -23,7 +23,6 @@ std::vector<GeneratedFile> GenerateModels() {
     files.push_back({"golden_mushroom.glb", WriteGlb(BuildGoldenMushroom())});
     files.push_back({"dust_heap.glb", WriteGlb(BuildDustHeap())});
     files.push_back({"heart.glb", WriteGlb(BuildHeart())});
-    files.push_back({"heart.png", EncodePng(HeartSprite(128))});
     files.push_back({"pick_sparkle.png", EncodePng(PickSparkle(128))});
     return files;
 }

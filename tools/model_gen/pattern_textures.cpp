@@ -70,13 +70,6 @@ glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
-// Inside of the classic heart curve, as a signed distance-like value (positive inside), in [-1.2, 1.2]².
-float HeartField(float x, float y) {
-    // (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0 is inside; scaled to a soft edge.
-    const float a = x * x + y * y - 1.0f;
-    return -(a * a * a - x * x * y * y * y);
-}
-
 }  // namespace
 
 float ValueNoise(float x, float y, float z, int seed) {
@@ -161,20 +154,6 @@ Image Weave(std::string name, const glm::vec3& color, int size) {
         const float warp = std::sin(u * float(size) * kPi * 0.5f),
                     weft = std::sin(v * float(size) * kPi * 0.5f);
         return glm::vec4(color * (0.94f + 0.06f * warp * weft), 1.0f);
-    });
-}
-
-Image HeartSprite(int size) {
-    return Draw("heart", size, size, [&](float u, float v) {
-        const float x = (u - 0.5f) * 2.6f;
-        const float y = (0.5f - v) * 2.6f + 0.25f;
-        const float field = HeartField(x, y);
-        const float alpha = Smooth(-0.04f, 0.04f, field);
-        const float depth = std::clamp(field * 3.0f, 0.0f, 1.0f);
-        glm::vec3 c = Mix(glm::vec3(0.86f, 0.22f, 0.40f), glm::vec3(1.0f, 0.45f, 0.6f), depth);
-        const float highlight = Smooth(0.22f, 0.08f, glm::length(glm::vec2(x + 0.42f, y - 0.45f)));
-        c = Mix(c, glm::vec3(1.0f, 0.92f, 0.95f), highlight * 0.9f);
-        return glm::vec4(c, alpha);
     });
 }
 

@@ -1,4 +1,4 @@
-// Pictures drawn in code: wearable patterns, the heart sprite and the pick sparkle, plus a smooth noise.
+// Pictures drawn in code: wearable patterns and the pick sparkle, plus a smooth noise.
 #pragma once
 
 #include <string>
@@ -23,8 +23,6 @@ Image GoldSheen(std::string name, int size);
 // A fabric weave in one colour, for the plain wearables.
 Image Weave(std::string name, const glm::vec3& color, int size);
 
-// A soft pink heart with a highlight, transparent around it.
-Image HeartSprite(int size);
 // A four-pointed sparkle with a warm glow, transparent around it.
 Image PickSparkle(int size);
 

@@ -29,12 +29,17 @@ Shape HeartShape(glm::vec2 tip, float size, float round) {
     return Offset(Heart(tip - glm::vec2(0.0f, round * 0.6f), size), round);
 }
 
-// Heart with its outline and a shine on the left lobe.
-void DrawHeart(Raster& r, glm::vec2 tip, float size) {
-    const float round = size * 0.1f;
-    const Shape heart = HeartShape(tip, size, round);
+// The heart's face in its top-lit rose with the darker rose outline around it; returns the face.
+Shape HeartSticker(Raster& r, glm::vec2 tip, float size) {
+    const Shape heart = HeartShape(tip, size, size * 0.1f);
     ArtKit::Sticker(r, heart, VerticalGradient(tip.y - size * 1.1f, Hex(0xFF9AAB), tip.y, Hex(Palette::Rose)),
                     Palette::RoseDeep);
+    return heart;
+}
+
+// Heart with its outline and a shine on the left lobe.
+void DrawHeart(Raster& r, glm::vec2 tip, float size) {
+    HeartSticker(r, tip, size);
     const glm::vec2 lobe = tip + glm::vec2(-0.3f, -0.8f) * size;
     r.Fill(Ellipse(lobe, glm::vec2(0.09f, 0.14f) * size, 40.0f), White(0.85f));
 }
@@ -203,23 +208,36 @@ void DrawNoteIcon(Raster& r) {
     r.Fill(Ellipse({10.0f, 22.6f}, {1.7f, 1.0f}, -22.0f), White(0.85f));
 }
 
+// Drawn in the world over grass: a semi-transparent halo would mix with the green into a muddy tone, so the
+// sticker is opaque throughout, a white core for dark green and a deep butter outline for light green.
 void DrawSparkle(Raster& r) {
     const glm::vec2 c(16.0f, 16.0f);
-    r.Soft(Circle(c, 3.0f), 3.5f, Hex(Palette::Butter, 0.55f));
     std::vector<glm::vec2> curve;
     for (int i = 0; i < 96; ++i) {
         const float t = 2.0f * Pi * static_cast<float>(i) / 96.0f;
         const float cx = std::cos(t), sy = std::sin(t);
-        // A superellipse with pinched sides: four long soft points.
-        curve.push_back(c + 13.5f * glm::vec2(std::copysign(std::pow(std::abs(cx), 2.6f), cx),
+        // A superellipse with pinched sides: four long points.
+        curve.push_back(c + 12.0f * glm::vec2(std::copysign(std::pow(std::abs(cx), 2.6f), cx),
                                               std::copysign(std::pow(std::abs(sy), 2.6f), sy)));
     }
     const Shape twinkle = Polygon(std::move(curve));
-    r.Soft(twinkle, 0.9f, Hex(Palette::Butter, 0.8f));
+    r.Fill(Offset(twinkle, 1.6f), Hex(Palette::ButterDeep));
     r.Fill(twinkle, [c](glm::vec2 p) {
-        const float t = std::min(glm::length(p - c) / 9.0f, 1.0f);
-        return Mix(Hex(0xFFFFFF), Hex(0xFFE9A8), t);
+        // A flat white middle, so the light core survives the tints the effect multiplies it by.
+        const float t = std::clamp((glm::length(p - c) - 2.5f) / 6.0f, 0.0f, 1.0f);
+        return Mix(Hex(0xFFFFFF), Hex(Palette::Butter), t);
     });
+}
+
+// The heart that rises from the rabbit: the house heart, with a soft highlight for a rounder, glossier look
+// in the world, and a margin all round so the outline never touches the picture's edge.
+void DrawEffectHeart(Raster& r) {
+    const float size = 18.0f;
+    const glm::vec2 tip(16.0f, 27.0f);
+    const Shape heart = HeartSticker(r, tip, size);
+    const glm::vec2 lobe = tip + glm::vec2(-0.29f, -0.78f) * size;
+    r.Soft(Ellipse(lobe, glm::vec2(0.13f, 0.19f) * size, 40.0f), 1.1f, White(0.8f), &heart);
+    r.Fill(Ellipse(lobe + glm::vec2(-0.2f, -0.5f), glm::vec2(0.05f, 0.075f) * size, 40.0f), White(0.9f));
 }
 
 void DrawPieceGift(Raster& r) {

@@ -1,4 +1,4 @@
-// Icon art: action icons, small symbol icons, the tap sparkle and the gift badges.
+// Icon art: action icons, small symbol icons, the tap sparkle, the heart effect and the gift badges.
 #pragma once
 
 #include "raster.h"
@@ -14,6 +14,7 @@ void DrawHeartIcon(Raster& r);
 void DrawStarIcon(Raster& r);
 void DrawNoteIcon(Raster& r);
 void DrawSparkle(Raster& r);
+void DrawEffectHeart(Raster& r);
 void DrawPieceGift(Raster& r);
 void DrawHeartGift(Raster& r);
 void DrawThreePiecesGift(Raster& r);

@@ -29,6 +29,7 @@ const std::vector<PictureSpec>& PictureSpecs() {
         {"StarIcon", 128, 128, DrawStarIcon},
         {"NoteIcon", 128, 128, DrawNoteIcon},
         {"Sparkle", 128, 128, DrawSparkle},
+        {"EffectHeart", 128, 128, DrawEffectHeart},
         {"Button", 384, 128, DrawButton},
         {"ButtonGreen", 384, 128, DrawButtonGreen},
         {"InputField", 512, 128, DrawInputField},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/app/frame_driver.h"
@@ -100,39 +101,66 @@ bool GameScriptTarget::Screenshot(const std::string& path) {
     return presenter_->Screenshot(path);
 }
 
-bool GameScriptTarget::ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
-                                   bool expectMatch) {
+std::optional<GameScriptTarget::PixelMatches> GameScriptTarget::MatchPixels(std::array<double, 4> area,
+                                                                            std::array<double, 3> rgb,
+                                                                            double tolerance, size_t enough,
+                                                                            const char* verb) {
     if (!presenter_) {
-        log::Error("expect-color: headless runs have no picture to look at");
-        return false;
+        log::Error("{}: headless runs have no picture to look at", verb);
+        return std::nullopt;
     }
     const auto& d = driver_.GetWorld().Display();
     const std::vector<uint8_t> pixels = presenter_->CapturePixels();
+    if (pixels.size() < static_cast<size_t>(d.windowWidth) * static_cast<size_t>(d.windowHeight) * 4)
+        return std::nullopt;
     const glm::vec2 a = ToWindow(area[0], area[1]), b = ToWindow(area[2], area[3]);
     auto column = [&](float v) { return std::clamp(static_cast<int>(v), 0, d.windowWidth - 1); };
     auto row = [&](float v) { return std::clamp(static_cast<int>(v), 0, d.windowHeight - 1); };
     const int x0 = column(std::min(a.x, b.x)), x1 = column(std::max(a.x, b.x));
     const int y0 = row(std::min(a.y, b.y)), y1 = row(std::max(a.y, b.y));
-    if (pixels.size() < static_cast<size_t>(d.windowWidth) * static_cast<size_t>(d.windowHeight) * 4)
-        return false;
     auto at = [&](int x, int y) {
         return (static_cast<size_t>(y) * static_cast<size_t>(d.windowWidth) + static_cast<size_t>(x)) * 4;
     };
-    std::optional<size_t> match;
-    for (int y = y0; y <= y1 && !match; ++y) {
-        for (int x = x0; x <= x1 && !match; ++x) {
+    PixelMatches m;
+    m.pixels = static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1);
+    for (int y = y0; y <= y1 && m.matching < enough; ++y) {
+        for (int x = x0; x <= x1 && m.matching < enough; ++x) {
             const size_t i = at(x, y);
             bool within = true;
             for (size_t c = 0; c < 3; ++c) within = within && std::abs(pixels[i + c] - rgb[c]) <= tolerance;
-            if (within) match = i;
+            if (!within) continue;
+            if (!m.first) m.first = i;
+            ++m.matching;
         }
     }
-    if (match.has_value() == expectMatch) return true;
-    const size_t i = match.value_or(at(x0, y0));
+    const size_t shown = m.first.value_or(at(x0, y0));
+    m.shown = {pixels[shown], pixels[shown + 1], pixels[shown + 2]};
+    return m;
+}
+
+bool GameScriptTarget::ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
+                                   bool expectMatch) {
+    const auto m = MatchPixels(area, rgb, tolerance, 1, "expect-color");
+    if (!m) return false;
+    if (m->first.has_value() == expectMatch) return true;
     log::Error("expect-color in {}, {} .. {}, {}: {} {} {} {}, expected {}{} {} {} within {}", area[0],
-               area[1], area[2], area[3], match ? "a pixel shows" : "the first pixel shows", pixels[i],
-               pixels[i + 1], pixels[i + 2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2],
+               area[1], area[2], area[3], m->first ? "a pixel shows" : "the first pixel shows", m->shown[0],
+               m->shown[1], m->shown[2], expectMatch ? "" : "no pixel of ", rgb[0], rgb[1], rgb[2],
                tolerance);
+    return false;
+}
+
+bool GameScriptTarget::ExpectColorShare(std::array<double, 4> area, std::array<double, 3> rgb,
+                                        double tolerance, double minPercent, double maxPercent) {
+    const auto m = MatchPixels(area, rgb, tolerance, SIZE_MAX, "expect-color-share");
+    if (!m) return false;
+    const double percent = 100.0 * static_cast<double>(m->matching) / static_cast<double>(m->pixels);
+    if (percent >= minPercent && percent <= maxPercent) return true;
+    log::Error(
+        "expect-color-share in {}, {} .. {}, {}: {:.2f} % of the pixels show {} {} {} within {}, "
+        "expected {} to {} %",
+        area[0], area[1], area[2], area[3], percent, rgb[0], rgb[1], rgb[2], tolerance, minPercent,
+        maxPercent);
     return false;
 }
 

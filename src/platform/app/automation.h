@@ -1,7 +1,10 @@
 // GameScriptTarget: carries out script commands on a running game: frames, background, taps, drags,
-// pinches, typing and screenshots (windowed runs only).
+// pinches, typing, screenshots and colour checks (windowed runs only).
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,11 +46,23 @@ public:
     bool Screenshot(const std::string& path) override;
     bool ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
                      bool expectMatch) override;
+    bool ExpectColorShare(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
+                          double minPercent, double maxPercent) override;
 
     // Reference-resolution coordinates to window pixels.
     glm::vec2 ToWindow(double x, double y) const;
 
 private:
+    struct PixelMatches {
+        size_t pixels = 0;               // in the rectangle
+        size_t matching = 0;             // counted up to `enough`
+        std::optional<size_t> first;     // byte offset of the first matching pixel
+        std::array<uint8_t, 3> shown{};  // the first matching pixel, or the rectangle's first one
+    };
+    // Window pixels of the reference rectangle that show `rgb` within `tolerance`; the count stops at
+    // `enough`. Empty when there is no picture to read.
+    std::optional<PixelMatches> MatchPixels(std::array<double, 4> area, std::array<double, 3> rgb,
+                                            double tolerance, size_t enough, const char* verb);
     void TapAt(glm::vec2 window);
 
     FrameDriver& driver_;

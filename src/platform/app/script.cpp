@@ -26,6 +26,7 @@ constexpr double MaxBackgroundSeconds = 100.0 * 365.25 * 86400.0;  // a hundred 
 // Far off any screen, and still exact in a float.
 constexpr double MaxCoordinate = 1e6;
 constexpr double MaxChannel = 255.0;
+constexpr double MaxPercent = 100.0;
 
 struct Spec {
     const char* verb;
@@ -33,7 +34,7 @@ struct Spec {
     int numbers;  // -1: takes a text instead
     bool whole;
     bool negative;
-    std::array<double, 8> max;  // the largest magnitude of each number
+    std::array<double, 10> max;  // the largest magnitude of each number
 };
 
 constexpr Spec kSpecs[] = {
@@ -78,6 +79,13 @@ constexpr Spec kSpecs[] = {
      false,
      {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel,
       MaxChannel}},
+    {"expect-color-share",
+     ScriptCommand::Kind::ExpectColorShare,
+     10,
+     false,
+     false,
+     {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxChannel, MaxChannel, MaxChannel,
+      MaxChannel, MaxPercent, MaxPercent}},
 };
 
 }  // namespace
@@ -227,6 +235,9 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
             case ScriptCommand::Kind::ExpectNoColorIn:
                 ok = target.ExpectColor({n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6]}, n[7],
                                         c.kind == ScriptCommand::Kind::ExpectColorIn);
+                break;
+            case ScriptCommand::Kind::ExpectColorShare:
+                ok = target.ExpectColorShare({n[0], n[1], n[2], n[3]}, {n[4], n[5], n[6]}, n[7], n[8], n[9]);
                 break;
         }
         if (!ok) {

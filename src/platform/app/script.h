@@ -5,6 +5,8 @@
 //   0..255 per channel, each channel within / not all within TOLERANCE; windowed runs only)
 //   expect-color-in X1 Y1 X2 Y2 R G B TOLERANCE | expect-no-color-in ...  (some pixel / no pixel of the
 //   rectangle from X1 Y1 to X2 Y2 shows the colour)
+//   expect-color-share X1 Y1 X2 Y2 R G B TOLERANCE MIN MAX  (the share of the rectangle's pixels showing the
+//   colour, in percent, lies from MIN to MAX: a colour over an area, whatever its anti-aliased edges show)
 // Coordinates are in the 1080 x 1920 reference resolution. Numbers beyond what a command can carry out
 // (frames past an int, a background of more than a hundred years, coordinates past 1e6, channels past
 // 255) are refused with the line, never wrapped.
@@ -36,6 +38,7 @@ struct ScriptCommand {
         ExpectNotColor,
         ExpectColorIn,
         ExpectNoColorIn,
+        ExpectColorShare,
     };
     Kind kind;
     std::vector<double> numbers;
@@ -74,6 +77,9 @@ public:
     // matches (`expectMatch`) or when none does (!expectMatch). Logs what it saw when the check fails.
     virtual bool ExpectColor(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
                              bool expectMatch) = 0;
+    // True when the matching pixels make up from `minPercent` to `maxPercent` of the rectangle.
+    virtual bool ExpectColorShare(std::array<double, 4> area, std::array<double, 3> rgb, double tolerance,
+                                  double minPercent, double maxPercent) = 0;
 };
 
 struct ScriptRunResult {

@@ -20,6 +20,7 @@
 #include "platform/render/mesh_chunks.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "platform/render/vertex_packing.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 
@@ -219,6 +220,20 @@ GLint Loc(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
+GLenum GlType(AttributeFormat format) {
+    switch (format) {
+        case AttributeFormat::SignedInt2_10_10_10:
+            return GL_INT_2_10_10_10_REV;
+        case AttributeFormat::UnsignedByteNorm:
+            return GL_UNSIGNED_BYTE;
+        case AttributeFormat::UnsignedShortNorm:
+            return GL_UNSIGNED_SHORT;
+        case AttributeFormat::Float:
+            break;
+    }
+    return GL_FLOAT;
+}
+
 }  // namespace
 
 bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
@@ -242,6 +257,12 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     if (samples_ == 1) samples_ = 0;
     edgeFilter_ = samples_ == 0 && software_ && !options.samples;
     log::Info("Renderer {}: {} samples{}", rendererName_, samples_, edgeFilter_ ? ", edge filter" : "");
+    // A window opened without a depth buffer (the scene has its own target) cannot take the scene directly.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    windowHasDepth_ = depthBits > 0;
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
     for (int variant = 0; variant < static_cast<int>(meshPrograms_.size()); ++variant)
@@ -438,23 +459,30 @@ void GlRenderer::Upload(Mesh& mesh) {
         if (v.color.a < 0.01f) gpu.solid = false;
     }
     if (mesh.vertices.empty()) gpu.boundsMin = gpu.boundsMax = glm::vec3(0.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunked.indices.size() * sizeof(uint32_t)),
-                 chunked.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    // The driver keeps its own copy of what goes up: the packed form is half the size.
+    {
+        const PackedVertices packed = PackVertices(mesh.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
+                     GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(packed.stride);
+        const std::pair<GLuint, const PackedAttribute*> attributes[] = {
+            {0, &packed.position}, {1, &packed.normal}, {2, &packed.uv}, {3, &packed.color}};
+        for (const auto& [location, a] : attributes) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, a->components, GlType(a->format),
+                                  a->format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
+                                  reinterpret_cast<void*>(static_cast<uintptr_t>(a->offset)));
+        }
+    }
+    {
+        const PackedIndices packed = PackIndices(chunked.indices);
+        std::vector<uint32_t>().swap(chunked.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()),
+                     packed.bytes.data(), GL_STATIC_DRAW);
+        gpu.indexSize = packed.indexSize;
+    }
     gpu.uploadedVersion = mesh.version;
     if (!mesh.keepVertices) mesh.ReleaseVertices();
 }
@@ -469,8 +497,9 @@ void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
     uint32_t first = 0, count = 0;
     auto flush = [&] {
         if (count == 0) return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count),
+                       mesh.gpu.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * mesh.gpu.indexSize));
         ++stats_.drawCalls;
         stats_.triangles += count / 3;
         count = 0;
@@ -526,7 +555,7 @@ void GlRenderer::EnsureTarget(int width, int height) {
     targetH_ = height;
 }
 
-void GlRenderer::DrawUpscale(int windowWidth, int windowHeight) {
+void GlRenderer::DrawUpscale(int windowWidth, int windowHeight, bool edgeFilter) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
@@ -537,7 +566,7 @@ void GlRenderer::DrawUpscale(int windowWidth, int windowHeight) {
     glUniform1i(Loc(upscaleProgram_, "uTex"), 0);
     glUniform2f(Loc(upscaleProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
                 1.0f / static_cast<float>(targetH_));
-    glUniform1i(Loc(upscaleProgram_, "uEdgeFilter"), edgeFilter_ ? 1 : 0);
+    glUniform1i(Loc(upscaleProgram_, "uEdgeFilter"), edgeFilter ? 1 : 0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -551,7 +580,8 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
     int w = std::max(1, static_cast<int>(windowWidth * scale)),
         h = std::max(1, static_cast<int>(windowHeight * scale));
     // Nothing to scale or resolve: the scene goes straight into the window, with no copy at all.
-    lastDirect_ = w == windowWidth && h == windowHeight && samples_ == 0;
+    const bool scaled = w != windowWidth || h != windowHeight;
+    lastDirect_ = !scaled && samples_ == 0 && windowHasDepth_;
     double t0 = NowMs();
     if (lastDirect_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -567,7 +597,9 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        DrawUpscale(windowWidth, windowHeight);
+        // The edge filter stands in for multisampling where the scene is stretched; unscaled, it is drawn
+        // as sharp as it would be straight into the window.
+        DrawUpscale(windowWidth, windowHeight, edgeFilter_ && scaled);
     }
     // Drivers queue work; waiting here splits the frame's cost between the scene and the UI honestly.
     if (measuring_) glFinish();
@@ -766,6 +798,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         for (ParticleSystem* ps : particles) {
             if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
             spriteMat.texture = ps->sprite ? ps->sprite->texture : nullptr;
+            // Feedback drawn on top stands far out only to be placed under the finger: no fog on it.
+            spriteMat.receivesFog = !ps->drawOnTop;
             if (ps->drawOnTop) glDisable(GL_DEPTH_TEST);
             for (const auto& p : ps->Particles()) {
                 float size = ps->SizeOf(p);

@@ -93,7 +93,7 @@ private:
     void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
-    void DrawUpscale(int windowWidth, int windowHeight);
+    void DrawUpscale(int windowWidth, int windowHeight, bool edgeFilter);
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;
@@ -113,6 +113,7 @@ private:
     bool software_ = false;
     bool edgeFilter_ = false;
     bool lastDirect_ = false;
+    bool windowHasDepth_ = true;
     int samples_ = 0;
     int targetW_ = 0, targetH_ = 0;
     std::vector<uint32_t> textures_;

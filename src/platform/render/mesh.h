@@ -53,6 +53,7 @@ struct Mesh {
     struct Gpu {
         uint32_t vao = 0, vbo = 0, ibo = 0;
         uint32_t uploadedVersion = 0;
+        uint32_t indexSize = 4;  // bytes per index in `ibo`
         glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
         // No vertex is see-through enough to be cut out, so its pixels can be depth-tested first.
         bool solid = true;

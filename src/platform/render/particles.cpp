@@ -11,6 +11,19 @@
 
 namespace quill::platform {
 
+float LifeCurve::Evaluate(float life) const {
+    if (keys.empty()) return 1.0f;
+    if (life <= keys.front().life) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Key& a = keys[i - 1];
+        const Key& b = keys[i];
+        if (life > b.life) continue;
+        const float span = b.life - a.life;
+        return span > 0.0f ? a.value + (b.value - a.value) * (life - a.life) / span : b.value;
+    }
+    return keys.back().value;
+}
+
 void ParticleSystem::OnFirstRun() {
     if (playOnStart) playing_ = true;
     if (burstOnStart > 0) Emit(burstOnStart);
@@ -51,7 +64,7 @@ void ParticleSystem::OnFrame() {
 
 float ParticleSystem::SizeOf(const Particle& p) const {
     float t = std::clamp(p.age / std::max(p.lifetime, 1e-6f), 0.0f, 1.0f);
-    return startSize + (endSize - startSize) * t;
+    return (startSize + (endSize - startSize) * t) * sizeOverLife.Evaluate(t);
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

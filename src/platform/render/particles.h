@@ -12,6 +12,18 @@
 
 namespace quill::platform {
 
+// A factor over a particle's life (0 at birth, 1 at its end): straight lines between keys, flat before the
+// first and after the last. No keys: 1 throughout.
+struct LifeCurve {
+    struct Key {
+        float life;
+        float value;
+    };
+    std::vector<Key> keys;  // in order of life
+
+    float Evaluate(float life) const;
+};
+
 class ParticleSystem : public Component {
 public:
     struct Particle {
@@ -28,6 +40,9 @@ public:
     float spreadDegrees = 45.0f;
     glm::vec3 gravity{0, -1.0f, 0};
     float startSize = 0.1f, endSize = 0.0f;
+    // Scales the start-to-end size: an effect that should stay opaque can shrink away instead of fading,
+    // which keeps its own colours over whatever lies behind it.
+    LifeCurve sizeOverLife;
     Color startColor = Color::White(), endColor = Color::White().WithAlpha(0.0f);
     float ratePerSecond = 0.0f;  // steady emission
     int maxParticles = 256;
@@ -35,7 +50,8 @@ public:
     int burstOnStart = 0;
     // One-shot effects remove their object once the last particle has faded.
     bool destroyObjectWhenDone = false;
-    // Drawn over the scene, whatever stands in front (touch feedback placed far in front of the camera).
+    // Drawn over the scene, whatever stands in front, and without fog (touch feedback placed far in front
+    // of the camera).
     bool drawOnTop = false;
 
     void Emit(int count);

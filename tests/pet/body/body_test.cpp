@@ -1,5 +1,8 @@
-// The rabbit's body in the garden: wearables restored at start, start positions, hiding, haptics, clips.
+// The rabbit's body in the garden: wearables restored at start, start positions, hiding, haptics, clips, the
+// heart effect.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <glm/geometric.hpp>
 
@@ -7,6 +10,7 @@
 #include "foundation/player_prefs_keys.h"
 #include "pet/behaviour/brain.h"
 #include "pet/body/body.h"
+#include "pet/body/effect_holder.h"
 #include "pet/body/my_simple_anim.h"
 #include "pet/body/player_vibration.h"
 #include "pet/body/wearables.h"
@@ -14,8 +18,11 @@
 #include "platform/anim/clip_player.h"
 #include "platform/device/device_services.h"
 #include "platform/device/haptics.h"
+#include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "platform/render/texture.h"
 #include "platform/scene/object.h"
+#include "platform/scene/ref.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "scenes/garden_layout.h"
@@ -150,6 +157,37 @@ TEST(MySimpleAnim, FinishingStandOneTakesOneClipLengthAndALoopOneLoop) {
         EXPECT_NEAR(frames, std::ceil(length * 30.0 - 1e-6), 1) << clip;
         EXPECT_EQ(anim->CurrentStateName(), clip);
     }
+}
+
+// Faded, rose over the lawn turns brown: the hearts keep their full colour and shrink away instead.
+TEST(EffectHolder, TheHeartsStayOpaqueAndShrinkAwayThenTheEffectRemovesItself) {
+    TempDir dir;
+    auto game = Garden(dir, true);
+    EffectHolder* effects = EffectHolder::Inst();
+    effects->ShowHeart();
+    game->Step();
+    auto* hearts = effects->particle->GetComponent<platform::ParticleSystem>();
+    ASSERT_NE(hearts, nullptr);
+    ASSERT_NE(hearts->sprite, nullptr);
+    EXPECT_EQ(hearts->sprite->name, "EffectHeart");
+    ASSERT_FALSE(hearts->Particles().empty());
+    // The effect goes with its object in the frame its last heart dies.
+    const platform::Ref<platform::ParticleSystem> effect(hearts);
+    float fullSize = 0.0f, lastSize = 0.0f;
+    int frames = 0;
+    for (; effect.Get() && frames < 300; ++frames) {
+        for (const auto& heart : effect->Particles()) {
+            const platform::Color c = effect->ColorOf(heart);
+            EXPECT_FLOAT_EQ(c.a, 1.0f) << heart.age;
+            EXPECT_FLOAT_EQ(c.r * c.g * c.b, 1.0f) << "the picture's own colours, untinted";
+            fullSize = std::max(fullSize, effect->SizeOf(heart));
+            lastSize = effect->SizeOf(heart);
+        }
+        game->Step();
+    }
+    EXPECT_NEAR(frames, 1.4 * 30, 2);
+    EXPECT_GT(fullSize, 0.04f);
+    EXPECT_LT(lastSize, fullSize * 0.1f);
 }
 
 }  // namespace

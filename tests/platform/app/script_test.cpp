@@ -28,6 +28,8 @@ TEST(ScriptInput, BadLinesAreRefusedWithTheirLineNumber) {
         {"frames 1\ntap 1e7 5", "tap"},
         {"frames 1\npinch -1e40", "pinch"},
         {"frames 1\nexpect-color 1 1 256 0 0 2", "expect-color"},
+        {"frames 1\nexpect-color-share 0 0 9 9 1 2 3 4 0 100.5", "expect-color-share"},
+        {"frames 1\nexpect-color-share 0 0 9 9 1 2 3 4 50", "expect-color-share"},
         {"frames 1\nframes -1", "frames"},
         {"frames 1\nframes 2.5", "frames"},
         {"frames 1\nseconds nan", "seconds"},
@@ -44,9 +46,10 @@ TEST(ScriptInput, BadLinesAreRefusedWithTheirLineNumber) {
 
 TEST(ScriptInput, TheLargestValuesThatFitAreAccepted) {
     const ScriptParseResult r = ParseScript(
-        "frames 2147483647\nseconds 71582788\nbackground 3155760000\ndrag 0 0 1000000 5 71582788\n");
+        "frames 2147483647\nseconds 71582788\nbackground 3155760000\ndrag 0 0 1000000 5 71582788\n"
+        "expect-color-share 0 0 1000000 1000000 255 255 255 255 0 100\n");
     ASSERT_FALSE(r.error) << *r.error;
-    ASSERT_EQ(r.commands.size(), 4u);
+    ASSERT_EQ(r.commands.size(), 5u);
     EXPECT_EQ(r.commands[0].numbers[0], 2147483647.0);
 }
 
