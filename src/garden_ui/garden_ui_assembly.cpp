@@ -90,25 +90,23 @@ template <typename T>
 T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const char* icon, Color accent) {
     const float d = UiStyle::RoundButtonSize;
     Object* o = ui.Node(name, parent, {0.5f, 0.0f}, {x, 200.0f}, {d, d});
-    // Drawn in order: the glow of a selected button, the empty track, the gauge ring, the face, the icon.
-    // Every layer is centred on the button, so they stay concentric at any scale.
+    // Drawn in order: the glow of a selected button, the face (its picture holds the empty gauge's faint
+    // track around it), the gauge ring over that track, the icon. Every layer is centred on the button,
+    // so they stay concentric at any scale.
     const float g = d * UiStyle::RoundButtonGlowScale;
     Object* glowObject = ui.Node("glow", o, {0.5f, 0.5f}, {0, 0}, {g, g});
     Image* glow = ui.Picture(glowObject, "RoundButtonGlow", UiStyle::Butter, g * 0.5f);
     glow->color = UiStyle::Butter;
     glow->raycastTarget = false;
     glowObject->SetActive(false);
-    Object* track = ui.Node("track", o, {0.5f, 0.5f}, {0, 0}, {d, d});
-    Image* trackImage = ui.Picture(track, "RoundButtonTrack", UiStyle::CreamLight.WithAlpha(0.4f), d * 0.5f);
-    trackImage->raycastTarget = false;
+    Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
+    Image* face = ui.Picture(faceObject, "RoundButton", UiStyle::Cream, d * 0.5f);
     Object* ring = ui.Node("fillImage", o, {0.5f, 0.5f}, {0, 0}, {d, d});
     Image* fill = ui.Picture(ring, "RoundButtonRing", accent, d * 0.5f);
     fill->color = accent;
     fill->fillMethod = platform::FillMethod::Radial360;
     fill->raycastTarget = false;
     ring->AddComponent<platform::UiShine>();
-    Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
-    Image* face = ui.Picture(faceObject, "RoundButton", UiStyle::Cream, d * 0.5f);
     auto* button = o->AddComponent<platform::Button>();
     button->targetGraphic = face;
     // The bar takes no taps while a command runs: the chosen button shows it by its size and glow, so

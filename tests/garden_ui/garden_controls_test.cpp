@@ -124,7 +124,7 @@ TEST(GardenControls, TheSelectedButtonGlowsOpaqueWhileItsCommandRunsAndTheBarTak
     EXPECT_TRUE(bar->canvasGroup->interactable);
 }
 
-// The glow, the track, the ring and the face are centred on their button and the ring has the face's
+// The glow, the ring and the face (with its track) are centred on their button and the ring has the face's
 // rect, on a phone and on a wide window, at rest and while the select effect has scaled the buttons.
 TEST(GardenControls, TheGaugeLayersAreConcentricWithTheirButtonsAtAnyWindowSize) {
     TempDir dir;
@@ -144,13 +144,12 @@ TEST(GardenControls, TheGaugeLayersAreConcentricWithTheirButtonsAtAnyWindowSize)
                 auto rectOf = [&](const char* child) {
                     return button->FindChild(child)->GetComponent<platform::RectTransform>()->WindowRect();
                 };
-                for (const char* layer : {"glow", "track", "fillImage", "Face"}) {
+                for (const char* layer : {"glow", "fillImage", "Face"}) {
                     if (!button->FindChild(layer)->ActiveInHierarchy()) continue;  // the glow at rest
                     EXPECT_NEAR(rectOf(layer).Center().x, own.Center().x, 0.01f) << layer;
                     EXPECT_NEAR(rectOf(layer).Center().y, own.Center().y, 0.01f) << layer;
                 }
                 EXPECT_NEAR(rectOf("fillImage").Size().x, rectOf("Face").Size().x, 0.01f);
-                EXPECT_NEAR(rectOf("track").Size().x, rectOf("fillImage").Size().x, 0.01f);
             }
             if (selected) BtnCanvas::Inst()->CancelSelectBtnEffect();
         }

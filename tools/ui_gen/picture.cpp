@@ -15,7 +15,6 @@ const std::vector<PictureSpec>& PictureSpecs() {
     static const std::vector<PictureSpec> specs = {
         {"RoundButton", 256, 256, DrawRoundButton},
         {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
-        {"RoundButtonTrack", 256, 256, DrawRoundButtonTrack},
         {"RoundButtonGlow", 256, 256, DrawRoundButtonGlow},
         {"IconCarrot", 192, 192, DrawIconCarrot},
         {"IconHandHeart", 192, 192, DrawIconHandHeart},

@@ -8,10 +8,10 @@ namespace {
 
 // Round button pictures share one centre; the face's radius is 25 units.
 constexpr float RoundButtonFace = 25.0f;
-constexpr float RoundButtonBandInner = RoundButtonFace - 0.5f;
+constexpr float RoundButtonBandInner = RoundButtonFace - 0.25f;
 constexpr float RoundButtonBandOuter = 30.0f;
 
-// The ring's band starts just under the face's edge, so drawn behind the button in the same rect it
+// The gauge's band starts just over the face's edge, so the ring, laid over the button in the same rect,
 // hugs the face with no gap.
 Shape RoundButtonBand() {
     return Subtract(Circle({32.0f, 32.0f}, RoundButtonBandOuter),
@@ -29,6 +29,11 @@ void PillButton(Raster& r, uint32_t light, uint32_t base, uint32_t deep) {
 }  // namespace
 
 void DrawRoundButton(Raster& r) {
+    // The empty gauge around the face: a faint sunken band that the gauge ring covers as it fills, light
+    // enough to read as empty over the lawn. Part of the face's picture, it costs no draw of its own.
+    const Shape band = RoundButtonBand();
+    r.Fill(band, Hex(Palette::CreamLight, 0.42f));
+    r.Soft(Invert(Translate(band, {0.0f, 0.6f})), 0.5f, Hex(Palette::Cocoa, 0.10f), &band);
     const glm::vec2 c(32.0f, 32.0f);
     const Shape face = Circle(c, RoundButtonFace);
     ArtKit::RaisedFace(r, face, Palette::CreamLight, Palette::Cream, Palette::Sand);
@@ -38,13 +43,6 @@ void DrawRoundButton(Raster& r) {
 
 void DrawRoundButtonRing(Raster& r) {
     r.Fill(RoundButtonBand(), Hex(0xFFFFFF));
-}
-
-// The empty gauge: a faint sunken band the fill ring covers, light enough to read as empty over the lawn.
-void DrawRoundButtonTrack(Raster& r) {
-    const Shape band = RoundButtonBand();
-    r.Fill(band, Hex(Palette::CreamLight, 0.42f));
-    r.Soft(Invert(Translate(band, {0.0f, 0.6f})), 0.5f, Hex(Palette::Cocoa, 0.10f), &band);
 }
 
 // The halo of a selected button, drawn over a rect 1.5 times the button's with the same centre: soft white

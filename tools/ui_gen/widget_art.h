@@ -7,7 +7,6 @@ namespace quill::ui_gen {
 
 void DrawRoundButton(Raster& r);
 void DrawRoundButtonRing(Raster& r);
-void DrawRoundButtonTrack(Raster& r);
 void DrawRoundButtonGlow(Raster& r);
 void DrawPanel(Raster& r);
 void DrawPanelHeader(Raster& r);
