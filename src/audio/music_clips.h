@@ -13,7 +13,8 @@ namespace quill {
 
 // The file a clip of that name is read from (the generated one when no hand-made one exists).
 std::filesystem::path AudioClipPath(std::string_view name);
-// Every background track (streamed while it plays) and every effect (decoded whole), in enumeration order.
+// Every background track (streamed while it plays) and every effect (decoded whole, but not before it is
+// prepared or first played), in enumeration order.
 // A missing or unreadable file is logged with its name and left out: that sound stays silent.
 std::vector<std::shared_ptr<platform::AudioClip>> LoadBgmClips();
 std::vector<std::shared_ptr<platform::AudioClip>> LoadSeClips();

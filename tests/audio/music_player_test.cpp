@@ -14,6 +14,7 @@
 #include "garden_ui/header_canvas.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/mixer_fixture.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -29,10 +30,16 @@ using testing::TempDir;
 using testing::TestClockStart;
 
 // A returning player's garden (the opening done) with the given stored music keys; "" leaves a key out.
+// `onDevice`: the mixer is opened on SDL's dummy driver first (the caller closes it).
 std::unique_ptr<platform::FrameDriver> Garden(const TempDir& dir, const std::string& main = "",
-                                              const std::string& sub = "", bool defaultsSet = false) {
+                                              const std::string& sub = "", bool defaultsSet = false,
+                                              bool onDevice = false) {
     platform::AudioMixer::Get().Close();
     platform::AudioMixer::Get().ClearRecentPlays();
+    if (onDevice) {
+        testing::ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
+        EXPECT_TRUE(platform::AudioMixer::Get().Open()) << "the dummy audio driver did not open";
+    }
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
@@ -210,6 +217,33 @@ TEST(MusicPlayerVoices, EffectsTakeTheFirstIdleVoiceAndAreDroppedWhenAllAreBusy)
     player->PlaySE(MusicPlayer::SeType::Love);
     EXPECT_EQ(PlaysOf("Love"), 1) << "voices free up when their effect has played";
     EXPECT_EQ(ClipOf(player->seSources.front()), "Love") << "the first idle voice";
+}
+
+TEST(MusicPlayerVoices, EffectsAreDecodedOneAFrameOnlyAfterTheFirstFrame) {
+    TempDir dir;
+    struct CloseMixer {
+        ~CloseMixer() { platform::AudioMixer::Get().Close(); }
+    } closeMixer;
+    auto game = Garden(dir, "", "", false, true);
+    ASSERT_TRUE(platform::AudioMixer::Get().HasDevice());
+    const auto decoded = [] {
+        const auto& list = MusicPlayer::Inst()->seList;
+        return std::count_if(list.begin(), list.end(), [](const auto& clip) { return clip->Decoded(); });
+    };
+    ASSERT_EQ(MusicPlayer::Inst()->seList.size(), 12u);
+    EXPECT_EQ(decoded(), 0) << "the scene is built without decoding them";
+    game->Step(1);
+    EXPECT_EQ(decoded(), 0) << "nor does the first frame";
+    game->Step(1);
+    EXPECT_EQ(decoded(), 1);
+    game->Step(11);
+    EXPECT_EQ(decoded(), 12);
+    // One played before its turn is decoded by its play.
+    game.reset();
+    game = Garden(dir, "", "", false, true);
+    MusicPlayer::Inst()->PlaySE(MusicPlayer::SeType::Love);
+    EXPECT_EQ(decoded(), 1);
+    EXPECT_EQ(PlaysOf("Love"), 1);
 }
 
 TEST(MusicPlayerVoices, ASecondPlayerRemovesItsObjectAndTheFirstPlaysOn) {

@@ -114,7 +114,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->path_ = path;
-    if (AudioMixer::Get().HasDevice()) {
+    if (load == AudioLoad::Decode && AudioMixer::Get().HasDevice()) {
         Mix_Chunk* chunk = clip->Chunk();
         if (!chunk) return nullptr;  // Chunk() logged why
         clip->length_ = ChunkLength(*chunk);
@@ -166,6 +166,11 @@ void AudioClip::ReleaseChunk() const {
     // Safe after the device closed too: SDL_mixer then only frees the memory.
     if (chunk_) Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
+}
+
+bool AudioClip::Decoded() const {
+    const auto& mixer = AudioMixer::Get();
+    return chunk_ && mixer.HasDevice() && chunkGeneration_ == mixer.DeviceGeneration();
 }
 
 Mix_Chunk* AudioClip::Chunk() const {

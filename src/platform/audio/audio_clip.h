@@ -11,9 +11,11 @@ struct Mix_Chunk;
 
 namespace quill::platform {
 
-// How a file clip is held: decoded whole on the device (short effects), or decoded block by block while it
-// plays (long tracks: a minute of stereo is 10 MB decoded, half a megabyte as Ogg Vorbis).
-enum class AudioLoad { Decode, Stream };
+// How a file clip is held: decoded whole on the device (short effects), at once or only when it is first
+// played or prepared (a dozen effects take tens of milliseconds to decode, which start-up need not wait
+// for); or decoded block by block while it plays (long tracks: a minute of stereo is 10 MB decoded, half a
+// megabyte as Ogg Vorbis).
+enum class AudioLoad { Decode, DecodeLater, Stream };
 
 class AudioClip {
 public:
@@ -22,7 +24,9 @@ public:
     // for the first play on a device. nullptr and a log line when the file cannot be read.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
-    // Stream: Ogg Vorbis only; the file is checked and its length read, nothing is decoded until it plays.
+    // DecodeLater: the file is checked and its length read as without a device; Prepare() or the first play
+    // decodes it. Stream: Ogg Vorbis only; the file is checked and its length read, nothing is decoded until
+    // it plays.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name, AudioLoad load);
     // Interleaved 16-bit samples, `channels` per frame. nullptr and a log line for a bad format.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<int16_t> samples, int sampleRate,
@@ -43,6 +47,11 @@ public:
     // The clip in the open device's format, built on first use for each device; nullptr without a
     // device, for streamed clips, or when decoding fails. Freeing it halts any channel still playing it.
     Mix_Chunk* Chunk() const;
+    // Decodes the clip for the open device now, so its first play does not wait for it; nothing to do
+    // without a device, for streamed clips, or when that is done.
+    void Prepare() const { Chunk(); }
+    // Whether the clip is decoded for the open device.
+    bool Decoded() const;
 
 private:
     AudioClip() = default;

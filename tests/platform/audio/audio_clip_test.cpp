@@ -105,6 +105,23 @@ TEST_F(AudioClipOnDevice, FileClipsDecodeAndSound) {
     EXPECT_NEAR(Heard(), 0.5f, quill::testing::PeakTolerance);
 }
 
+TEST_F(AudioClipOnDevice, AClipLoadedToDecodeLaterKnowsItsLengthAndDecodesWhenPreparedOrPlayed) {
+    const fs::path path = dir.Path() / "Square.wav";
+    WriteFile(path, EncodeWav(std::vector<int16_t>(22050, 16384), 44100, 1));
+    auto prepared = AudioClip::LoadFile(path.string(), "prepared", AudioLoad::DecodeLater);
+    auto played = AudioClip::LoadFile(path.string(), "played", AudioLoad::DecodeLater);
+    ASSERT_NE(prepared, nullptr);
+    ASSERT_NE(played, nullptr);
+    EXPECT_DOUBLE_EQ(prepared->Length(), 0.5);
+    EXPECT_FALSE(prepared->Decoded());
+    prepared->Prepare();
+    EXPECT_TRUE(prepared->Decoded());
+    EXPECT_FALSE(played->Decoded());
+    EXPECT_TRUE(AudioMixer::Get().IsPlaying(AudioMixer::Get().Play(*played, 0, true, 1.0f)));
+    EXPECT_TRUE(played->Decoded());
+    EXPECT_NEAR(Heard(), 0.5f, quill::testing::PeakTolerance);
+}
+
 TEST_F(AudioClipOnDevice, AClipMadeBeforeTheDeviceOpenedPlaysOnIt) {
     auto& mixer = AudioMixer::Get();
     mixer.Close();
