@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 
@@ -119,6 +120,15 @@ int main(int argc, char** argv) {
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);
 
+    const char* firstScene = view ? ModelViewSceneName : "Garden";
+    double sceneBuildMilliseconds = 0.0;
+    auto buildScene = [&driver, firstScene, &sceneBuildMilliseconds] {
+        const double startedAt = Timings::NowMilliseconds();
+        const bool built = driver.Start(firstScene);
+        sceneBuildMilliseconds = Timings::NowMilliseconds() - startedAt;
+        return built;
+    };
+    bool sceneBuilt = false;
     std::unique_ptr<SdlPresenter> presenter;
     if (!cli.headless) {
         WindowOptions window;
@@ -126,9 +136,22 @@ int main(int argc, char** argv) {
         window.height = cli.windowHeight.value_or(world.Display().windowHeight);
         window.timings = timings.get();
         window.samples = cli.msaa;
+        // The first scene is built on a worker thread while this one opens the window and the GL context:
+        // the build makes no SDL, GL or audio call (meshes and textures go up in the first frame) and this
+        // thread touches nothing of the world until the join hands it back. Until the window is open, the
+        // scene sees the size asked for (Attach gives it the drawable's), and what the build saves (the
+        // time away) stays pending, so a start whose window fails leaves the saved game as it was.
+        world.Display().windowWidth = window.width;
+        world.Display().windowHeight = window.height;
+        world.Store().HoldSaves();
+        std::future<bool> building = std::async(std::launch::async, buildScene);
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
-        if (!presenter) {
+        sceneBuilt = building.get();
+        if (presenter) {
+            world.Store().ReleaseSaves();
+        } else {
+            world.Store().Abandon();
             std::fprintf(stderr,
                          "quillmere: no window could be opened (%s); use --headless to run without one\n",
                          error.c_str());
@@ -163,10 +186,12 @@ int main(int argc, char** argv) {
 
     phaseSince("audio", phaseAt);
 
-    const char* firstScene = view ? ModelViewSceneName : "Garden";
-    phaseAt = Timings::NowMilliseconds();
-    if (!driver.Start(firstScene)) return Fail(fmt::format("the {} scene could not be loaded", firstScene));
-    phaseSince("scene build", phaseAt);
+    if (cli.headless) sceneBuilt = buildScene();
+    if (timings) {
+        timings->AddPhase(presenter ? "scene build (beside GL)" : "scene build",
+                          sceneBuildMilliseconds);
+    }
+    if (!sceneBuilt) return Fail(fmt::format("the {} scene could not be loaded", firstScene));
 
     GameScriptTarget target(driver, presenter.get());
     ScriptRunResult run = RunScript(script, target);

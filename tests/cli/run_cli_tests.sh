@@ -136,6 +136,19 @@ check window-screenshot 0 win --frames 5 --clock-start 1800000000 --data-dir "$w
 if [ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
   echo "FAIL window-screenshot: no PNG written"; failures=$((failures + 1))
 fi
+# A window that cannot open: exit 1, and the saved game is left as it was (the scene built beside the window
+# saved nothing: neither the time away nor the stats it wore down).
+bash "$(dirname "$0")/opening.script.sh" >"$work/opening.script"
+"$bin" --headless --seed 1 --clock-start 1800000000 --script "$work/opening.script" --data-dir "$work/w1" \
+  >/dev/null 2>&1
+stored() { sqlite3 -readonly "$1/settings.db" "SELECT key, kind, value FROM prefs ORDER BY key"; }
+before=$(stored "$work/w1")
+check no-window 1 env SDL_VIDEODRIVER=no-such-driver ASAN_OPTIONS=detect_leaks=0 timeout 60 "$bin" --frames 3 \
+  --clock-start 1800003600 --data-dir "$work/w1"
+contains no-window "no window could be opened"
+if [ -z "$before" ] || [ "$(stored "$work/w1")" != "$before" ]; then
+  echo "FAIL no-window: the failed start changed the saved game"; failures=$((failures + 1))
+fi
 # Timings of a windowed run: the start-up phases, the moment the first frame is shown and the frame histogram;
 # four multisamples asked for even on a software renderer.
 check window-timings 0 win --frames 5 --clock-start 1800000000 --data-dir "$work/d6" --msaa 4 --timings

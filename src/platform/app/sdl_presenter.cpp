@@ -57,10 +57,6 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    // Vertical sync off: the frame cap paces the game. Xvfb refuses the call, which is harmless.
-    if (SDL_GL_SetSwapInterval(world.Display().vSync ? 1 : 0) != 0)
-        log::Debug("Swap interval: {}", SDL_GetError());
-
     std::unique_ptr<SdlPresenter> p(new SdlPresenter(world, app));
     p->window_ = window;
     p->context_ = context;
@@ -77,8 +73,6 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    world.Display().windowWidth = w;
-    world.Display().windowHeight = h;
     log::Info("Window {}x{} ({})", w, h, gles ? "GLES 3.0" : "GL 3.3 core");
     return p;
 }
@@ -98,6 +92,10 @@ SdlPresenter::~SdlPresenter() {
 }
 
 void SdlPresenter::Attach() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    world_.Display().windowWidth = w;
+    world_.Display().windowHeight = h;
     app_.SetInputStep([this] { PumpEvents(); });
     app_.SetRenderStep([this] { Render(); });
     app_.SetBackgroundStep([this] { WaitInBackground(); });
@@ -226,7 +224,8 @@ void SdlPresenter::PumpEvents() {
 
 void SdlPresenter::Render() {
     if (minimized_) return;
-    // The game may change its mind about vertical sync after start-up (it turns it off to pace itself).
+    // Vertical sync as the game asks, from the first frame on and whenever it changes its mind (it turns it
+    // off to pace itself). Xvfb refuses the call, which is harmless.
     const bool vSync = world_.Display().vSync;
     if (!appliedVSync_ || *appliedVSync_ != vSync) {
         if (SDL_GL_SetSwapInterval(vSync ? 1 : 0) != 0) log::Debug("Swap interval: {}", SDL_GetError());

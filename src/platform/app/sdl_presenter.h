@@ -32,12 +32,14 @@ public:
     using UiBuilder = std::function<void(World&, UiDrawList&, const TextMeasurer*)>;
     using TextInputQuery = std::function<bool()>;
 
-    // Opens the window; nullptr (and `error`) when SDL video or GL is not available.
+    // Opens the window; nullptr (and `error`) when SDL video or GL is not available. Reads and writes
+    // nothing of `world` or `app`, so the first scene may be built on another thread meanwhile.
     static std::unique_ptr<SdlPresenter> Open(World& world, App& app, const WindowOptions& options,
                                               std::string* error);
     ~SdlPresenter();
 
-    // Hooks the presenter into the app: events in step 1, render in step 7.
+    // Hooks the presenter into the app (events in step 1, render in step 7; the first frame applies the
+    // display's vertical sync) and gives the world's display the window's size in pixels.
     void Attach();
     // Default: BuildUiDrawList.
     void SetUiBuilder(UiBuilder builder) { uiBuilder_ = std::move(builder); }

@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+
 namespace quill::platform::log {
 namespace {
 
@@ -32,17 +34,27 @@ spdlog::level::level_enum ToSpd(Level level) {
     return spdlog::level::info;
 }
 
+// The window may open on the main thread while the first scene is built on another; both log.
+std::mutex& RingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 void Write(Level level, std::string_view text) {
     Console().log(ToSpd(level), "{}", text);
+    const std::lock_guard<std::mutex> lock(RingMutex());
     auto& ring = Ring();
     ring.push_back(Line{level, std::string(text)});
     while (ring.size() > RecentLineCapacity) ring.pop_front();
 }
 
 const std::deque<Line>& RecentLines() { return Ring(); }
-void ClearRecentLines() { Ring().clear(); }
+void ClearRecentLines() {
+    const std::lock_guard<std::mutex> lock(RingMutex());
+    Ring().clear();
+}
 void SetConsoleLevel(Level level) { Console().set_level(ToSpd(level)); }
 
 }  // namespace quill::platform::log

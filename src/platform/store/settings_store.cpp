@@ -425,6 +425,18 @@ void SettingsStore::MarkDirty(const std::string& key) {
     if (!firstUnsavedAt_ && lastFlushCheck_) firstUnsavedAt_ = lastFlushCheck_;
 }
 
+bool SettingsStore::ReleaseSaves() {
+    savesHeld_ = false;
+    return Save();
+}
+
+void SettingsStore::Abandon() {
+    savesHeld_ = false;
+    ClearPending();
+    CloseDatabase();
+    mode_ = Mode::Memory;
+}
+
 void SettingsStore::ClearPending() {
     dirty_.clear();
     allDeleted_ = false;
@@ -449,6 +461,7 @@ bool SettingsStore::TrySave(bool waitForRetryTime) {
         SaveFailed(SQLITE_READONLY, readOnlyReason_);
         return false;
     }
+    if (savesHeld_) return true;
     if (waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_) return false;
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
         SaveFailed(sqlite3_errcode(db_), fmt::format("cannot start a save: {}", sqlite3_errmsg(db_)));

@@ -69,6 +69,13 @@ public:
     // Save() without waiting for the retry time: the last chance at quit.
     bool SaveNow();
     bool HasPendingWrites() const { return allDeleted_ || !dirty_.empty(); }
+    // While saves are held, Save() and SaveNow() keep the writes pending (and report success, unless the
+    // store is read-only); ReleaseSaves() saves them. Abandon() instead closes the file without saving what
+    // is pending and keeps every later write in memory only. A windowed start holds the first scene's saves
+    // until its window is open, so a start that fails there leaves the saved game as it found it.
+    void HoldSaves() { savesHeld_ = true; }
+    bool ReleaseSaves();
+    void Abandon();
     // Saves when a write has waited AutoFlushSeconds of real time (`realSeconds` is the app's clock).
     void FlushIfDue(double realSeconds);
 
@@ -113,6 +120,7 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // keys written or deleted since the last successful save
     bool allDeleted_ = false;      // DeleteAll since the last successful save
+    bool savesHeld_ = false;
     std::optional<double> firstUnsavedAt_;
     std::optional<double> lastFlushCheck_;  // the app clock at the last FlushIfDue, once known
     std::optional<std::filesystem::path> movedAside_;

@@ -128,6 +128,39 @@ TEST_F(SettingsStoreTest, WritesAreVisibleAtOnceButOnDiskOnlyAfterSave) {
     EXPECT_EQ(other.GetInt("stomach"), 70);
 }
 
+TEST_F(SettingsStoreTest, HeldSavesReachTheFileOnReleaseAndAbandonedOnesNever) {
+    const auto stored = [this](const std::string& key) {
+        RawDb raw(DbPath());
+        return raw.One("SELECT value FROM prefs WHERE key = ?1", key);
+    };
+    {
+        SettingsStore store(dir_, Now);
+        store.SetInt("stomach", 50);
+        ASSERT_TRUE(store.Save());
+        store.HoldSaves();
+        store.SetInt("stomach", 40);
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(store.SaveNow());
+        EXPECT_TRUE(store.HasPendingWrites());
+        EXPECT_EQ(stored("stomach"), "50");
+        EXPECT_TRUE(store.ReleaseSaves());
+        EXPECT_FALSE(store.HasPendingWrites());
+        EXPECT_EQ(stored("stomach"), "40");
+    }
+    {
+        SettingsStore store(dir_, Now);
+        store.HoldSaves();
+        store.SetInt("stomach", 30);
+        EXPECT_TRUE(store.Save());
+        store.Abandon();
+        EXPECT_EQ(store.GetInt("stomach"), 30) << "kept in memory";
+        store.SetInt("feeling", 10);
+        EXPECT_TRUE(store.SaveNow());
+    }
+    EXPECT_EQ(stored("stomach"), "40");
+    EXPECT_EQ(stored("feeling"), "<none>");
+}
+
 TEST_F(SettingsStoreTest, OverwritingWithAnotherKindReplacesTheRow) {
     {
         SettingsStore store(dir_, Now);
