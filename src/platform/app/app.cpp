@@ -5,6 +5,7 @@
 
 #include "platform/device/platform.h"
 #include "platform/log/log.h"
+#include "platform/render/renderers.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -62,7 +63,11 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
     world_.Scenes().EndOfFrame();
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
-    if (renderStep_) renderStep_();
+    if (renderStep_) {
+        renderStep_();
+    } else if (world_.ReleasesVerticesWithoutRenderer()) {
+        ReleaseDrawableMeshVertices(world_.Scenes());
+    }
     world_.GetInput().BeginFrame();
     if (world_.QuitRequested() || QuitSignalled()) Quit();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -40,7 +41,8 @@ public:
 
     // Collects the geometry and rebuilds the mesh from it, unless neither the geometry nor the settings
     // changed since the last bake (then it costs one collection and nothing is rebuilt). True when the
-    // surface has a mesh afterwards; with nothing walkable it has none, and says so in the log.
+    // surface has a mesh afterwards; with nothing walkable it has none, and says so in the log. A walkable
+    // or obstacle mesh whose shape is gone (see NavWalkable) fails the bake: no mesh, and an error logged.
     bool Bake();
     NavGeometry CollectGeometry() const;
 
@@ -80,6 +82,7 @@ private:
     uint64_t serial_ = 0;
     int buildCount_ = 0;
     double lastBuildMilliseconds_ = 0.0;
+    std::vector<std::string> lostMeshesLogged_;
 };
 
 }  // namespace quill::platform
