@@ -115,8 +115,8 @@ TEST(GardenScene, HasACameraAndObstaclesThatRaysHit) {
     game->Quit();
 }
 
-// A headless garden frees its meshes' vertices where a window would upload them; navigation still bakes
-// the same ground and obstacles from what it marked, and nothing else keeps a CPU copy.
+// A headless garden frees its meshes' vertices once each part of the scene is built; navigation still
+// bakes the same ground and obstacles from what it marked, and nothing else keeps a CPU copy.
 TEST(GardenScene, WithoutARendererOnlyNavigationKeepsTheShapesOfMeshes) {
     platform::NavGeometry kept;
     for (const bool release : {false, true}) {
@@ -125,6 +125,10 @@ TEST(GardenScene, WithoutARendererOnlyNavigationKeepsTheShapesOfMeshes) {
         options.releaseVerticesWithoutRenderer = release;
         auto game = testing::MakeGame(options);
         ASSERT_TRUE(game->Start("Garden"));
+        // Freed as soon as the scenery is built, before the rabbit's model is read.
+        platform::Object* grass = game->GetWorld().Scenes().FindObject("Grass");
+        ASSERT_NE(grass, nullptr);
+        EXPECT_EQ(grass->GetComponent<platform::MeshRenderer>()->mesh->Released(), release);
         game->Step(3);
         auto* surface = game->GetWorld().Scenes().FindComponent<platform::NavSurface>();
         ASSERT_NE(surface, nullptr);

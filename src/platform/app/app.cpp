@@ -5,6 +5,7 @@
 
 #include "platform/device/platform.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/render/renderers.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
@@ -32,6 +33,12 @@ void App::InstallQuitSignalHandlers() {
 
 bool App::QuitSignalled() {
     return quitSignalled != 0;
+}
+
+void ReleaseVerticesWithoutRenderer(World& world) {
+    if (!world.ReleasesVerticesWithoutRenderer()) return;
+    KeepNavigationOutlines(world.Scenes());
+    ReleaseDrawableMeshVertices(world.Scenes());
 }
 
 App::App(World& world) : world_(world) {}
@@ -65,8 +72,8 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) {
         renderStep_();
-    } else if (world_.ReleasesVerticesWithoutRenderer()) {
-        ReleaseDrawableMeshVertices(world_.Scenes());
+    } else {
+        ReleaseVerticesWithoutRenderer(world_);
     }
     world_.GetInput().BeginFrame();
     if (world_.QuitRequested() || QuitSignalled()) Quit();

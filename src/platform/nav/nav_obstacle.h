@@ -36,6 +36,8 @@ public:
     // World-space footprints at the object's current pose; empty when Auto finds nothing. Meshes whose
     // shape is gone are left out and named in `lost`.
     std::vector<NavFootprint> Footprints(std::vector<std::string>* lost = nullptr) const;
+    // Asks the meshes the footprints are made of (Auto without a collider) to keep their outlines.
+    void KeepMeshOutlines() const;
 
 protected:
     void OnEnable() override { KeepMeshOutlines(); }
@@ -44,7 +46,6 @@ protected:
 private:
     // The collider that stands for the shape (Auto only), or nullptr.
     const Component* FootprintCollider() const;
-    void KeepMeshOutlines() const;
 };
 
 }  // namespace quill::platform

@@ -87,6 +87,13 @@ Collection CollectFor(const NavSurface& surface) {
 
 }  // namespace
 
+void KeepNavigationOutlines(SceneManager& scenes) {
+    for (const NavWalkable* walkable : scenes.FindComponents<NavWalkable>(/*includeInactive=*/true))
+        walkable->KeepMeshOutline();
+    for (const NavObstacle* obstacle : scenes.FindComponents<NavObstacle>(/*includeInactive=*/true))
+        obstacle->KeepMeshOutlines();
+}
+
 NavSurface::~NavSurface() = default;
 
 void NavSurface::OnEnable() {

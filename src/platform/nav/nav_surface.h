@@ -17,6 +17,12 @@
 
 namespace quill::platform {
 
+class SceneManager;
+
+// Asks every mesh a bake may read (walkable ground, obstacles shaped by meshes, inactive ones too) to keep
+// its outline, for a caller about to release vertices before the components' own hooks have run.
+void KeepNavigationOutlines(SceneManager& scenes);
+
 // Sits on the ground object (or any object of the scene it serves), so the mesh belongs to the scene and
 // goes with it. A bake collects, from active objects only, the meshes marked NavWalkable and the
 // footprints of objects marked NavObstacle, in world space; nothing else in the scene counts (the pet

@@ -18,13 +18,12 @@ public:
     // 0..MaxArea; path queries take a mask of the areas they may cross.
     int area = 0;
 
+    void KeepMeshOutline() const;
+
 protected:
     void OnCreate() override { KeepMeshOutline(); }
     void OnEnable() override { KeepMeshOutline(); }
     void OnFirstRun() override { KeepMeshOutline(); }
-
-private:
-    void KeepMeshOutline() const;
 };
 
 }  // namespace quill::platform
