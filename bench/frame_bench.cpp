@@ -1,7 +1,10 @@
 // Frame cost of the garden through the real renderer (Mesa llvmpipe via SDL's offscreen driver when no
 // display is set): mean and 95th percentile of the scene pass and of the UI pass, at the default 540 x 960
-// window. The garden as it stood before the art pass (its layout kept beside this file, without blob
-// shadows) runs next to today's, in the same process, so the two means compare directly.
+// window, and the CPU time of a frame over every thread. The garden as it stood before the art pass (its
+// layout kept beside this file, without blob shadows) runs next to today's, in the same process, so the two
+// means compare directly.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,14 @@ double Percentile(std::vector<double> v, double p) {
     size_t i = static_cast<size_t>(
         std::clamp(p * static_cast<double>(v.size() - 1), 0.0, static_cast<double>(v.size() - 1)));
     return v[i];
+}
+
+// User + system CPU seconds of every thread of this process (the driver's own threads included).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double Mean(const std::vector<double>& v) {
@@ -53,9 +64,12 @@ void BM_GardenFrame(benchmark::State& state) {
     }
     presenter->Attach();
     presenter->Renderer().SetMeasuring(true);
+    // The cost of a frame whose view moves: every pixel drawn, as the art pass's budget was set.
+    presenter->Renderer().SetRedrawEverything(true);
     driver.Start("Garden");
     driver.Step(10);  // uploads and first-run work out of the way
     std::vector<double> scene, ui, total;
+    const double cpuFrom = ProcessCpuSeconds();
     for (auto _ : state) {
         driver.Step(1);
         const FrameStats& f = presenter->Renderer().LastFrame();
@@ -63,6 +77,9 @@ void BM_GardenFrame(benchmark::State& state) {
         ui.push_back(f.uiMilliseconds);
         total.push_back(f.sceneMilliseconds + f.uiMilliseconds);
     }
+    // A software renderer spreads a frame over its threads: CPU time is what an idle game costs.
+    state.counters["cpu_ms_mean"] =
+        (ProcessCpuSeconds() - cpuFrom) * 1000.0 / static_cast<double>(std::max<size_t>(total.size(), 1));
     state.counters["frame_ms_mean"] = Mean(total);
     state.counters["scene_ms_mean"] = Mean(scene);
     state.counters["scene_ms_p95"] = Percentile(scene, 0.95);

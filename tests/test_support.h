@@ -68,17 +68,17 @@ inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOpt
         options, [](platform::SceneManager& scenes) { RegisterGameScenes(scenes); });
 }
 
-// A returning player's garden (the opening done, born and last played at the clock's start) with the given
-// stomach and feeling, started and two frames in.
+// A returning player's garden (the opening done, last played at the clock's start and born `ageSeconds`
+// before it) with the given stomach and feeling, started and two frames in.
 inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDir& dir, int stomach,
-                                                                    int feeling) {
+                                                                    int feeling, int64_t ageSeconds = 0) {
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
         store.SetInt(PlayerPrefsKeys::stomach, stomach);
         store.SetInt(PlayerPrefsKeys::feeling, feeling);
         store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
+        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - ageSeconds);
         EXPECT_TRUE(store.Save());
     }
     auto game = MakeGame(GameOptions(dir.Path()));

@@ -25,14 +25,15 @@ for locale in en ja; do
     echo "seconds 1"; echo "quit"; } >"$work/opening.script"
   rm -rf "$work/new-$locale"
   run $start $locale "$work/new-$locale" "$work/opening.script"
-  # The same rabbit on day 0, 30 and 90; a meal and a stroke on day 30.
+  # The same rabbit on day 0, 30 and 90; a meal (just after the first bite, crumbs flying) and a stroke on
+  # day 30.
   for days in 0 30 90; do
     cp -r "$work/new-$locale" "$work/d$days-$locale"
     printf 'seconds 3\nscreenshot %s\nquit\n' "$out/garden_day${days}_$locale.png" >"$work/garden.script"
     run $((start + days * day + 60)) $locale "$work/d$days-$locale" "$work/garden.script"
   done
   cp -r "$work/new-$locale" "$work/meal-$locale"
-  printf 'seconds 2\ntap-object FeedBtn\nseconds 4\nscreenshot %s\nquit\n' "$out/meal_$locale.png" >"$work/meal.script"
+  printf 'seconds 2\ntap-object FeedBtn\nseconds 5.2\nscreenshot %s\nquit\n' "$out/meal_$locale.png" >"$work/meal.script"
   run $((start + 30 * day)) $locale "$work/meal-$locale" "$work/meal.script"
   cp -r "$work/new-$locale" "$work/stroke-$locale"
   printf 'seconds 2\ntap-object TouchBtn\nseconds 3\ndrag 480 1150 620 1150 1\ndrag 620 1150 480 1150 1\nscreenshot %s\nquit\n' \

@@ -55,11 +55,24 @@ void BtnCanvas::ExecuteSelectBtnEffect(ButtonType type) {
     }
     platform::DoScale(feedBtn->GetTransform(), feed, 0.5f).SetEase(Ease::OutElastic);
     platform::DoScale(touchBtn->GetTransform(), touch, 0.5f).SetEase(Ease::OutElastic);
+    if (type == ButtonType::Feed) {
+        feedBtn->ShowSelectGlow();
+        touchBtn->HideSelectGlow();
+    } else {
+        touchBtn->ShowSelectGlow();
+        feedBtn->HideSelectGlow();
+    }
 }
 
 void BtnCanvas::CancelSelectBtnEffect() {
-    if (feedBtn) platform::DoScale(feedBtn->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutElastic);
-    if (touchBtn) platform::DoScale(touchBtn->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutElastic);
+    if (feedBtn) {
+        platform::DoScale(feedBtn->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutElastic);
+        feedBtn->HideSelectGlow();
+    }
+    if (touchBtn) {
+        platform::DoScale(touchBtn->GetTransform(), 1.0f, 0.5f).SetEase(Ease::OutElastic);
+        touchBtn->HideSelectGlow();
+    }
     ActivateTap();
 }
 
@@ -69,6 +82,17 @@ void TweenGauge(platform::Image* fillImage, int value) {
 
 void SetShine(platform::UiShine* shiny, bool on) {
     if (shiny) shiny->SetEnabled(on);
+}
+
+void SetSelectGlow(platform::Image* glow, platform::Tween& pulse, bool on) {
+    pulse.Kill();
+    if (!glow) return;
+    glow->GetObject().SetActive(on);
+    if (!on) return;
+    glow->SetAlpha(1.0f);
+    // A slow breath, so the chosen button reads as the one at work without drawing the eye from the rabbit.
+    pulse =
+        platform::DoFade(*glow, 0.5f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
 }
 
 platform::UiShine* ShineOf(platform::Image* image) {

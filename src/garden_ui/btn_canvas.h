@@ -7,6 +7,7 @@
 
 #include "platform/scene/singleton_component.h"
 #include "platform/scene/template.h"
+#include "platform/tween/tween.h"
 
 namespace quill::platform {
 class Button;
@@ -33,7 +34,7 @@ public:
     void Hide();
     void ActivateTap();
     void InactivateTap();
-    // The chosen button grows, the other shrinks, and the bar stops taking taps until cancelled.
+    // The chosen button grows and glows, the other shrinks, and the bar stops taking taps until cancelled.
     void ExecuteSelectBtnEffect(ButtonType type);
     void CancelSelectBtnEffect();
 
@@ -44,6 +45,8 @@ protected:
 // What the gauge buttons share.
 void TweenGauge(platform::Image* fillImage, int value);
 void SetShine(platform::UiShine* shiny, bool on);
+// Shows the glow breathing (restarting `pulse`), or hides it and stops `pulse`.
+void SetSelectGlow(platform::Image* glow, platform::Tween& pulse, bool on);
 platform::UiShine* ShineOf(platform::Image* image);
 platform::Button* ButtonOf(const platform::Component& component);
 void RemoveListeners(platform::Button* button);
@@ -54,11 +57,15 @@ class GaugeButton : public platform::SingletonComponent<T> {
 public:
     platform::Image* fillImage = nullptr;
     platform::UiShine* shiny = nullptr;
+    // The halo behind the button while it is the selected one; hidden otherwise.
+    platform::Image* glow = nullptr;
 
     // The gauge tweens from where it is to value / 100 in 1 s.
     void UpdateGage(int value) { TweenGauge(fillImage, value); }
     void ActivateEffect() { SetShine(shiny, true); }
     void InactivateEffect() { SetShine(shiny, false); }
+    void ShowSelectGlow() { SetSelectGlow(glow, glowPulse, true); }
+    void HideSelectGlow() { SetSelectGlow(glow, glowPulse, false); }
 
 protected:
     void TakeShine() {
@@ -67,6 +74,9 @@ protected:
     }
     platform::Button* Btn() const { return ButtonOf(*this); }
     void OnSingletonDestroy() override { RemoveListeners(Btn()); }
+
+private:
+    platform::Tween glowPulse;
 };
 
 class FeedBtn : public GaugeButton<FeedBtn> {

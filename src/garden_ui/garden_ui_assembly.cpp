@@ -90,21 +90,33 @@ template <typename T>
 T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const char* icon, Color accent) {
     const float d = UiStyle::RoundButtonSize;
     Object* o = ui.Node(name, parent, {0.5f, 0.0f}, {x, 200.0f}, {d, d});
-    // Drawn in order: the gauge ring behind, the face, then the icon.
-    Object* ring = ui.Node("fillImage", o, {0.5f, 0.5f}, {0, 0}, {d + 40, d + 40});
-    Image* fill = ui.Picture(ring, "RoundButtonRing", accent, (d + 40) * 0.5f);
+    // Drawn in order: the glow of a selected button, the face (its picture holds the empty gauge's faint
+    // track around it), the gauge ring over that track, the icon. Every layer is centred on the button,
+    // so they stay concentric at any scale.
+    const float g = d * UiStyle::RoundButtonGlowScale;
+    Object* glowObject = ui.Node("glow", o, {0.5f, 0.5f}, {0, 0}, {g, g});
+    Image* glow = ui.Picture(glowObject, "RoundButtonGlow", UiStyle::Butter, g * 0.5f);
+    glow->color = UiStyle::Butter;
+    glow->raycastTarget = false;
+    glowObject->SetActive(false);
+    Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
+    Image* face = ui.Picture(faceObject, "RoundButton", UiStyle::Cream, d * 0.5f);
+    Object* ring = ui.Node("fillImage", o, {0.5f, 0.5f}, {0, 0}, {d, d});
+    Image* fill = ui.Picture(ring, "RoundButtonRing", accent, d * 0.5f);
     fill->color = accent;
     fill->fillMethod = platform::FillMethod::Radial360;
     fill->raycastTarget = false;
     ring->AddComponent<platform::UiShine>();
-    Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
-    Image* face = ui.Picture(faceObject, "RoundButton", UiStyle::Cream, d * 0.5f);
     auto* button = o->AddComponent<platform::Button>();
     button->targetGraphic = face;
+    // The bar takes no taps while a command runs: the chosen button shows it by its size and glow, so
+    // neither face turns into a see-through grey.
+    button->colors.disabledColor = Color::White();
     Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, 6}, {d * 0.62f, d * 0.62f});
     ui.Picture(iconObject, icon, accent, d * 0.2f)->raycastTarget = false;
     auto* gauge = o->AddComponent<T>();
     gauge->fillImage = fill;
+    gauge->glow = glow;
     return gauge;
 }
 
@@ -126,6 +138,11 @@ platform::Template MessageDialogTemplate(SceneManager& scenes) {
 }
 
 // The naming dialog: a dimmed screen, a panel with the title, the field and the register button.
+// The rabbit being named stands at a fixed fraction of the screen's height (the camera's field of view is
+// vertical), its head a little below the middle, while the panel's size is in canvas units. So the
+// panel's lower edge follows the height partly as a fraction and partly as an offset: under the header
+// on a phone, and still clear of the rabbit's head on a wide window, where the screen is fewer canvas
+// units tall.
 platform::Template NameInputTemplate(SceneManager& scenes) {
     return {
         "NameInput", [&scenes](Object& root) {
@@ -133,12 +150,13 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
             root.AddComponent<RectTransform>()->Stretch();
             ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
             auto* dialog = root.AddComponent<NameInput>();
-            Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 120}, {900, 620});
+            Object* panel = ui.Node("Panel", &root, {0.5f, 0.7f}, {0, -215}, {900, 500});
+            panel->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
             ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
-            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -110}, {800, 100});
+            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -94}, {800, 80});
             ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
             title->AddComponent<LocalizedText>()->key = "NameInputTitle";
-            Object* fieldObject = ui.Node("inputField", panel, {0.5f, 0.5f}, {0, 10}, {760, 130});
+            Object* fieldObject = ui.Node("inputField", panel, {0.5f, 1.0f}, {0, -225}, {760, 130});
             ui.Sliced(fieldObject, "InputField", {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0},
                       Color::White(), 30);
             auto* field = fieldObject->AddComponent<platform::InputField>();
@@ -148,7 +166,7 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
             ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
             hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
             field->placeholder = hint;
-            Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
+            Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 113}, {420, 130});
             ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral,
                       65);
             auto* register_ = button->AddComponent<platform::Button>();
@@ -167,17 +185,18 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     Ui ui{scenes};
     using platform::TextAlign;
 
-    // Header: name and level, growth stage and size, days together.
+    // Header: name and level, growth stage and size, days together. The lines share the face's height
+    // evenly, with room above for accents over capitals and below for descenders.
     Object* header = ui.CanvasRoot("HeaderCanvas", 10);
     header->AddComponent<platform::PanelGroup>();
-    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -150}, {1000, 230});
+    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -160}, {1000, 250});
     ui.Sliced(bar, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56)->raycastTarget = false;
-    Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -62}, {900, 80});
+    Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -87}, {900, 80});
     ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
-    Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 60}, {460, 60});
+    Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 75}, {460, 60});
     auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
     sizeUi->sizeText = ui.Label(sizeLabel, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);
-    Object* age = ui.Node("BirthUI", bar, {0.5f, 0.0f}, {230, 60}, {440, 60});
+    Object* age = ui.Node("BirthUI", bar, {0.5f, 0.0f}, {230, 75}, {440, 60});
     age->AddComponent<BirthUI>();
     ui.Label(age, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);
     age->AddComponent<LocalizedText>()->key = "Age";

@@ -1,6 +1,8 @@
 // The garden camera's follow, look-at, orbit, dolly, taps and scripted moves.
 #include "garden_ui/player_camera.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +19,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/tween/easing.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/ui_event_system.h"
 
@@ -65,7 +68,8 @@ void PlayerCamera::OnFrame() {
     if (distance >= dollyBounds[1]) t.Translate(t.Forward() * (distance - dollyBounds[1]));
     KeepAboveFloor();
     const glm::vec3 lookPoint = body->GetCameraLookPosition();
-    t.LookAt(lookPoint);
+    UpdateFraming();
+    t.LookAt(GetAimPoint());
 
     if (cameraMode == CameraMode::touch) {
         DetectFingerOnRabbit();
@@ -78,7 +82,7 @@ void PlayerCamera::OnFrame() {
     DoubleTap();
     // A dolly or tilt near the ground must not dip under the floor before the frame is drawn.
     KeepAboveFloor();
-    t.LookAt(lookPoint);
+    t.LookAt(GetAimPoint());
 }
 
 void PlayerCamera::KeepAboveFloor() {
@@ -229,9 +233,34 @@ void PlayerCamera::MoveToClosePosition(float speed) {
     MoveTo(GetClosePosition(), speed);
 }
 
-void PlayerCamera::MoveTo(const glm::vec3& target, float duration) {
+void PlayerCamera::MoveToMealPosition(float speed, const glm::vec3& foodPosition) {
+    foodPosition_ = foodPosition;
+    MoveTo(GetClosePosition(), speed, 1.0f);
+}
+
+glm::vec3 PlayerCamera::GetAimPoint() const {
+    Body* body = Body::TryInst();
+    if (!body) return GetTransform().Position() + GetTransform().Forward();
+    const glm::vec3 look = body->GetCameraLookPosition();
+    return look + (foodPosition_ - look) * (MealAimShare * framing_);
+}
+
+// The aim follows the scripted move's own progress and easing, so position and aim arrive together.
+void PlayerCamera::UpdateFraming() {
+    float t = 1.0f;
+    if (tween.IsActive() && tween.Duration() > 0.0f) {
+        t = platform::Evaluate(platform::DefaultEase,
+                               std::clamp(tween.Elapsed() / tween.Duration(), 0.0f, 1.0f));
+    }
+    framing_ = framingFrom_ + (framingTo_ - framingFrom_) * t;
+}
+
+void PlayerCamera::MoveTo(const glm::vec3& target, float duration, float framing) {
     tween.Kill();
+    framingFrom_ = framing_;
+    framingTo_ = framing;
     if (duration <= 0.0f) {
+        framing_ = framing;
         // At once, not at this frame's tween step: a caller may read the camera right away.
         cameraIsControlledByOutside = false;
         GetTransform().SetPosition(target);

@@ -30,8 +30,9 @@ enum class CameraMode : int32_t {
 };
 
 // Each frame, in order: follow the rabbit (never farther than the far dolly bound from its position), keep
-// above the height floor, look at the rabbit's look point; then, by mode, detect a finger on the rabbit
-// (touch) or read the player's taps and gestures (normal, when no scripted move runs).
+// above the height floor, look at the rabbit's look point (or, around a meal's close-up, at the aim between
+// it and the food); then, by mode, detect a finger on the rabbit (touch) or read the player's taps and
+// gestures (normal, when no scripted move runs).
 //
 // Gestures count touches; with no touch screen the held mouse button counts as one touch, so a desktop
 // orbits with the mouse, and the mouse wheel (Input::PinchDelta outside a two-finger pinch) dollies.
@@ -44,6 +45,7 @@ public:
     static constexpr const char* ItemMashroomTag = "ItemMashroom";
     static constexpr float MinHeight = 0.32f;
     static constexpr float DoubleTapSeconds = 0.2f;
+    static constexpr float MealAimShare = 0.65f;
 
     CameraMode cameraMode = CameraMode::normal;
     float dollySpeed = 0.0025f;                    // metres per pixel of pinch change
@@ -76,8 +78,15 @@ public:
     // without completing it; cameraIsControlledByOutside holds until the new move completes.
     void MoveToDefaultPosition(float speed);
     void MoveToClosePosition(float speed);
+    // A meal's close-up: the close position, aimed not at the rabbit's look point (above its head) but
+    // MealAimShare of the way from there down to the food on the ground, so the face and the carrot are seen
+    // together, clear of the buttons at the bottom. The aim turns over with the move, and back with the next
+    // one.
+    void MoveToMealPosition(float speed, const glm::vec3& foodPosition);
     // The close-up point in front of the rabbit, scaled by its size.
     glm::vec3 GetClosePosition() const;
+    // Where the camera looks now: the rabbit's look point, or on the way to a meal's aim.
+    glm::vec3 GetAimPoint() const;
 
     void ActivateCollider();
     void InactivateCollider();
@@ -103,7 +112,9 @@ protected:
 
 private:
     platform::SphereCollider* OwnCollider() const;
-    void MoveTo(const glm::vec3& target, float duration);
+    // `framing` is how far the aim goes from the look point toward the meal's aim at the end of the move.
+    void MoveTo(const glm::vec3& target, float duration, float framing = 0.0f);
+    void UpdateFraming();
     // The camera along its forward line, kept within dollyBounds of the look point.
     void DollyBy(float offset, float speed, const glm::vec3& lookPoint);
     void KeepAboveFloor();
@@ -115,6 +126,9 @@ private:
     void Gesture(const glm::vec3& lookPoint);
     void Orbit(const glm::vec3& lookPoint);
     void DoubleTap();
+
+    glm::vec3 foodPosition_{0.0f};
+    float framing_ = 0.0f, framingFrom_ = 0.0f, framingTo_ = 0.0f;
 };
 
 }  // namespace quill

@@ -52,6 +52,8 @@ struct UiStyle {
     static constexpr float GaugeSlice = 36.0f;
     // Space between a panel's edge picture and its content
     static constexpr float PanelPadding = 56.0f;
+    // The Panel picture's cream face lies this far inside its rect; the margin holds the drop shadow.
+    static constexpr float PanelFaceInset = 24.0f;
 
     // Text sizes (M PLUS 1)
     static constexpr float TextTitle = 64.0f;
@@ -64,6 +66,8 @@ struct UiStyle {
     // Sizes on the canvas
     static constexpr float RoundButtonSize = 208.0f;
     static constexpr float RoundButtonIconSize = 128.0f;
+    // The RoundButtonGlow picture covers this many times the button's rect, centred on it.
+    static constexpr float RoundButtonGlowScale = 1.5f;
     static constexpr float BackButtonSize = 144.0f;
     static constexpr float ButtonHeight = 128.0f;
     static constexpr float InlineIconSize = 56.0f;

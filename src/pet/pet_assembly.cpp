@@ -146,20 +146,45 @@ platform::Template HeartEffect(SceneManager& scenes) {
 // One volume of the carrot: the whole model with only the named root shown.
 platform::Template CarrotVolume(SceneManager& scenes, std::shared_ptr<const ModelAsset> asset,
                                 std::string volume) {
-    return {
-        volume, [&scenes, asset, volume](Object& root) {
-            root.SetName(volume);
-            if (!asset) {
-                auto m = Material::Colored(Color::Hex(0xf08a2c), "Carrot");
-                float length = volume == "Carrot_Big" ? 0.09f : volume == "Carrot_Middle" ? 0.06f : 0.035f;
-                Object* o = scenes.CreateObject("Stand-in", &root);
-                o->AddComponent<MeshRenderer>(platform::shapes::Cone(0.012f, length, 12), m);
-                o->GetTransform().SetLocalEulerAngles({90, 0, 0});
-                return;
-            }
-            Object* all = platform::InstantiateModel(scenes, *asset, &root);
-            for (const auto& child : all->Children()) child->SetActive(child->Name() == volume);
-        }};
+    return {volume, [&scenes, asset, volume](Object& root) {
+                root.SetName(volume);
+                if (!asset) {
+                    // A cone on the ground, its point forward like the model's tip and its base where the
+                    // crown would be.
+                    auto m = Material::Colored(Color::Hex(0xf08a2c), "Carrot");
+                    const float length = volume == "Carrot_Big"      ? 0.085f
+                                         : volume == "Carrot_Middle" ? 0.05f
+                                                                     : 0.02f;
+                    Object* o = scenes.CreateObject("Stand-in", &root);
+                    o->AddComponent<MeshRenderer>(platform::shapes::Cone(0.018f, length, 12), m);
+                    o->GetTransform().SetLocalEulerAngles({90, 0, 0});
+                    o->GetTransform().SetLocalPosition({0.0f, 0.018f, -0.0425f});
+                    return;
+                }
+                Object* all = platform::InstantiateModel(scenes, *asset, &root);
+                for (const auto& child : all->Children()) child->SetActive(child->Name() == volume);
+            }};
+}
+
+// Crumbs of one meal, for a rabbit of model scale `scale`: they pop up from the bite, drop to the ground,
+// lie there a moment and shrink away; the effect removes itself once the last one is gone.
+platform::Template CarrotCrumbs(std::shared_ptr<platform::Sprite> sprite, float scale) {
+    return {"CarrotCrumbs", [sprite, scale](Object& root) {
+                auto* p = root.AddComponent<platform::ParticleSystem>();
+                p->sprite = sprite && sprite->texture ? sprite : nullptr;
+                p->lifetime = 1.3f;
+                p->speedMin = 0.1f * scale;
+                p->speedMax = 0.36f * scale;
+                p->spreadDegrees = 75.0f;
+                p->gravity = {0.0f, -3.0f * scale, 0.0f};
+                p->startSize = 0.012f * scale;
+                p->endSize = p->startSize;
+                // Whole while they fly and land, then shrinking away: orange faded over the lawn turns brown.
+                p->sizeOverLife.keys = {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}};
+                p->startColor = p->sprite ? Color::White() : Color::Hex(0xf08a2c);
+                p->endColor = p->startColor;
+                p->destroyObjectWhenDone = true;
+            }};
 }
 
 }  // namespace
@@ -169,13 +194,16 @@ platform::Template CarrotFoodTemplate(SceneManager& scenes) {
     std::shared_ptr<const ModelAsset> asset =
         platform::LoadModel(platform::GeneratedModelPath("carrot"), &error);
     if (!asset) platform::log::Error("The carrot model is missing ({}); feeding shows a stand-in", error);
-    return {"Food", [&scenes, asset](Object& root) {
+    auto crumb = scenes.GetWorld().GetResources().LoadSprite("models/carrot_crumb");
+    return {"Food", [&scenes, asset, crumb](Object& root) {
                 Size* size = Size::TryInst();
-                root.GetTransform().SetLocalScale(glm::vec3(size ? size->GetScaleNum() : 0.549f));
+                const float scale = size ? size->GetScaleNum() : 0.549f;
+                root.GetTransform().SetLocalScale(glm::vec3(scale));
                 auto* food = root.AddComponent<Food>();
                 food->carrotBigTemplate = CarrotVolume(scenes, asset, "Carrot_Big");
                 food->carrotMiddleTemplate = CarrotVolume(scenes, asset, "Carrot_Middle");
                 food->carrotSmallTemplate = CarrotVolume(scenes, asset, "Carrot_Small");
+                food->crumbsTemplate = CarrotCrumbs(crumb, scale);
             }};
 }
 

@@ -48,9 +48,9 @@ fi
   echo "seconds 2"
   for _ in $(seq 1 45); do echo "tap 540 300"; echo "frames 2"; done
   echo "seconds 1"
-  echo "expect-color-in 400 1004 680 1040 255 250 245 14"
-  echo "expect-no-color-in 400 986 680 998 255 250 245 14"
-  echo "expect-no-color-in 400 1056 680 1062 255 250 245 14"
+  echo "expect-color-in 400 652 680 688 255 250 245 14"
+  echo "expect-no-color-in 400 634 680 646 255 250 245 14"
+  echo "expect-no-color-in 400 704 680 710 255 250 245 14"
   echo "quit"
 } >"$work/label.script"
 if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --script "$work/label.script" --data-dir "$work/data-label" \
@@ -93,14 +93,14 @@ else
 fi
 
 # Xvfb: the game runs paced in real time; xdotool moves the real pointer onto the feed button and clicks. The
-# meal fills the stomach, and the feed button's gauge ring then reaches round to its left side and stays there,
-# however slow the machine is.
+# meal fills the stomach, and the feed button's gauge ring (hugging the button, 88 units out from its centre)
+# then reaches round to its left side and stays there, however slow the machine is.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
   cat >"$work/xvfb.script" <<'SCRIPT'
 frames 5
-expect-not-color 236 1720 240 168 131 30
+expect-not-color 262 1720 240 168 131 30
 seconds 30
-expect-color 236 1720 240 168 131 30
+expect-color 262 1720 240 168 131 30
 quit
 SCRIPT
   cp -r "$work/data" "$work/data-xvfb"

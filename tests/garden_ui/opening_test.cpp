@@ -19,6 +19,7 @@
 #include "pet/condition/size.h"
 #include "pet/condition/stomach.h"
 #include "platform/app/automation.h"
+#include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "progression/level_ui.h"
 #include "progression/love_point.h"
@@ -42,10 +44,12 @@ struct OpeningRig {
     std::unique_ptr<platform::FrameDriver> game;
     std::unique_ptr<platform::GameScriptTarget> script;
 
-    void Start(uint64_t randomSeed = 7) {
+    void Start(uint64_t randomSeed = 7, glm::ivec2 window = {540, 960}) {
         auto options = testing::GameOptions(dir.Path());
         options.randomSeed = randomSeed;
         game = testing::MakeGame(options);
+        game->GetWorld().Display().windowWidth = window.x;
+        game->GetWorld().Display().windowHeight = window.y;
         ASSERT_TRUE(game->Start("Garden"));
         script = std::make_unique<platform::GameScriptTarget>(*game, nullptr);
     }
@@ -240,6 +244,37 @@ TEST(Opening, ARestartAfterTheOpeningSkipsItAndLeavesTheStoreAlone) {
     EXPECT_EQ(rig.Dialog(), nullptr);
     EXPECT_EQ(PlayerPrefs::GetInt(PlayerPrefsKeys::lovePoint), 321);
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::name), "Pip");
+}
+
+// The rabbit being named stays in view: the naming panel lies wholly on screen and above the rabbit's
+// head (its eyes and the roots of its ears) on a phone and on a wide window, while it idles.
+TEST(Opening, TheNamingPanelLeavesTheRabbitsHeadInView) {
+    for (glm::ivec2 window : {glm::ivec2{540, 960}, glm::ivec2{1280, 720}}) {
+        SCOPED_TRACE(::testing::Message() << window.x << "x" << window.y);
+        OpeningRig rig;
+        rig.Start(7, window);
+        rig.game->StepSeconds(1.6);
+        rig.ReadMessages(1, 6);
+        ASSERT_NE(NameInput::TryInst(), nullptr);
+        platform::Object* panel = NameInput::Inst()->GetObject().FindChild("Panel");
+        platform::Object* rabbit = &Body::Inst()->GetObject();
+        const platform::Camera* camera = platform::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        for (int sample = 0; sample < 8; ++sample) {
+            rig.game->StepSeconds(0.5);
+            const platform::UiRect rect = panel->GetComponent<platform::RectTransform>()->WindowRect();
+            EXPECT_GE(rect.min.y, 0.0f);
+            for (const char* part : {"Ear_L", "Ear_R", "Eye_L", "Eye_R"}) {
+                platform::Object* node = rabbit->FindChild(part);
+                ASSERT_NE(node, nullptr) << part;
+                const glm::vec3 seen =
+                    camera->WorldToScreenPoint(node->GetTransform().Position(), glm::vec2(window));
+                EXPECT_GT(seen.z, 0.0f) << part;
+                EXPECT_LT(rect.max.y, seen.y) << part << " at sample " << sample;
+                EXPECT_LT(seen.y, static_cast<float>(window.y)) << part;
+            }
+        }
+    }
 }
 
 TEST(MessageDialog, PagesSplitAtTheSeparatorWithTheWhiteSpaceAroundIt) {

@@ -262,6 +262,38 @@ TEST(PlayerCamera, ScriptedMovesTakeTheirDurationAndHoldThePlayerOff) {
     ExpectNear(s.Cam().Position(), close, 1e-6f);
 }
 
+TEST(PlayerCamera, AMealsCloseUpAimsBetweenTheLookPointAndTheFoodAndTheNextMoveAimsBack) {
+    CameraScene s(AgeForSize(28.0f));  // grown: the close-up point is above the floor
+    const float scale = Size::Inst()->GetScaleNum();
+    const glm::vec3 food = glm::vec3(0.0f, 0.0f, -0.25f) * scale;  // in front of the rabbit, which faces -z
+    const glm::vec3 meal = s.LookPoint() + (food - s.LookPoint()) * PlayerCamera::MealAimShare;
+    auto aimsAt = [&](const glm::vec3& point) {
+        return glm::dot(s.Cam().Forward(), glm::normalize(point - s.Cam().Position()));
+    };
+    s.camera->MoveToMealPosition(1.5f, food);
+    s.Step(20);
+    EXPECT_LT(aimsAt(meal), 0.99999f) << "the aim turns over with the move, not at once";
+    EXPECT_LT(aimsAt(s.LookPoint()), 0.99999f);
+    s.Step(26);
+    ExpectNear(s.Cam().Position(), s.camera->GetClosePosition(), 1e-5f);
+    ExpectNear(s.Cam().Forward(), glm::normalize(meal - s.Cam().Position()), 1e-4f);
+    ExpectNear(s.camera->GetAimPoint(), meal, 1e-5f);
+
+    s.camera->MoveToDefaultPosition(2.0f);
+    s.Step(61);
+    EXPECT_FALSE(s.camera->cameraIsControlledByOutside);
+    ExpectLooksAt(s);
+    ExpectNear(s.camera->GetAimPoint(), s.LookPoint(), 1e-6f);
+
+    // Stroking's close-up keeps the look point; no duration aims at once.
+    s.camera->MoveToMealPosition(0.0f, food);
+    s.Step();
+    ExpectNear(s.Cam().Forward(), glm::normalize(meal - s.Cam().Position()), 1e-4f);
+    s.camera->MoveToClosePosition(0.0f);
+    s.Step();
+    ExpectLooksAt(s);
+}
+
 TEST(PlayerCamera, WhileAScriptedMoveRunsDragsAndPinchesAreIgnoredButTheRabbitIsFollowed) {
     auto run = [](bool withGestures) {
         CameraScene s;

@@ -201,7 +201,7 @@ TEST(ModelGenTest, WritesEveryFileTheGameLoads) {
     const std::vector<std::string> files = ModelFiles();
     const std::set<std::string> names(files.begin(), files.end());
     for (const char* name : {"rabbit.glb", "bow_tie.glb", "ring.glb", "carrot.glb", "golden_mushroom.glb",
-                             "dust_heap.glb", "heart.glb", "pick_sparkle.png"}) {
+                             "dust_heap.glb", "heart.glb", "pick_sparkle.png", "carrot_crumb.png"}) {
         EXPECT_TRUE(names.count(name)) << name;
     }
     EXPECT_GE(std::count_if(names.begin(), names.end(),
@@ -632,36 +632,60 @@ TEST(ModelGenTest, WearablesCarryEveryPatternMaterial) {
     }
 }
 
-TEST(ModelGenTest, CarrotHasItsThreeVolumes) {
+// Each volume lies on the ground along z, tip toward +z and leaves toward -z; the origin is under the
+// middle of the whole root, and bites take the carrot from its tip while the crown stays put.
+TEST(ModelGenTest, CarrotHasItsThreeVolumesLyingOnTheGroundAroundItsMiddle) {
     const tinygltf::Model m = Load("carrot.glb");
-    auto extentX = [&](const char* name) {
-        const int n = NodeIndex(m, name);
-        EXPECT_GE(n, 0) << name;
-        if (n < 0) return 0.0f;
-        const auto& prim = m.meshes[size_t(m.nodes[size_t(n)].mesh)].primitives[0];
-        const auto& accessor = m.accessors[size_t(prim.attributes.at("POSITION"))];
-        return float(accessor.maxValues[0] - accessor.minValues[0]);
+    struct Extent {
+        glm::vec3 min{1e9f}, max{-1e9f};
     };
-    const float big = extentX("Carrot_Big"), middle = extentX("Carrot_Middle"),
-                small = extentX("Carrot_Small");
-    EXPECT_GT(big, middle);
-    EXPECT_GT(middle, small);
-    EXPECT_GT(small, 0.0f);
+    // The extent of the volume's primitive that wears `material`.
+    auto extent = [&](const char* node, const char* material) {
+        Extent e;
+        const int n = NodeIndex(m, node);
+        EXPECT_GE(n, 0) << node;
+        if (n < 0) return e;
+        for (const auto& prim : m.meshes[size_t(m.nodes[size_t(n)].mesh)].primitives) {
+            if (m.materials[size_t(prim.material)].name != material) continue;
+            const auto& accessor = m.accessors[size_t(prim.attributes.at("POSITION"))];
+            for (int i = 0; i < 3; ++i) {
+                e.min[i] = std::min(e.min[i], float(accessor.minValues[size_t(i)]));
+                e.max[i] = std::max(e.max[i], float(accessor.maxValues[size_t(i)]));
+            }
+        }
+        return e;
+    };
+    const char* volumes[] = {"Carrot_Big", "Carrot_Middle", "Carrot_Small"};
+    const Extent big = extent("Carrot_Big", "Carrot");
+    EXPECT_NEAR(big.min.z, -big.max.z, 1e-4f) << "the origin is under the middle of the root";
+    EXPECT_LT(big.max.z - big.min.z, 0.1f) << "a short carrot beside a 30 cm rabbit";
+    float lastTip = 1e9f;
+    for (const char* volume : volumes) {
+        SCOPED_TRACE(volume);
+        const Extent root = extent(volume, "Carrot"), leaves = extent(volume, "CarrotLeaf");
+        EXPECT_NEAR(std::min(root.min.y, leaves.min.y), 0.0f, 1e-4f) << "resting on the ground";
+        EXPECT_NEAR(root.min.z, big.min.z, 1e-4f) << "the crown stays where it was";
+        EXPECT_LT(root.max.z, lastTip) << "each bite shortens it from the tip";
+        EXPECT_LT(leaves.max.z, root.min.z + 0.01f) << "the leaves are at the crown, away from the tip";
+        lastTip = root.max.z;
+    }
 }
 
-TEST(ModelGenTest, TheSparklePictureIsTransparentAroundItsShape) {
-    const std::vector<uint8_t> bytes = ReadBytes(ModelDir() / "pick_sparkle.png");
-    tinygltf::Image image;
-    std::string err, warn;
-    ASSERT_TRUE(
-        tinygltf::LoadImageData(&image, 0, &err, &warn, 0, 0, bytes.data(), int(bytes.size()), nullptr))
-        << err;
-    ASSERT_EQ(image.component, 4);
-    const auto alpha = [&](int x, int y) {
-        return image.image[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3];
-    };
-    EXPECT_EQ(alpha(0, 0), 0);
-    EXPECT_GT(alpha(image.width / 2, image.height / 2), 200);
+TEST(ModelGenTest, TheSparkleAndCrumbPicturesAreTransparentAroundTheirShapes) {
+    for (const char* name : {"pick_sparkle.png", "carrot_crumb.png"}) {
+        const std::vector<uint8_t> bytes = ReadBytes(ModelDir() / name);
+        tinygltf::Image image;
+        std::string err, warn;
+        ASSERT_TRUE(
+            tinygltf::LoadImageData(&image, 0, &err, &warn, 0, 0, bytes.data(), int(bytes.size()), nullptr))
+            << name << err;
+        ASSERT_EQ(image.component, 4) << name;
+        const auto alpha = [&](int x, int y) {
+            return image.image[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3];
+        };
+        EXPECT_EQ(alpha(0, 0), 0) << name;
+        EXPECT_GT(alpha(image.width / 2, image.height / 2), 200) << name;
+    }
 }
 
 // Back-face culling hides a part whose triangles wind the wrong way: every triangle must face where its

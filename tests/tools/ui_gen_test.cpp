@@ -35,14 +35,14 @@ struct Documented {
 
 // The sizes assets/ui/STYLE.md gives.
 const std::vector<Documented> DocumentedPictures = {
-    {"RoundButton", 256, 256},   {"RoundButtonRing", 256, 256}, {"IconCarrot", 192, 192},
-    {"IconHandHeart", 192, 192}, {"IconBroom", 192, 192},       {"IconBack", 192, 192},
-    {"IconFinger", 192, 192},    {"ClickIcon", 64, 64},         {"Panel", 192, 192},
-    {"PanelHeader", 512, 128},   {"HeartIcon", 128, 128},       {"StarIcon", 128, 128},
-    {"NoteIcon", 128, 128},      {"Sparkle", 128, 128},         {"EffectHeart", 128, 128},
-    {"Button", 384, 128},        {"ButtonGreen", 384, 128},     {"InputField", 512, 128},
-    {"GaugeBar", 512, 64},       {"GaugeBarFill", 512, 64},     {"PieceGift", 256, 256},
-    {"HeartGift", 256, 256},     {"ThreePiecesGift", 256, 256},
+    {"RoundButton", 256, 256}, {"RoundButtonRing", 256, 256}, {"RoundButtonGlow", 256, 256},
+    {"IconCarrot", 192, 192},  {"IconHandHeart", 192, 192},   {"IconBroom", 192, 192},
+    {"IconBack", 192, 192},    {"IconFinger", 192, 192},      {"ClickIcon", 64, 64},
+    {"Panel", 192, 192},       {"PanelHeader", 512, 128},     {"HeartIcon", 128, 128},
+    {"StarIcon", 128, 128},    {"NoteIcon", 128, 128},        {"Sparkle", 128, 128},
+    {"EffectHeart", 128, 128}, {"Button", 384, 128},          {"ButtonGreen", 384, 128},
+    {"InputField", 512, 128},  {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
+    {"PieceGift", 256, 256},   {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {
@@ -152,6 +152,48 @@ TEST(UiGen, GaugeRingIsPureWhiteAroundAnEmptyMiddle) {
         ASSERT_EQ(t->rgba[i + 2], 255);
     }
     EXPECT_GT(visible, 0);
+}
+
+// Laid over the button in the button's own rect, the ring starts on the face's rim (no gap on any side),
+// and the face's picture holds a faint track under the ring's whole path, so an empty gauge still shows
+// where it runs.
+TEST(UiGen, TheGaugeRingHugsTheFaceOverAFaintTrack) {
+    const auto face = platform::Texture::LoadFile(ImagePath("RoundButton").string());
+    const auto ring = platform::Texture::LoadFile(ImagePath("RoundButtonRing").string());
+    ASSERT_TRUE(face && ring);
+    const int c = ring->width / 2;
+    // Outward from the centre along the four axes, up to the ring's outer edge.
+    const int dirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    for (const auto& d : dirs) {
+        SCOPED_TRACE(testing::Message() << d[0] << "," << d[1]);
+        int ringEnd = 0;
+        for (int r = 0; r < c; ++r) {
+            if (AlphaAt(*ring, c + d[0] * r, c + d[1] * r) > 0) ringEnd = r;
+        }
+        ASSERT_GT(ringEnd, 0);
+        for (int r = 0; r + 2 < ringEnd; ++r) {
+            const int x = c + d[0] * r, y = c + d[1] * r;
+            const float covered =
+                1.0f - (1.0f - AlphaAt(*face, x, y) / 255.0f) * (1.0f - AlphaAt(*ring, x, y) / 255.0f);
+            ASSERT_GT(covered, 0.9f) << "a gap at radius " << r;
+        }
+    }
+    // Along the top, where the face's shadow does not reach: faint under the ring, clear beyond it.
+    int track = 0;
+    bool reachedRing = false;
+    for (int y = 0; y < c; ++y) {
+        const uint8_t onFace = AlphaAt(*face, c, y), onRing = AlphaAt(*ring, c, y);
+        reachedRing = reachedRing || onRing > 0;
+        if (!reachedRing) {
+            EXPECT_LT(onFace, 12) << y;
+        }
+        if (onRing == 255 && onFace < 255) {
+            EXPECT_GT(onFace, 0) << y;
+            EXPECT_LT(onFace, 160) << "the track stays faint at " << y;
+            ++track;
+        }
+    }
+    EXPECT_GT(track, 8);
 }
 
 TEST(UiGen, ScreensUseThePicturesPalette) {

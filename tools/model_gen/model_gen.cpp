@@ -24,6 +24,7 @@ std::vector<GeneratedFile> GenerateModels() {
     files.push_back({"dust_heap.glb", WriteGlb(BuildDustHeap())});
     files.push_back({"heart.glb", WriteGlb(BuildHeart())});
     files.push_back({"pick_sparkle.png", EncodePng(PickSparkle(128))});
+    files.push_back({"carrot_crumb.png", EncodePng(CarrotCrumb(32))});
     return files;
 }
 

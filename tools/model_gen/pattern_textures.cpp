@@ -177,4 +177,20 @@ Image PickSparkle(int size) {
     });
 }
 
+Image CarrotCrumb(int size) {
+    return Draw("carrot_crumb", size, size, [&](float u, float v) {
+        const float x = (u - 0.5f) * 2.0f, y = (0.5f - v) * 2.0f;
+        const float r = std::sqrt(x * x + y * y);
+        const float angle = std::atan2(y, x);
+        // A lumpy chip rather than a disc, lit from the upper left with a darker rim.
+        const float edge =
+            0.74f + 0.11f * std::sin(3.0f * angle + 0.7f) + 0.06f * std::sin(5.0f * angle + 2.1f);
+        const float alpha = Smooth(edge + 0.06f, edge - 0.06f, r);
+        const float light = std::clamp(0.55f + 0.45f * (y - x) * 0.7f, 0.0f, 1.0f);
+        glm::vec3 c = Mix(glm::vec3(0.86f, 0.36f, 0.06f), glm::vec3(1.0f, 0.66f, 0.26f), light);
+        c = Mix(c, glm::vec3(0.7f, 0.27f, 0.04f), Smooth(edge - 0.3f, edge, r) * 0.6f);
+        return glm::vec4(c, alpha);
+    });
+}
+
 }  // namespace quill::model_gen

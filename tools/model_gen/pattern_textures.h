@@ -1,4 +1,4 @@
-// Pictures drawn in code: wearable patterns and the pick sparkle, plus a smooth noise.
+// Pictures drawn in code: wearable patterns, the pick sparkle and the carrot crumb, plus a smooth noise.
 #pragma once
 
 #include <string>
@@ -25,5 +25,7 @@ Image Weave(std::string name, const glm::vec3& color, int size);
 
 // A four-pointed sparkle with a warm glow, transparent around it.
 Image PickSparkle(int size);
+// A small orange chip of carrot, transparent around it: the crumbs of a meal.
+Image CarrotCrumb(int size);
 
 }  // namespace quill::model_gen

@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "model_gen/glb_writer.h"
@@ -203,11 +205,12 @@ void WritePreviews(const std::filesystem::path& dir) {
 void WriteClipPreview(const std::filesystem::path& dir, const std::string& clip) {
     std::filesystem::create_directories(dir);
     Asset rabbit = BuildRabbit();
-    // The meal: the big carrot where the game puts it.
+    // The meal: the big carrot where the game puts it, its tip turned to the mouth.
     if (clip == "Sitting_Eating_01") {
         Asset carrot = BuildCarrots();
         for (auto& node : carrot.nodes) {
             if (node.name != "Carrot_Big") node.primitives.clear();
+            node.rotation = glm::angleAxis(std::numbers::pi_v<float>, glm::vec3(0.0f, 1.0f, 0.0f));
         }
         rabbit = Attach(std::move(rabbit), carrot, "FoodPoint", -1);
     }

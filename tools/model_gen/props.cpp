@@ -208,21 +208,35 @@ Asset BuildCarrots() {
     Asset asset;
     const int body = asset.AddMaterial(Solid("Carrot", glm::vec3(1.0f), 0.6f));
     const int leaf = asset.AddMaterial(Solid("CarrotLeaf", glm::vec3(1.0f), 0.8f));
-    constexpr float kLength = 0.13f, kRadius = 0.018f;
-    // Lying along x with the crown at +x; every volume keeps the crown in the same place, so the carrot
-    // gets shorter from its tip as it is eaten.
-    const glm::mat4 lay = Translate({-kLength * 0.5f, kRadius, 0.0f}) * Rotate({0.0f, 0.0f, -90.0f});
+    // Short and plump, lying on the ground with its tip toward +z (the end the rabbit bites) and its leafy
+    // crown toward -z. The origin is under the middle of the root, so the game places the carrot by its
+    // centre and sizes it to the rabbit about that point. Every volume keeps the crown where it is, so the
+    // carrot gets shorter from its tip as it is eaten.
+    constexpr float kLength = 0.085f, kRadius = 0.019f;
+    // The root is built along +y with its tip at the origin: turned so +y runs along -z, the tip lands at
+    // z = +kLength / 2.
+    const glm::mat4 lay = Translate({0.0f, kRadius, kLength * 0.5f}) *
+                          glm::rotate(glm::mat4(1.0f), -0.5f * kPi, glm::vec3(1.0f, 0.0f, 0.0f));
+    // The greens fan out of the crown backward and 35 degrees up, so no stalk reaches into the ground.
+    const glm::mat4 greensAt =
+        Translate({0.0f, kRadius, -kLength * 0.47f}) *
+        glm::rotate(glm::mat4(1.0f), glm::radians(-55.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     struct Volume {
         const char* name;
         float from;
     };
     for (const Volume& v :
-         {Volume{"Carrot_Big", 0.0f}, Volume{"Carrot_Middle", 0.45f}, Volume{"Carrot_Small", 0.8f}}) {
+         {Volume{"Carrot_Big", 0.0f}, Volume{"Carrot_Middle", 0.4f}, Volume{"Carrot_Small", 0.75f}}) {
         Mesh root = CarrotRoot(kLength, kRadius, v.from);
-        Mesh greens = CarrotGreens(0.07f, 5, 3);
-        TransformMesh(greens, Translate({0.0f, kLength * 0.97f, 0.0f}));
         TransformMesh(root, lay);
-        TransformMesh(greens, lay);
+        // The thickest ring is a little under kRadius: the root rests on it, not above the ground.
+        float lowest = kRadius;
+        for (const glm::vec3& p : root.positions) lowest = std::min(lowest, p.y);
+        const glm::mat4 settle = Translate({0.0f, -lowest, 0.0f});
+        TransformMesh(root, settle);
+        Mesh greens = CarrotGreens(0.045f, 5, 3);
+        TransformMesh(greens, settle * greensAt);
+        Deform(greens, [](const glm::vec3& p) { return glm::vec3(p.x, std::max(p.y, 0.001f), p.z); });
         const int node = AddRoot(asset, v.name);
         AddPrimitive(asset, node, std::move(root), body);
         AddPrimitive(asset, node, std::move(greens), leaf);

@@ -16,7 +16,7 @@ Asset BuildBowTie();
 // the mesh wearing "ringPink".
 Asset BuildRing();
 // Root nodes "Carrot_Big", "Carrot_Middle" (bitten) and "Carrot_Small" (a stub with its leaves), each lying
-// along x on the ground and centred on the origin.
+// on the ground along z with the tip toward +z, the origin under the middle of the whole root.
 Asset BuildCarrots();
 // Pick-ups growing in the garden, by file name: carrot tops, a radish and a turnip peeking out of the soil.
 std::vector<std::pair<std::string, Asset>> BuildFieldItems();

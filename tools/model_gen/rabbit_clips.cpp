@@ -446,10 +446,15 @@ KeyedClip SittingEating() {
         p.Move(J::Head) = {0.0f, -0.004f, 0.018f};
         p.Pair(J::FrontLeg_L, {-30.0f, 0.0f, 0.0f});
         Ears(p, -80.0f, 10.0f, 14.0f);
-        EarTips(p, -12.0f);
+        // Laid back, the ear is seen from above: left straight, its fold shows no crease.
+        EarTips(p, 0.0f);
     });
+    // Each bite dips the neck down to the carrot's tip while the head tips back up, so the mouth meets the
+    // carrot on the ground and the face still looks up at the camera.
     const Pose bite = With(reach, [](Pose& p) {
-        Look(p, 0.0f, 7.0f);
+        p[J::Neck].x += 45.0f;
+        p[J::Head].x -= 34.0f;
+        p.Move(J::Head).y -= 0.008f;
         p.Move(J::Head).z += 0.004f;
         p[J::Mouth].x = 6.0f;
         p.Move(J::Mouth) = {0.0f, -0.0014f, 0.0f};

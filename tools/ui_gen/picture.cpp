@@ -15,6 +15,7 @@ const std::vector<PictureSpec>& PictureSpecs() {
     static const std::vector<PictureSpec> specs = {
         {"RoundButton", 256, 256, DrawRoundButton},
         {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
+        {"RoundButtonGlow", 256, 256, DrawRoundButtonGlow},
         {"IconCarrot", 192, 192, DrawIconCarrot},
         {"IconHandHeart", 192, 192, DrawIconHandHeart},
         {"IconBroom", 192, 192, DrawIconBroom},

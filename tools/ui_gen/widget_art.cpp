@@ -6,6 +6,18 @@
 namespace quill::ui_gen {
 namespace {
 
+// Round button pictures share one centre; the face's radius is 25 units.
+constexpr float RoundButtonFace = 25.0f;
+constexpr float RoundButtonBandInner = RoundButtonFace - 0.25f;
+constexpr float RoundButtonBandOuter = 30.0f;
+
+// The gauge's band starts just over the face's edge, so the ring, laid over the button in the same rect,
+// hugs the face with no gap.
+Shape RoundButtonBand() {
+    return Subtract(Circle({32.0f, 32.0f}, RoundButtonBandOuter),
+                    Circle({32.0f, 32.0f}, RoundButtonBandInner));
+}
+
 void PillButton(Raster& r, uint32_t light, uint32_t base, uint32_t deep) {
     const Shape face = RoundRect({48.0f, 14.0f}, {44.0f, 11.0f}, 11.0f);
     ArtKit::RaisedFace(r, face, light, base, deep);
@@ -17,15 +29,26 @@ void PillButton(Raster& r, uint32_t light, uint32_t base, uint32_t deep) {
 }  // namespace
 
 void DrawRoundButton(Raster& r) {
+    // The empty gauge around the face: a faint sunken band that the gauge ring covers as it fills, light
+    // enough to read as empty over the lawn. Part of the face's picture, it costs no draw of its own.
+    const Shape band = RoundButtonBand();
+    r.Fill(band, Hex(Palette::CreamLight, 0.42f));
+    r.Soft(Invert(Translate(band, {0.0f, 0.6f})), 0.5f, Hex(Palette::Cocoa, 0.10f), &band);
     const glm::vec2 c(32.0f, 32.0f);
-    const Shape face = Circle(c, 25.0f);
+    const Shape face = Circle(c, RoundButtonFace);
     ArtKit::RaisedFace(r, face, Palette::CreamLight, Palette::Cream, Palette::Sand);
     // A warm shade pooling along the lower inside edge.
     r.Soft(Invert(Translate(face, {0.0f, -2.0f})), 1.6f, Hex(Palette::CreamShade, 0.9f), &face);
 }
 
 void DrawRoundButtonRing(Raster& r) {
-    r.Fill(Edge(Circle({32.0f, 32.0f}, 28.5f), 4.0f), Hex(0xFFFFFF));
+    r.Fill(RoundButtonBand(), Hex(0xFFFFFF));
+}
+
+// The halo of a selected button, drawn over a rect 1.5 times the button's with the same centre: soft white
+// (tinted by the screen) from the ring's outer edge outwards.
+void DrawRoundButtonGlow(Raster& r) {
+    r.Soft(Circle({32.0f, 32.0f}, RoundButtonBandOuter / 1.5f + 2.0f), 2.2f, Hex(0xFFFFFF));
 }
 
 void DrawPanel(Raster& r) {

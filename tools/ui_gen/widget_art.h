@@ -7,6 +7,7 @@ namespace quill::ui_gen {
 
 void DrawRoundButton(Raster& r);
 void DrawRoundButtonRing(Raster& r);
+void DrawRoundButtonGlow(Raster& r);
 void DrawPanel(Raster& r);
 void DrawPanelHeader(Raster& r);
 void DrawButton(Raster& r);

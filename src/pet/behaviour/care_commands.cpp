@@ -77,6 +77,7 @@ struct CareRestore {
     bool vibrating = false;
     bool sittingClip = false;  // an eating or lying clip plays instead of the resting one
     platform::Ref<platform::Object> food;
+    platform::Ref<platform::Object> crumbs;
     platform::Ref<CommandCanvas> touchGuide;
     platform::Ref<MySimpleAnim> anim;
 
@@ -85,6 +86,7 @@ struct CareRestore {
     CareRestore& operator=(const CareRestore&) = delete;
     ~CareRestore() {
         if (platform::Object* f = food.Get()) platform::Destroy(f);
+        if (platform::Object* c = crumbs.Get()) platform::Destroy(c);
         if (feedEffect) {
             if (FeedBtn* btn = FeedBtn::TryInst()) btn->InactivateEffect();
         }
@@ -146,7 +148,7 @@ Routine Eat::Play() {
     if (agent) agent->ResetPath();
     Looking(true);
     restore.looking = true;
-    if (PlayerCamera* cam = Camera()) cam->MoveToClosePosition(1.5f);
+    if (PlayerCamera* cam = Camera()) cam->MoveToMealPosition(1.5f, foodPosition);
     restore.cameraClose = true;
     co_await Wait::Seconds(2.0);
 
@@ -154,8 +156,17 @@ Routine Eat::Play() {
     if (placed) {
         placed->GetTransform().SetPosition(foodPosition);
         placed->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        // The rabbit eats with its mouth on its own centre line: the tip points back along it.
+        if (Food* carrot = placed->GetComponent<Food>()) carrot->PointTipAt(pet.Position());
     }
     restore.food = placed;
+    auto carrot = [&restore]() -> Food* {
+        platform::Object* f = restore.food.Get();
+        return f ? f->GetComponent<Food>() : nullptr;
+    };
+    auto crumble = [&restore, &carrot] {
+        if (Food* food = carrot()) restore.crumbs = food->SpillCrumbs(restore.crumbs.Get());
+    };
     auto removeFood = [&restore] {
         if (platform::Object* f = restore.food.Get()) platform::Destroy(f);
         restore.food.Reset();
@@ -184,18 +195,20 @@ Routine Eat::Play() {
     restore.feedEffect = true;
     co_await Wait::Seconds(1.5);
 
+    // Each bite takes a piece off the tip and scatters crumbs; the last one takes what is left.
     Stomach::Inst()->IncreaseStomachNum(10);
-    auto setVolume = [&restore](Food::Volume volume) {
-        platform::Object* f = restore.food.Get();
-        if (Food* carrot = f ? f->GetComponent<Food>() : nullptr) carrot->SelectCarrotVolume(volume);
+    auto bite = [&carrot, &crumble](Food::Volume volume) {
+        if (Food* food = carrot()) food->SelectCarrotVolume(volume);
+        crumble();
     };
-    setVolume(Food::Volume::middle);
+    bite(Food::Volume::middle);
     if (StomachNum() != 100) {
         co_await Wait::Seconds(1.5);
         Stomach::Inst()->IncreaseStomachNum(20);
-        setVolume(Food::Volume::small);
+        bite(Food::Volume::small);
         co_await Wait::Seconds(1.5);
         if (StomachNum() != 100) {
+            crumble();
             removeFood();
             co_await Wait::Seconds(1.0);
             Stomach::Inst()->IncreaseStomachNum(20);
@@ -223,6 +236,8 @@ Routine Eat::Play() {
     restore.selectEffect = false;
     if (PlayerCamera* cam = Camera()) cam->cameraMode = CameraMode::normal;
     removeFood();
+    if (platform::Object* c = restore.crumbs.Get()) platform::Destroy(c);
+    restore.crumbs.Reset();
     Looking(false);
     restore.looking = false;
     EventLog::Analytics("feeding");

@@ -7,6 +7,8 @@
 #include <hb-ft.h>
 #include <hb.h>
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,31 @@ bool IsEmojiCluster(const std::vector<uint32_t>& cps) {
             return true;
     }
     return !cps.empty() && u_hasBinaryProperty(static_cast<UChar32>(cps[0]), UCHAR_EMOJI_PRESENTATION);
+}
+
+int DecompositionType(uint32_t cp) {
+    return u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_DECOMPOSITION_TYPE);
+}
+
+bool IsFullwidthForm(uint32_t cp) {
+    return DecompositionType(cp) == U_DT_WIDE;
+}
+
+// The plain character that a fullwidth or halfwidth form stands for (Ａ is A, ｱ is ア), or 0.
+uint32_t WidthFormOf(uint32_t cp) {
+    const int type = DecompositionType(cp);
+    if (type != U_DT_WIDE && type != U_DT_NARROW) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
+    UChar buffer[4];
+    const int32_t n = U_SUCCESS(status)
+                          ? unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(cp), buffer, 4, &status)
+                          : 0;
+    if (U_FAILURE(status) || n <= 0) return 0;
+    int32_t i = 0;
+    UChar32 form = 0;
+    U16_NEXT(buffer, i, n, form);
+    return i == n ? static_cast<uint32_t>(form) : 0;
 }
 
 std::shared_ptr<Texture> BlankAtlas(const char* name, int channels) {
@@ -318,7 +345,25 @@ std::vector<FontAtlas::Piece> FontAtlas::Shape(const std::string& utf8, bool bol
                     if (index != 0) faceIndex = i;
                 }
             }
-            add(p, GetGlyph(faceIndex, index));  // not in any font: the main font's missing-glyph box
+            // Not in any font: a width form is drawn as the plain character from the main font, so the
+            // fullwidth letters and digits that Japanese input gives (the installed fonts lack them) read
+            // as themselves, centred in a full-width cell as Japanese fonts draw them.
+            if (index == 0) {
+                const uint32_t form = WidthFormOf(cp);
+                const FT_UInt formIndex =
+                    form ? FT_Get_Char_Index(static_cast<FT_Face>(faces_[primary].face), form) : 0;
+                if (formIndex != 0) {
+                    const Glyph& g = GetGlyph(primary, formIndex);
+                    add(p, g);
+                    if (IsFullwidthForm(cp)) {
+                        const float pad = std::max(0.0f, BasePixelSize - g.advance) * 0.5f;
+                        p.pad += pad;
+                        p.advance += 2.0f * pad;
+                    }
+                    continue;
+                }
+            }
+            add(p, GetGlyph(faceIndex, index));  // nowhere at all: the main font's missing-glyph box
         }
         pieces.push_back(p);
     }
@@ -404,6 +449,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize
         if (align == TextAlign::MiddleRight) x = rectMax.x - w;
         float baseline = top + lineH * static_cast<float>(li) + BaselineOffset(fontSize);
         for (const Piece& piece : lines[li]) {
+            x += piece.pad * scale;
             for (int k = 0; k < piece.count; ++k) {
                 const Glyph& g = *piece.glyphs[k];
                 if (!g.empty) {
@@ -412,7 +458,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(const std::string& utf8, float fontSize
                 }
                 x += g.advance * scale;
             }
-            if (piece.count == 0) x += piece.advance * scale;
+            x += piece.count == 0 ? piece.advance * scale : piece.pad * scale;
         }
     }
     return quads;

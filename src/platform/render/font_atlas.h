@@ -77,7 +77,8 @@ private:
     // One drawn character: the first code point decides wrapping; its glyphs sit side by side.
     struct Piece {
         uint32_t lead = 0;
-        float advance = 0.0f;  // at BasePixelSize
+        float advance = 0.0f;  // at BasePixelSize, pads included
+        float pad = 0.0f;      // space before and again after the glyphs, at BasePixelSize
         const Glyph* glyphs[4] = {};
         int count = 0;
     };

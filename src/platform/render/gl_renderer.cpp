@@ -20,6 +20,7 @@
 #include "platform/render/mesh_chunks.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "platform/render/scene_frame.h"
 #include "platform/render/vertex_packing.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -164,8 +165,8 @@ void main() {
 }
 )";
 
-// A triangle over the whole window (from gl_VertexID, no buffers) that stretches the scene's target onto it.
-const char* kUpscaleVertex = R"(
+// A triangle over the whole target (from gl_VertexID, no buffers).
+const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -174,42 +175,57 @@ void main() {
 }
 )";
 
-// With uEdgeFilter, a cheap directional edge blur in the spirit of FXAA: where the luma of the four
-// diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of thin
-// blades and ears that a software renderer does not multisample.
-const char* kUpscaleFragment = R"(
-in vec2 vUv;
+// A cheap directional edge blur in the spirit of FXAA, at the scene's own resolution: where the luma of the
+// four diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of
+// thin blades and ears that a software renderer does not multisample. A software renderer runs every
+// branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
+const char* kEdgeFilterFragment = R"(
 uniform sampler2D uTex;
 uniform vec2 uTexel;
-uniform int uEdgeFilter;
+uniform ivec2 uLast;
 out vec4 fragColor;
+const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+float Luma(ivec2 p) {
+    return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
+}
 void main() {
-    vec3 m = texture(uTex, vUv).rgb;
-    if (uEdgeFilter == 0) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    float nw = dot(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb, toLuma);
-    float ne = dot(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb, toLuma);
-    float sw = dot(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb, toLuma);
-    float se = dot(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb, toLuma);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uTex, p, 0).rgb;
+    float nw = Luma(p + ivec2(-1, -1));
+    float ne = Luma(p + ivec2(1, -1));
+    float sw = Luma(p + ivec2(-1, 1));
+    float se = Luma(p + ivec2(1, 1));
     float lm = dot(m, toLuma);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uTex, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
     float lb = dot(b, toLuma);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    vec3 blurred = (lb < lo || lb > hi) ? a : b;
+    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? m : blurred, 1.0);
 }
 )";
+
+// The scene stretched over the window with the UI layer (premultiplied, at the window's own pixels) over it.
+const char* kComposeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform sampler2D uUi;
+out vec4 fragColor;
+void main() {
+    vec3 scene = texture(uTex, vUv).rgb;
+    vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+    fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
+}
+)";
+
+// How far from a pixel the edge filter reads the scene: a texel each way to find the edge, up to four along
+// it, and one more for the bilinear sample.
+constexpr int EdgeFilterReach = 6;
 
 double NowMs() {
     using namespace std::chrono;
@@ -284,7 +300,8 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                                {&UiProgram::maskRect, "uMaskRect"},
                                {&UiProgram::maskUv, "uMaskUv"}})
         ui_.*field = Loc(ui_.id, name);
-    upscaleProgram_ = Compile(kUpscaleVertex, kUpscaleFragment);
+    composeProgram_ = Compile(kFullScreenVertex, kComposeFragment);
+    if (edgeFilter_) edgeFilterProgram_ = Compile(kFullScreenVertex, kEdgeFilterFragment);
     glGenVertexArrays(1, &emptyVao_);
     quad_ = std::make_shared<Mesh>();
     quad_->vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1}, glm::vec4(1)},
@@ -332,9 +349,14 @@ GlRenderer::~GlRenderer() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    if (filterFbo_) glDeleteFramebuffers(1, &filterFbo_);
+    if (filterTex_) glDeleteTextures(1, &filterTex_);
+    if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
+    if (uiTex_) glDeleteTextures(1, &uiTex_);
     for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
     glDeleteProgram(ui_.id);
-    glDeleteProgram(upscaleProgram_);
+    glDeleteProgram(composeProgram_);
+    if (edgeFilterProgram_) glDeleteProgram(edgeFilterProgram_);
 }
 
 GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
@@ -517,29 +539,36 @@ void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
     flush();
 }
 
-void GlRenderer::EnsureTarget(int width, int height) {
-    if (resolveFbo_ && width == targetW_ && height == targetH_) return;
-    if (!resolveFbo_) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glGenTextures(1, &resolveTex_);
-        glGenRenderbuffers(1, &depthRb_);
-        if (samples_ > 0) {
-            glGenFramebuffers(1, &fbo_);
-            glGenRenderbuffers(1, &colorRb_);
-        }
+namespace {
+// (Re)allocates `texture` as a `width` x `height` RGBA8 colour target of `fbo`, creating both on first use.
+void ColorTarget(GLuint& fbo, GLuint& texture, int width, int height) {
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &texture);
     }
-    // The texture the upscale reads: the scene itself without multisampling, its resolve with it.
-    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+}  // namespace
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (resolveFbo_ && width == targetW_ && height == targetH_) return;
+    // The texture the compose pass reads: the scene itself without multisampling, its resolve with it.
+    ColorTarget(resolveFbo_, resolveTex_, width, height);
+    if (!depthRb_) glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     if (samples_ > 0) {
         // Grass blades and ears are thin: multisampling keeps their edges smooth.
+        if (!fbo_) {
+            glGenFramebuffers(1, &fbo_);
+            glGenRenderbuffers(1, &colorRb_);
+        }
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
@@ -551,22 +580,78 @@ void GlRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log::Error("The render target is incomplete");
+    // The edge filter writes the scene, softened, into a second texture of the same size.
+    if (edgeFilter_) ColorTarget(filterFbo_, filterTex_, width, height);
     targetW_ = width;
     targetH_ = height;
 }
 
-void GlRenderer::DrawUpscale(int windowWidth, int windowHeight, bool edgeFilter) {
+void GlRenderer::DrawEdgeFilter(const PixelRect& rect) {
+    glBindFramebuffer(GL_FRAMEBUFFER, filterFbo_);
+    glViewport(0, 0, targetW_, targetH_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(edgeFilterProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolveTex_);
+    glUniform1i(Loc(edgeFilterProgram_, "uTex"), 0);
+    glUniform2f(Loc(edgeFilterProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
+                1.0f / static_cast<float>(targetH_));
+    glUniform2i(Loc(edgeFilterProgram_, "uLast"), targetW_ - 1, targetH_ - 1);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats_.drawCalls;
+}
+
+bool GlRenderer::UiLayerCurrent(const UiDrawList& ui, int width, int height) const {
+    if (!uiLayerValid_ || width != uiLayerW_ || height != uiLayerH_ || !(ui == uiLayerList_)) return false;
+    for (const auto& [texture, version] : uiLayerTextures_) {
+        if (texture->version != version) return false;
+    }
+    return true;
+}
+
+void GlRenderer::UpdateUiLayer(const UiDrawList& ui, int width, int height) {
+    if (UiLayerCurrent(ui, width, height)) return;
+    if (width != uiLayerW_ || height != uiLayerH_) {
+        ColorTarget(uiFbo_, uiTex_, width, height);
+        uiLayerW_ = width;
+        uiLayerH_ = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    RenderUi(ui, width, height);
+    uiLayerList_ = ui;
+    uiLayerTextures_.clear();
+    for (const UiDrawItem& item : ui.items) {
+        if (item.kind != UiDrawItem::Kind::Image) continue;
+        for (const Sprite* sprite : {item.image.sprite.get(), item.image.mask.get()}) {
+            if (sprite && sprite->texture)
+                uiLayerTextures_.emplace_back(sprite->texture.get(), sprite->texture->version);
+        }
+    }
+    uiLayerValid_ = true;
+    stats_.uiRedrawn = true;
+}
+
+void GlRenderer::DrawCompose(int windowWidth, int windowHeight, bool filtered) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(upscaleProgram_);
+    glUseProgram(composeProgram_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiTex_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resolveTex_);
-    glUniform1i(Loc(upscaleProgram_, "uTex"), 0);
-    glUniform2f(Loc(upscaleProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
-                1.0f / static_cast<float>(targetH_));
-    glUniform1i(Loc(upscaleProgram_, "uEdgeFilter"), edgeFilter ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, filtered ? filterTex_ : resolveTex_);
+    glUniform1i(Loc(composeProgram_, "uTex"), 0);
+    glUniform1i(Loc(composeProgram_, "uUi"), 1);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -582,82 +667,101 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
     // Nothing to scale or resolve: the scene goes straight into the window, with no copy at all.
     const bool scaled = w != windowWidth || h != windowHeight;
     lastDirect_ = !scaled && samples_ == 0 && windowHasDepth_;
-    double t0 = NowMs();
+    // The edge filter stands in for multisampling where the scene is stretched; unscaled, it is drawn as
+    // sharp as it would be straight into the window.
+    const bool filtered = edgeFilter_ && scaled;
+    // Drivers queue work; when measuring, waiting splits the frame's cost between the scene and the UI.
+    auto now = [this] {
+        if (measuring_) glFinish();
+        return NowMs();
+    };
+    const double t0 = NowMs();
+    auto upload = [this](Mesh& mesh) { Upload(mesh); };
+    SceneFrame frame = SceneFrame::Gather(world, w, h, upload);
+    const PixelRect whole{0, 0, w, h};
     if (lastDirect_) {
+        // The window keeps nothing from one frame to the next: all of it is drawn.
+        lastScene_.reset();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
-        RenderScene(world, w, h);
-    } else {
-        EnsureTarget(w, h);
+        DrawScene(frame, whole);
+        stats_.sceneRedrawnPixels = whole.Area();
+        const double t1 = now();
+        // The UI is drawn at the window's own resolution, so text stays crisp whatever the scene's scale.
+        RenderUi(ui, windowWidth, windowHeight);
+        stats_.uiRedrawn = true;
+        stats_.sceneMilliseconds = t1 - t0;
+        stats_.uiMilliseconds = now() - t1;
+        return;
+    }
+    if (w != targetW_ || h != targetH_ || filtered != lastFiltered_) lastScene_.reset();
+    lastFiltered_ = filtered;
+    EnsureTarget(w, h);
+    // The target keeps the last frame: only the pixels drawn differently now are drawn again.
+    const PixelRect changed = lastScene_ && !redrawEverything_ ? ChangedPixels(*lastScene_, frame) : whole;
+    stats_.sceneRedrawnPixels = changed.Area();
+    if (!changed.Empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? fbo_ : resolveFbo_);
         glViewport(0, 0, w, h);
-        RenderScene(world, w, h);
+        DrawScene(frame, changed);
         if (samples_ > 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(changed.x0, changed.y0, changed.x1, changed.y1, changed.x0, changed.y0,
+                              changed.x1, changed.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        // The edge filter stands in for multisampling where the scene is stretched; unscaled, it is drawn
-        // as sharp as it would be straight into the window.
-        DrawUpscale(windowWidth, windowHeight, edgeFilter_ && scaled);
+        // A filtered pixel reads the scene a few pixels around it.
+        if (filtered) DrawEdgeFilter(changed.Grown(EdgeFilterReach, w, h));
     }
-    // Drivers queue work; waiting here splits the frame's cost between the scene and the UI honestly.
-    if (measuring_) glFinish();
-    double t1 = NowMs();
-    // The UI is drawn at the window's own resolution, so text stays crisp whatever the scene's scale.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
-    RenderUi(ui, windowWidth, windowHeight);
-    if (measuring_) glFinish();
-    double t2 = NowMs();
-    stats_.sceneMilliseconds = t1 - t0;
+    lastScene_ = std::make_unique<SceneFrame>(std::move(frame));
+    const double t1 = now();
+    // The UI is drawn at the window's own resolution into a layer of its own, kept while it shows the same.
+    UpdateUiLayer(ui, windowWidth, windowHeight);
+    const double t2 = now();
+    DrawCompose(windowWidth, windowHeight, filtered);
+    stats_.sceneMilliseconds = (t1 - t0) + (now() - t2);
     stats_.uiMilliseconds = t2 - t1;
 }
 
-void GlRenderer::RenderScene(World& world, int width, int height) {
-    SceneManager& scenes = world.Scenes();
-    std::vector<Camera*> cameras;
-    for (Camera* c : scenes.FindComponents<Camera>()) {
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
+    const bool clipped = clip != PixelRect{0, 0, frame.width, frame.height};
+    if (clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Maps the clip's part of the view onto the whole clip space, so what lies outside it is left out.
+    glm::mat4 toClip(1.0f);
+    const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
+    const float halfW = static_cast<float>(clip.x1 - clip.x0) / w,
+                halfH = static_cast<float>(clip.y1 - clip.y0) / h;
+    toClip[0][0] = 1.0f / halfW;
+    toClip[1][1] = 1.0f / halfH;
+    toClip[3][0] = -((static_cast<float>(clip.x0 + clip.x1) / w) - 1.0f) / halfW;
+    toClip[3][1] = -((static_cast<float>(clip.y0 + clip.y1) / h) - 1.0f) / halfH;
     // The first camera's own clear is enough; a software renderer pays for each one.
-    if (cameras.empty() || !cameras.front()->clearsColor) {
+    if (frame.cameras.empty() || !frame.cameras.front().clearsColor) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    SceneLighting fallback;
-    SceneLighting* lighting = scenes.FindComponent<SceneLighting>();
-    const SceneLighting& env = lighting ? *lighting : fallback;
-    glm::vec3 lightDir = glm::normalize(env.lightDirection);
-    auto meshes = scenes.FindComponents<MeshRenderer>();
-    auto sprites = scenes.FindComponents<SpriteRenderer>();
-    auto particles = scenes.FindComponents<ParticleSystem>();
-    auto shadows = scenes.FindComponents<BlobShadow>();
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-
+    const SceneEnvironment& env = frame.environment;
     glActiveTexture(GL_TEXTURE0);
-    const glm::vec3 lightColor =
-        glm::vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
-    for (Camera* cam : cameras) {
-        if (cam->clearsColor) {
-            Color bg = cam->backgroundColor;
-            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    auto draw = frame.draws.begin();
+    for (size_t camera = 0; camera < frame.cameras.size(); ++camera) {
+        const SceneCameraView& view = frame.cameras[camera];
+        if (view.clearsColor) {
+            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glm::mat4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
-        glm::vec3 eye = cam->GetTransform().Position();
         for (const MeshProgram& p : meshPrograms_) {
             glUseProgram(p.id);
             glUniform1i(p.tex, 0);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
-            glUniform3f(p.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+            glUniform3fv(p.lightDir, 1, glm::value_ptr(env.lightDirection));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(env.lightColor));
+            glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+            glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
             glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
             glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
         }
@@ -667,156 +771,75 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
         // The world is left-handed: a triangle counter-clockwise from outside turns clockwise on screen.
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-
-        // `culled`: chunks outside the view are left out (meshes; sprites and particles are drawn whole).
-        auto drawOne = [&](Mesh& mesh, const glm::mat4& model, const Material* mat, Color tint, bool solid,
-                           bool culled) {
-            const bool textured = mat && mat->texture;
-            const Texture& texture = textured ? *mat->texture : *white_;
-            Bind(texture);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        ScenePass pass = ScenePass::Opaque;
+        for (; draw != frame.draws.end() && draw->camera == camera; ++draw) {
+            const SceneDraw& d = *draw;
+            if (clipped && (d.rect.x1 <= clip.x0 || d.rect.x0 >= clip.x1 || d.rect.y1 <= clip.y0 ||
+                            d.rect.y0 >= clip.y1))
+                continue;
+            if (d.pass != pass) {
+                if (pass == ScenePass::Opaque) {
+                    // Only closed shapes are culled; everything after them is seen from both sides.
+                    glDisable(GL_CULL_FACE);
+                    cullingFaces = false;
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                }
+                if (pass == ScenePass::Shadow) glDisable(GL_POLYGON_OFFSET_FILL);
+                if (d.pass == ScenePass::Shadow) {
+                    // Blob shadows lie just above the ground.
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.0f, -2.0f);
+                }
+                pass = d.pass;
+            }
+            const Material& mat = d.material;
+            const Texture* texture = d.pass == ScenePass::Shadow ? blob_.get() : mat.texture.get();
+            const Texture& bound = texture ? *texture : *white_;
+            Bind(bound);
+            Mesh& mesh = d.mesh ? *d.mesh : *quad_;
             // Without a cut-out the driver can reject hidden pixels before shading them.
-            const bool cutout = !(solid && mesh.gpu.solid && texture.uploadedOpaque);
+            const bool cutout = !(d.pass == ScenePass::Opaque && mesh.gpu.solid && bound.uploadedOpaque);
             const MeshProgram& p =
-                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (textured ? Textured : 0))];
+                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (texture ? Textured : 0))];
             if (&p != current) {
                 glUseProgram(p.id);
                 current = &p;
             }
-            glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+            const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
             glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-            Color base = (mat ? mat->baseColor : Color::White()) * tint;
+            const Color base = mat.baseColor * d.tint;
             glUniform4f(p.base, base.r, base.g, base.b, base.a);
-            glUniform1f(p.unlit, mat && mat->unlit ? 1.0f : 0.0f);
-            glUniform1f(p.rim, mat ? mat->rimLight : 0.0f);
-            glUniform1f(p.fog, env.fog && (!mat || mat->receivesFog) ? 1.0f : 0.0f);
-            const bool cull = mat && mat->cullBackFaces;
-            if (cull != cullingFaces) {
-                cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-                cullingFaces = cull;
+            glUniform1f(p.unlit, mat.unlit ? 1.0f : 0.0f);
+            glUniform1f(p.rim, mat.rimLight);
+            glUniform1f(p.fog, env.fog && mat.receivesFog ? 1.0f : 0.0f);
+            if (mat.cullBackFaces != cullingFaces) {
+                mat.cullBackFaces ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+                cullingFaces = mat.cullBackFaces;
             }
-            const glm::mat4 modelViewProj = viewProj * model;
-            DrawMesh(mesh, culled ? &modelViewProj : nullptr);
-        };
-
-        // Opaque meshes near to far, so nearer ones hide what is behind before it is shaded; a mesh around
-        // the eye (the sky) goes after the rest. Then transparent ones, sprites and particles over them.
-        struct Opaque {
-            MeshRenderer* renderer;
-            glm::mat4 model;
-            bool aroundEye;
-            float key;  // distance to the eye, or the size of a mesh around it
-        };
-        std::vector<Opaque> opaque;
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        std::vector<MeshRenderer*> transparent;
-        for (MeshRenderer* r : meshes) {
-            if (!r->IsActiveAndEnabled() || !r->visible || !r->mesh) continue;
-            if (!(cam->cullingMask & (1u << r->GetObject().Layer()))) continue;
-            if (r->material && (r->material->transparent || r->material->baseColor.a < 1.0f)) {
-                transparent.push_back(r);
-                continue;
-            }
-            Mesh& mesh = *r->mesh;
-            if (mesh.gpu.uploadedVersion != mesh.version) Upload(mesh);
-            const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-            if (BoxOutsideFrustum(viewProj * model, mesh.gpu.boundsMin, mesh.gpu.boundsMax)) continue;
-            glm::vec3 lo(1e30f), hi(-1e30f);
-            for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner((i & 1) ? mesh.gpu.boundsMax.x : mesh.gpu.boundsMin.x,
-                                       (i & 2) ? mesh.gpu.boundsMax.y : mesh.gpu.boundsMin.y,
-                                       (i & 4) ? mesh.gpu.boundsMax.z : mesh.gpu.boundsMin.z);
-                const glm::vec3 w(model * glm::vec4(corner, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
-            const bool around =
-                glm::all(glm::lessThanEqual(lo, eye)) && glm::all(glm::lessThanEqual(eye, hi));
-            opaque.push_back(
-                {r, model, around, around ? glm::length(hi - lo) : glm::length((lo + hi) * 0.5f - eye)});
-        }
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-            return a.aroundEye != b.aroundEye ? !a.aroundEye : a.key < b.key;
-        });
-        for (const Opaque& o : opaque) {
-            drawOne(*o.renderer->mesh, o.model, o.renderer->material.get(), Color::White(), true, true);
-        }
-        // Only closed shapes are culled; everything after them is seen from both sides.
-        glDisable(GL_CULL_FACE);
-        cullingFaces = false;
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // Blob shadows lie on the ground just above it, before anything see-through is blended over them.
-        Material shadowMat;
-        shadowMat.unlit = true;
-        shadowMat.texture = blob_;
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
-        for (BlobShadow* b : shadows) {
-            if (!b->IsActiveAndEnabled() || !(cam->cullingMask & (1u << b->GetObject().Layer()))) continue;
-            const Transform& t = b->GetTransform();
-            const glm::vec3 at = t.TransformPoint(b->center);
-            const glm::vec3 scale = t.LossyScale();
-            glm::vec3 forward = t.Forward();
-            forward.y = 0.0f;
-            const float yaw = glm::length(forward) > 1e-4f ? std::atan2(forward.x, forward.z) : 0.0f;
-            glm::mat4 model = glm::translate(glm::mat4(1), {at.x, b->groundHeight + 0.002f, at.z});
-            model = glm::rotate(model, yaw, {0, 1, 0});
-            model = glm::rotate(model, glm::half_pi<float>(), {1, 0, 0});
-            model = glm::scale(model, {b->size.x * scale.x, b->size.y * scale.z, 1.0f});
-            drawOne(*quad_, model, &shadowMat, Color(0.16f, 0.22f, 0.12f, b->opacity), false, false);
+            if (d.onTop) glDisable(GL_DEPTH_TEST);
+            // Meshes leave out their chunks outside the clip; quads are drawn whole.
+            const glm::mat4 modelViewProj = toClip * view.viewProj * d.model;
+            DrawMesh(mesh, d.mesh ? &modelViewProj : nullptr);
+            if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        auto depthOf = [&](const glm::vec3& p) { return glm::length(p - eye); };
-        std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-            return depthOf(a->GetTransform().Position()) > depthOf(b->GetTransform().Position());
-        });
-        for (MeshRenderer* r : transparent) {
-            drawOne(*r->mesh, r->GetTransform().LocalToWorldMatrix(), r->material.get(), Color::White(),
-                    false, true);
-        }
-        std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-            return a->sortingOrder < b->sortingOrder;
-        });
-        glm::quat camRot = cam->GetTransform().Rotation();
-        Material spriteMat;
-        spriteMat.unlit = true;
-        for (SpriteRenderer* s : sprites) {
-            if (!s->IsActiveAndEnabled() || !s->sprite ||
-                !(cam->cullingMask & (1u << s->GetObject().Layer())))
-                continue;
-            glm::mat4 model = s->billboard ? glm::translate(glm::mat4(1), s->GetTransform().Position()) *
-                                                 glm::mat4_cast(camRot)
-                                           : s->GetTransform().LocalToWorldMatrix();
-            model = model * glm::scale(glm::mat4(1), glm::vec3(s->size, 1.0f));
-            spriteMat.texture = s->sprite->texture;
-            drawOne(*quad_, model, &spriteMat, s->color, false, false);
-        }
-        for (ParticleSystem* ps : particles) {
-            if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
-            spriteMat.texture = ps->sprite ? ps->sprite->texture : nullptr;
-            // Feedback drawn on top stands far out only to be placed under the finger: no fog on it.
-            spriteMat.receivesFog = !ps->drawOnTop;
-            if (ps->drawOnTop) glDisable(GL_DEPTH_TEST);
-            for (const auto& p : ps->Particles()) {
-                float size = ps->SizeOf(p);
-                glm::mat4 model = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(camRot) *
-                                  glm::scale(glm::mat4(1), glm::vec3(size));
-                drawOne(*quad_, model, &spriteMat, ps->ColorOf(p), false, false);
-            }
-            if (ps->drawOnTop) glEnable(GL_DEPTH_TEST);
-        }
         glDepthMask(GL_TRUE);
     }
+    if (clipped) glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends over what is there; alpha adds up as coverage, so the UI layer holds premultiplied
+    // colour that lays over the scene exactly as drawing over it would.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(ui_.id);
     glUniform2f(ui_.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(ui_.tex, 0);

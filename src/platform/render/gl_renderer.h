@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -17,6 +18,8 @@ namespace quill::platform {
 
 class Camera;
 class FontAtlas;
+struct PixelRect;
+struct SceneFrame;
 class World;
 struct Mesh;
 struct Texture;
@@ -25,7 +28,10 @@ struct FrameStats {
     double sceneMilliseconds = 0.0;
     double uiMilliseconds = 0.0;
     int drawCalls = 0;
-    int64_t triangles = 0;  // of meshes, after leaving out the chunks no camera sees
+    int64_t triangles = 0;   // of meshes, after leaving out the chunks no camera sees
+    bool uiRedrawn = false;  // false: the UI showed what it showed the frame before, and was not drawn again
+    // Scene pixels drawn: all of them, only those a change touched, or none when nothing changed.
+    int64_t sceneRedrawnPixels = 0;
 };
 
 struct RendererOptions {
@@ -45,8 +51,10 @@ public:
 
     // Draws the scene at `scale` x the window size and the UI at the window's own size into the default
     // framebuffer of `windowWidth` x `windowHeight` pixels. A scaled or multisampled scene goes through an
-    // internal target that a quad then stretches over the window (with the edge filter on a software
-    // renderer); otherwise the scene is drawn straight into the window.
+    // internal target (softened by the edge filter on a software renderer) that a pass then stretches over
+    // the window, laying the UI over it from a layer of its own that is drawn again only when the UI
+    // changed; the target keeps the last frame, and only the pixels the scene now draws differently are
+    // drawn again. Otherwise the scene and then the UI are drawn straight into the window.
     void RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight, float scale);
 
     // RGBA rows top to bottom of the default framebuffer (what the player sees).
@@ -57,6 +65,9 @@ public:
     // When on, each frame waits for the GPU after the scene and after the UI, so LastFrame() times are real
     // (benchmarks); off, the driver may overlap frames.
     void SetMeasuring(bool on) { measuring_ = on; }
+    // When on, every scene pixel is drawn each frame, even where nothing changed (benchmarks of the cost of
+    // a frame whose view moves).
+    void SetRedrawEverything(bool on) { redrawEverything_ = on; }
     // Blocks until the GPU has carried out every command given so far.
     void WaitForGpu() const;
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
@@ -86,14 +97,20 @@ private:
     };
     enum MeshVariant : int { Cutout = 1, Textured = 2 };
     MeshProgram MakeMeshProgram(int variant);
-    void RenderScene(World& world, int width, int height);
+    // Draws `frame` into the bound target, only within `clip`.
+    void DrawScene(const SceneFrame& frame, const PixelRect& clip);
     void RenderUi(const UiDrawList& ui, int width, int height);
     void Upload(Mesh& mesh);
     // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null).
     void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
-    void DrawUpscale(int windowWidth, int windowHeight, bool edgeFilter);
+    void DrawEdgeFilter(const PixelRect& rect);
+    // Whether the UI layer already shows `ui` at that size (same items, their textures unchanged).
+    bool UiLayerCurrent(const UiDrawList& ui, int width, int height) const;
+    void UpdateUiLayer(const UiDrawList& ui, int width, int height);
+    // The scene (filtered or as drawn) stretched over the window with the UI layer over it.
+    void DrawCompose(int windowWidth, int windowHeight, bool filtered);
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;
@@ -104,11 +121,18 @@ private:
     // By MeshVariant bits: with or without the cut-out of see-through pixels and the texture sample.
     std::array<MeshProgram, 4> meshPrograms_;
     UiProgram ui_;
-    uint32_t upscaleProgram_ = 0;
+    uint32_t composeProgram_ = 0, edgeFilterProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
     // The scene's target: multisampled renderbuffers resolved into a texture, or the texture itself.
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     uint32_t resolveFbo_ = 0, resolveTex_ = 0;
+    uint32_t filterFbo_ = 0, filterTex_ = 0;
+    // The UI layer: premultiplied colour at the window's pixels, what it shows and its textures' versions.
+    uint32_t uiFbo_ = 0, uiTex_ = 0;
+    int uiLayerW_ = 0, uiLayerH_ = 0;
+    bool uiLayerValid_ = false;
+    UiDrawList uiLayerList_;
+    std::vector<std::pair<const Texture*, uint32_t>> uiLayerTextures_;
     std::string rendererName_;
     bool software_ = false;
     bool edgeFilter_ = false;
@@ -119,6 +143,10 @@ private:
     std::vector<uint32_t> textures_;
     FrameStats stats_;
     bool measuring_ = false;
+    bool redrawEverything_ = false;
+    bool lastFiltered_ = false;
+    // What the target shows, to find what changed; empty when it shows nothing to keep.
+    std::unique_ptr<SceneFrame> lastScene_;
 };
 
 }  // namespace quill::platform

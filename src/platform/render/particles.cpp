@@ -57,6 +57,10 @@ void ParticleSystem::OnFrame() {
         p.age += dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        if (floorHeight && p.position.y < *floorHeight) {
+            p.position.y = *floorHeight;
+            p.velocity = glm::vec3(0.0f);
+        }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (destroyObjectWhenDone && !IsAlive()) Destroy(&GetObject());

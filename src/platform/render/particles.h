@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -39,6 +40,8 @@ public:
     glm::vec3 direction{0, 1, 0};
     float spreadDegrees = 45.0f;
     glm::vec3 gravity{0, -1.0f, 0};
+    // Particles that fall to this height stop there and rest until they fade (crumbs on the ground).
+    std::optional<float> floorHeight;
     float startSize = 0.1f, endSize = 0.0f;
     // Scales the start-to-end size: an effect that should stay opaque can shrink away instead of fading,
     // which keeps its own colours over whatever lies behind it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +28,7 @@ struct Material {
     // not drawn (half the pixels of a crown of leafy blobs).
     bool cullBackFaces = false;
 
+    bool operator==(const Material&) const = default;
     static std::shared_ptr<Material> Colored(Color color, std::string name = {});
 };
 

@@ -35,6 +35,7 @@ struct UiImageItem {
     // above is measured across that rectangle: a shine keeps to the shape of the image it crosses.
     std::shared_ptr<Sprite> mask;
     glm::vec2 maskMin{0.0f}, maskMax{0.0f};
+    bool operator==(const UiImageItem&) const = default;
 };
 
 struct UiTextItem {
@@ -46,12 +47,14 @@ struct UiTextItem {
     bool bold = false;
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
     float rotation = 0.0f;  // radians, counter-clockwise on screen, about the centre of min..max
+    bool operator==(const UiTextItem&) const = default;
 };
 
 struct UiDrawItem {
     enum class Kind { Image, Text } kind;
     UiImageItem image;
     UiTextItem text;
+    bool operator==(const UiDrawItem&) const = default;
 };
 
 struct UiDrawList {
@@ -59,6 +62,7 @@ struct UiDrawList {
     void Add(UiImageItem image) { items.push_back({UiDrawItem::Kind::Image, std::move(image), {}}); }
     void Add(UiTextItem text) { items.push_back({UiDrawItem::Kind::Text, {}, std::move(text)}); }
     void Clear() { items.clear(); }
+    bool operator==(const UiDrawList&) const = default;
 };
 
 // Measures texts for layout; the renderer's font provides it, headless runs use an estimate.

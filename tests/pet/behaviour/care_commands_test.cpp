@@ -1,6 +1,12 @@
-// Feeding and stroking through the headless garden with the real rabbit: stats, love points, the carrot,
-// the camera and the back button.
+// Feeding and stroking through the headless garden with the real rabbit: stats, love points, the carrot and
+// how the meal is staged (where it lies, its crumbs, the close-up), the camera and the back button.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "foundation/player_prefs_keys.h"
 #include "garden_ui/btn_canvas.h"
@@ -9,10 +15,17 @@
 #include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/care_commands.h"
+#include "pet/body/body.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/food.h"
+#include "pet/condition/size.h"
 #include "pet/condition/stomach.h"
+#include "platform/anim/clip_player.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
@@ -107,6 +120,164 @@ TEST(Feeding, ASecondTapWhileEatingDoesNothing) {
     TouchBtn::Inst()->Tap();
     game->Step(2);
     EXPECT_EQ(Brain::Inst()->SelectedCommand(), eating);
+}
+
+// A meal watched frame by frame as the player sees it: where the carrot lies, where its tip points, what the
+// close camera shows and what became of the crumbs.
+struct MealWatch {
+    float ground = 0.0f;                               // the rabbit's ground height
+    float scale = 0.0f;                                // the rabbit's model scale
+    float lowestCarrot = 1e9f, highestLowest = -1e9f;  // over the frames, the carrot's lowest point
+    float worstTipAngle = 0.0f;                        // degrees between the tip's and the mouth's direction
+    int eatingFrames = 0;                              // frames of the eating clip with the carrot shown
+    float worstFraming = 1e9f;                         // least room, in screen fractions, of face or carrot
+    float smallestSpan = 1e9f;                         // head to carrot on screen, in screen heights
+    int carrotFrames = 0;
+    int crumbBursts = 0;   // frames in which new crumbs popped
+    int crumbsAtRest = 0;  // most crumbs lying still at one time
+    float lowestCrumb = 1e9f;
+    bool crumbsLeft = true;  // after the meal
+};
+
+// The world positions of the carrot's points that wear `material` ("Carrot" the root, "CarrotLeaf" the
+// greens).
+std::vector<glm::vec3> CarrotPoints(const platform::Object& food, const char* material) {
+    std::vector<glm::vec3> points;
+    for (auto* r : food.GetComponentsInChildren<platform::MeshRenderer>()) {
+        if (!r->mesh || !r->material || r->material->name != material) continue;
+        const glm::mat4 m = r->GetTransform().LocalToWorldMatrix();
+        for (const glm::vec3& p : r->mesh->Outline().positions) points.emplace_back(m * glm::vec4(p, 1.0f));
+    }
+    return points;
+}
+
+std::vector<platform::ParticleSystem*> Crumbs() {
+    std::vector<platform::ParticleSystem*> found;
+    for (auto* p : platform::World::Current()->Scenes().FindComponents<platform::ParticleSystem>()) {
+        if (p->GetObject().Name() == "CarrotCrumbs") found.push_back(p);
+    }
+    return found;
+}
+
+// How far inside the screen a point is, as the least fraction of width or height to an edge (negative:
+// outside, or behind the camera).
+float RoomOnScreen(const glm::vec3& world) {
+    const auto& display = platform::World::Current()->Display();
+    const glm::vec2 size(float(display.windowWidth), float(display.windowHeight));
+    const glm::vec3 p = PlayerCamera::Inst()->myCamera->WorldToScreenPoint(world, size);
+    if (p.z <= 0.0f) return -1.0f;
+    return std::min({p.x / size.x, 1.0f - p.x / size.x, p.y / size.y, 1.0f - p.y / size.y});
+}
+
+MealWatch WatchMeal(int64_t ageSeconds) {
+    TempDir dir;
+    auto game = testing::ReturningPlayerGarden(dir, 20, 50, ageSeconds);
+    platform::Object& pet = Body::Inst()->GetObject();
+    const platform::Object* head = pet.FindChild("Head");
+    const platform::Object* mouth = pet.FindChild("Mouth");
+    auto* clips = pet.GetComponent<platform::ClipPlayer>();
+    EXPECT_TRUE(head && mouth && clips);
+    MealWatch w;
+    w.ground = pet.GetTransform().Position().y;
+    w.scale = Size::Inst()->GetScaleNum();
+    FeedBtn::Inst()->TapFeedBtn();
+    size_t crumbsBefore = 0;
+    for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
+        game->Step();
+        size_t crumbs = 0, resting = 0;
+        for (auto* c : Crumbs()) {
+            for (const auto& p : c->Particles()) {
+                w.lowestCrumb = std::min(w.lowestCrumb, p.position.y);
+                resting += p.velocity == glm::vec3(0.0f);
+            }
+            crumbs += c->Particles().size();
+        }
+        w.crumbBursts += crumbs > crumbsBefore;
+        w.crumbsAtRest = std::max(w.crumbsAtRest, int(resting));
+        crumbsBefore = crumbs;
+
+        auto foods = game->GetWorld().Scenes().FindComponents<Food>();
+        if (foods.empty() || !head || !mouth || !clips) continue;
+        const platform::Object& food = foods.front()->GetObject();
+        const std::vector<glm::vec3> root = CarrotPoints(food, "Carrot"),
+                                     leaves = CarrotPoints(food, "CarrotLeaf");
+        if (root.empty() || leaves.empty()) continue;
+        ++w.carrotFrames;
+        float lowest = 1e9f;
+        for (const auto* points : {&root, &leaves}) {
+            for (const glm::vec3& p : *points) lowest = std::min(lowest, p.y);
+        }
+        w.lowestCarrot = std::min(w.lowestCarrot, lowest);
+        w.highestLowest = std::max(w.highestLowest, lowest);
+
+        // The tip: the root's point furthest from its leaves, seen from the leaves like the mouth.
+        glm::vec3 crown(0.0f);
+        for (const glm::vec3& p : leaves) crown += p / float(leaves.size());
+        glm::vec3 tip = root.front();
+        for (const glm::vec3& p : root) {
+            if (glm::distance(p, crown) > glm::distance(tip, crown)) tip = p;
+        }
+        const platform::AnimationClip* clip = clips->CurrentClip();
+        if (clip && clip->name == "Sitting_Eating_01") {
+            const glm::vec3 mouthAt = mouth->GetTransform().Position();
+            const glm::vec2 toTip(tip.x - crown.x, tip.z - crown.z),
+                toMouth(mouthAt.x - crown.x, mouthAt.z - crown.z);
+            const float angle = glm::degrees(
+                std::acos(std::clamp(glm::dot(glm::normalize(toTip), glm::normalize(toMouth)), -1.0f, 1.0f)));
+            w.worstTipAngle = std::max(w.worstTipAngle, angle);
+            ++w.eatingFrames;
+        }
+
+        // From when the camera has arrived: the face and the carrot both well inside the picture.
+        if (!PlayerCamera::Inst()->cameraIsControlledByOutside) {
+            const glm::vec3 centre = food.GetTransform().Position();
+            w.worstFraming =
+                std::min({w.worstFraming, RoomOnScreen(centre), RoomOnScreen(head->GetTransform().Position()),
+                          RoomOnScreen(mouth->GetTransform().Position())});
+            const auto& display = game->GetWorld().Display();
+            const glm::vec2 size(float(display.windowWidth), float(display.windowHeight));
+            const glm::vec3 a = PlayerCamera::Inst()->myCamera->WorldToScreenPoint(centre, size);
+            const glm::vec3 b =
+                PlayerCamera::Inst()->myCamera->WorldToScreenPoint(head->GetTransform().Position(), size);
+            w.smallestSpan = std::min(w.smallestSpan, glm::distance(glm::vec2(a), glm::vec2(b)) / size.y);
+        }
+    }
+    EXPECT_FALSE(Brain::Inst()->IsPlayingCommand()) << "the meal ends";
+    w.crumbsLeft = !Crumbs().empty();
+    return w;
+}
+
+constexpr int64_t Day = 86400;
+
+TEST(Feeding, TheCarrotRestsOnTheGroundWithItsTipTowardTheMouth) {
+    for (int64_t days : {0, 90}) {
+        SCOPED_TRACE(days);
+        const MealWatch w = WatchMeal(days * Day);
+        ASSERT_GT(w.carrotFrames, 0);
+        // Within a millimetre of a 30 cm rabbit: neither floating nor sunk, in every volume.
+        EXPECT_NEAR(w.lowestCarrot, w.ground, 0.001f * w.scale);
+        EXPECT_NEAR(w.highestLowest, w.ground, 0.001f * w.scale);
+        ASSERT_GT(w.eatingFrames, 30 * 3);
+        EXPECT_LT(w.worstTipAngle, 12.0f) << "the tip points at the mouth while the rabbit eats";
+    }
+}
+
+TEST(Feeding, TheMealsCloseUpShowsTheFaceAndTheCarrotTogether) {
+    for (int64_t days : {0, 90}) {
+        SCOPED_TRACE(days);
+        const MealWatch w = WatchMeal(days * Day);
+        ASSERT_GT(w.carrotFrames, 0);
+        EXPECT_GT(w.worstFraming, 0.08f) << "head, mouth and carrot stay clear of the screen's edges";
+        EXPECT_GT(w.smallestSpan, 0.12f) << "close enough that the rabbit is not lost in the lawn";
+    }
+}
+
+TEST(Feeding, EachBiteScattersCrumbsThatFallToTheGroundAndAreGoneWhenTheMealEnds) {
+    const MealWatch w = WatchMeal(0);
+    EXPECT_EQ(w.crumbBursts, 3) << "one burst for each of the three bites";
+    EXPECT_GT(w.crumbsAtRest, 0) << "crumbs come to rest on the ground";
+    EXPECT_GT(w.lowestCrumb, w.ground) << "none sinks into it";
+    EXPECT_FALSE(w.crumbsLeft);
 }
 
 // How often the effect was asked of the mixer (on the effect voices, not the two background layers).

@@ -1,6 +1,6 @@
 // Commands and the opening when what they touch goes away or they are stopped: the Brain disabled during a
-// meal, the opening's dialog destroyed mid-message, one act loop at all times, and a meal that neither
-// walks nor puts the carrot inside a rock.
+// meal (before and after a bite), the opening's dialog destroyed mid-message, one act loop at all times, and
+// a meal that neither walks nor puts the carrot inside a rock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "pet/condition/stomach.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_obstacle.h"
+#include "platform/render/particles.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -81,6 +82,26 @@ TEST(CommandLifetimes, DisablingTheBrainDuringAMealPutsEverythingBackAndActsRunA
     FeedBtn::Inst()->TapFeedBtn();
     game->Step(5);
     EXPECT_TRUE(Brain::Inst()->IsPlayingCommand()) << "and a new meal can start";
+}
+
+TEST(CommandLifetimes, StoppingAMealAfterABiteTakesItsCrumbsAwayWithTheCarrot) {
+    TempDir dir;
+    auto game = ReturningPlayer(dir, 20);
+    FeedBtn::Inst()->TapFeedBtn();
+    auto crumbs = [] {
+        size_t n = 0;
+        for (auto* p : platform::World::Current()->Scenes().FindComponents<platform::ParticleSystem>())
+            n += p->GetObject().Name() == "CarrotCrumbs";
+        return n;
+    };
+    for (int i = 0; i < 30 * 15 && crumbs() == 0; ++i) game->Step();
+    ASSERT_EQ(crumbs(), 1u) << "the first bite's crumbs are flying";
+    ASSERT_EQ(FoodCount(), 1u);
+
+    Brain::Inst()->SetEnabled(false);
+    game->Step();
+    EXPECT_EQ(crumbs(), 0u) << "gone with the meal, not left to fade on their own";
+    EXPECT_EQ(FoodCount(), 0u);
 }
 
 TEST(CommandLifetimes, DestroyingTheOpeningsDialogMidMessageStopsTheOpeningAndFreesTheRabbit) {

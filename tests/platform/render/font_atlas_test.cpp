@@ -68,5 +68,36 @@ TEST(FontAtlas, TheBaselineCentresTheDesignBoxInTheLine) {
     EXPECT_NEAR(Font().BaselineOffset(100.0f), 15.0f + 88.0f, 0.5f);
 }
 
+// No installed font has the fullwidth forms that Japanese input gives for Latin letters and digits: they
+// are drawn as the plain glyphs, each centred in a full-width cell, and halfwidth kana as the plain kana,
+// never as the missing-glyph box.
+TEST(FontAtlas, WidthFormsDrawAsTheirPlainCharacters) {
+    ASSERT_TRUE(Font().Loaded());
+    const float size = 48.0f;
+    const glm::vec2 min(0.0f), max(2000.0f, 100.0f);
+    struct Case {
+        const char* form;
+        const char* plain;
+        bool fullwidth;
+    };
+    for (const Case& c :
+         {Case{"Ｗ", "W", true}, Case{"Ａ", "A", true}, Case{"ｚ", "z", true}, Case{"ｱ", "ア", false}}) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.plain << (bold ? " bold" : ""));
+            const auto form = Font().Layout(c.form, size, bold, min, max, TextAlign::UpperLeft);
+            const auto plain = Font().Layout(c.plain, size, bold, min, max, TextAlign::UpperLeft);
+            ASSERT_EQ(form.size(), 1u);
+            ASSERT_EQ(plain.size(), 1u);
+            EXPECT_EQ(form[0].atlasRect, plain[0].atlasRect);
+            EXPECT_EQ(form[0].max - form[0].min, plain[0].max - plain[0].min);
+            if (!c.fullwidth) continue;
+            const std::string three = std::string(c.form) + c.form + c.form;
+            EXPECT_NEAR(Font().Measure(three, size, bold).x, 3.0f * size, 0.5f);
+            const float mid = (form[0].min.x + form[0].max.x) * 0.5f;
+            EXPECT_NEAR(mid, 0.5f * size, 0.1f * size) << "centred in its cell";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quill::platform

@@ -1,0 +1,158 @@
+// A renderer that keeps its last frame and redraws only what changed (and keeps an unchanged UI) shows,
+// frame after frame, exactly what a fresh renderer draws of the same scene. Runs on SDL's offscreen driver
+// (Mesa's software renderer, with its edge filter) and skips where no GL context opens.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/app/sdl_presenter.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particles.h"
+#include "platform/render/renderers.h"
+#include "platform/scene/object.h"
+#include "platform/scene/transform.h"
+
+// The GL driver keeps allocations of its own until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri\nleak:libLLVM\nleak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:"
+           "libSDL2\n";
+}
+
+namespace quill::platform {
+namespace {
+
+using quill::testing::Engine;
+
+constexpr int Width = 180, Height = 320;
+constexpr float Scale = 0.8f;
+
+class PartialRedrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Video and its GL library stay loaded for the rest of the process, so the driver is never unloaded
+        // and what it keeps until exit is still reachable from it when leaks are looked for.
+        static const bool videoKept =
+            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        if (!videoKept) GTEST_SKIP() << "no video: " << SDL_GetError();
+        WindowOptions window;
+        window.width = Width;
+        window.height = Height;
+        window.hidden = true;
+        std::string error;
+        presenter = SdlPresenter::Open(e.world, e.app, window, &error);
+        if (!presenter) GTEST_SKIP() << "no GL context: " << error;
+        presenter->Attach();
+        e.world.Display().resolutionScale = Scale;
+        presenter->SetUiBuilder([this](World&, UiDrawList& list, const TextMeasurer*) {
+            UiImageItem panel;
+            panel.min = {10, 10};
+            panel.max = {170, 60};
+            panel.color = panelColor;
+            panel.cornerRadius = 12;
+            list.Add(panel);
+        });
+
+        Object* cam = e.Create("camera");
+        cam->GetTransform().SetLocalPosition({0, 1.5f, -5});
+        cam->GetTransform().LookAt({0, 0, 0});
+        camera = cam->AddComponent<Camera>();
+        e.Create("light")->AddComponent<SceneLighting>();
+        e.Create("ground")->AddComponent<MeshRenderer>(shapes::Plane(8, 8, 4),
+                                                       Material::Colored(Color::Hex(0x6aae57)));
+        left = Thing("left", {-1.2f, 0.5f, 0}, Color::Hex(0xd0a080));
+        right = Thing("right", {1.2f, 0.5f, 0}, Color::Hex(0x8090d0));
+        left->GetObject().AddComponent<BlobShadow>()->size = {1.2f, 1.2f};
+        glass = Thing("glass", {0.3f, 0.6f, -1}, Color::Hex(0xffffff, 0.4f));
+        sparkle = e.Create("sparkle")->AddComponent<ParticleSystem>();
+        sparkle->GetTransform().SetLocalPosition({0, 1.2f, 0});
+        sparkle->lifetime = 0.3f;
+    }
+
+    MeshRenderer* Thing(const std::string& name, glm::vec3 at, Color color) {
+        Object* o = e.Create(name);
+        o->GetTransform().SetLocalPosition(at);
+        return o->AddComponent<MeshRenderer>(shapes::Sphere(0.5f, 10, 14), Material::Colored(color));
+    }
+
+    // After a frame: what the window shows equals a fresh renderer's picture of the same state.
+    void ExpectSameAsFresh(const char* step) {
+        const std::vector<uint8_t> kept = presenter->CapturePixels();
+        GlRenderer fresh(false, presenter->Font());
+        fresh.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+        const std::vector<uint8_t> drawn = fresh.ReadPixels(Width, Height);
+        ASSERT_EQ(kept.size(), drawn.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != drawn[i];
+        EXPECT_EQ(differing, 0u) << step;
+    }
+
+    Engine e;
+    std::unique_ptr<SdlPresenter> presenter;
+    Color panelColor = Color::Hex(0xfff4e0, 0.9f);
+    Camera* camera = nullptr;
+    MeshRenderer* left = nullptr;
+    MeshRenderer* right = nullptr;
+    MeshRenderer* glass = nullptr;
+    ParticleSystem* sparkle = nullptr;
+};
+
+TEST_F(PartialRedrawTest, EveryFrameShowsWhatAFreshRendererDraws) {
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first frame", [] {}},
+        {"nothing changed", [] {}},
+        {"one thing moved",
+         [&] {
+             left->GetTransform().SetLocalPosition({-0.9f, 0.6f, 0.2f});
+         }},
+        {"moved behind the glass",
+         [&] {
+             right->GetTransform().SetLocalPosition({0.3f, 0.5f, 0.5f});
+         }},
+        {"tinted", [&] { left->material->baseColor = Color::Hex(0xe06060); }},
+        {"see-through", [&] { right->material->baseColor.a = 0.6f; }},
+        {"particles", [&] { sparkle->Emit(6); }},
+        {"particles fly", [] {}},
+        {"hidden", [&] { left->visible = false; }},
+        {"the UI changed", [&] { panelColor = Color::Hex(0xffd0d0, 0.8f); }},
+        {"the view moved",
+         [&] {
+             camera->GetTransform().SetLocalPosition({0.4f, 1.6f, -5});
+         }},
+        {"particles gone", [&] { e.Step(12); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        e.Step();
+        ExpectSameAsFresh(name);
+    }
+}
+
+TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNoScenePixelAndKeepsItsUi) {
+    e.Step();
+    const FrameStats first = presenter->Renderer().LastFrame();
+    EXPECT_EQ(first.sceneRedrawnPixels,
+              static_cast<int64_t>(Width * Scale) * static_cast<int64_t>(Height * Scale));
+    EXPECT_TRUE(first.uiRedrawn);
+    e.Step();
+    EXPECT_EQ(presenter->Renderer().LastFrame().sceneRedrawnPixels, 0);
+    EXPECT_FALSE(presenter->Renderer().LastFrame().uiRedrawn);
+    left->GetTransform().SetLocalPosition({-1.1f, 0.5f, 0});
+    e.Step();
+    const int64_t moved = presenter->Renderer().LastFrame().sceneRedrawnPixels;
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, first.sceneRedrawnPixels / 3);
+    EXPECT_FALSE(presenter->Renderer().LastFrame().uiRedrawn);
+    panelColor.a = 0.5f;
+    e.Step();
+    EXPECT_TRUE(presenter->Renderer().LastFrame().uiRedrawn);
+}
+
+}  // namespace
+}  // namespace quill::platform
