@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     options.stringsDir = std::filesystem::path(QUILL_ASSET_DIR) / "strings";
     options.randomSeed = cli.seed.value_or(0);
     options.realtime = cli.realtime;
+    // Without a renderer, free what a window's upload would.
+    options.releaseVerticesWithoutRenderer = cli.headless;
 
     double phaseAt = Timings::NowMilliseconds();
     FrameDriver driver(options, [&view](SceneManager& scenes) {

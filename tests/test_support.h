@@ -58,6 +58,8 @@ inline platform::DriverOptions GameOptions(const std::filesystem::path& dataDir 
     options.platform = platform;
     options.stringsDir = std::filesystem::path(QUILL_ASSET_DIR) / "strings";
     options.randomSeed = 7;
+    // As the headless game runs; a test that reads scenery vertices after frames turns it off.
+    options.releaseVerticesWithoutRenderer = true;
     return options;
 }
 

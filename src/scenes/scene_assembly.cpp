@@ -3,8 +3,10 @@
 
 #include <cassert>
 
+#include "platform/app/app.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace quill {
 
@@ -24,6 +26,9 @@ void AssembleFeatures(SceneAssembly& assembly, std::span<const Feature> features
     for (const Feature& feature : features) {
         assembly.current_ = feature.name;
         feature.assemble(assembly);
+        // Without a renderer, nothing needs what this part built for drawing, and the next one may parse
+        // a model: free it now rather than at the first frame.
+        platform::ReleaseVerticesWithoutRenderer(assembly.scenes.GetWorld());
     }
     assembly.current_ = {};
 }

@@ -25,6 +25,13 @@
 namespace quill {
 namespace {
 
+// A headless game that keeps its meshes' CPU vertices after they would be drawn, for tests that read them.
+platform::DriverOptions KeepingVertices() {
+    platform::DriverOptions options = testing::GameOptions();
+    options.releaseVerticesWithoutRenderer = false;
+    return options;
+}
+
 TEST(GardenLayout, TheShippedLayoutReadsWithObstaclesAndStartPositions) {
     GardenLayoutResult r = LoadGardenLayout(DefaultGardenLayoutPath());
     ASSERT_FALSE(r.error) << *r.error;
@@ -108,6 +115,42 @@ TEST(GardenScene, HasACameraAndObstaclesThatRaysHit) {
     game->Quit();
 }
 
+// A headless garden frees its meshes' vertices once each part of the scene is built; navigation still
+// bakes the same ground and obstacles from what it marked, and nothing else keeps a CPU copy.
+TEST(GardenScene, WithoutARendererOnlyNavigationKeepsTheShapesOfMeshes) {
+    platform::NavGeometry kept;
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "released" : "kept");
+        platform::DriverOptions options = testing::GameOptions();
+        options.releaseVerticesWithoutRenderer = release;
+        auto game = testing::MakeGame(options);
+        ASSERT_TRUE(game->Start("Garden"));
+        // Freed as soon as the scenery is built, before the rabbit's model is read.
+        platform::Object* grass = game->GetWorld().Scenes().FindObject("Grass");
+        ASSERT_NE(grass, nullptr);
+        EXPECT_EQ(grass->GetComponent<platform::MeshRenderer>()->mesh->Released(), release);
+        game->Step(3);
+        auto* surface = game->GetWorld().Scenes().FindComponent<platform::NavSurface>();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(surface->HasMesh());
+        const platform::NavGeometry geometry = surface->CollectGeometry();
+        if (!release) {
+            kept = geometry;
+            game->Quit();
+            continue;
+        }
+        EXPECT_EQ(geometry, kept);
+        size_t outlines = 0;
+        for (auto* r : game->GetWorld().Scenes().FindComponents<platform::MeshRenderer>()) {
+            if (!r->mesh || r->mesh->keepVertices) continue;
+            EXPECT_TRUE(r->mesh->Released()) << r->GetObject().Name();
+            outlines += r->mesh->HasOutline();
+        }
+        EXPECT_EQ(outlines, 1u) << "the ground alone";
+        game->Quit();
+    }
+}
+
 // Everything that stands in the garden touches the ground: the standing props share one soft shadow mesh
 // that lies on the lawn, darkest under each prop and fading out at its rim, and the rabbit has a shadow of
 // its own that follows it. A layout without shadows gets none.
@@ -118,7 +161,7 @@ TEST(GardenScene, StandingPropsAndTheRabbitCastShadowsOnTheGround) {
         SCOPED_TRACE(layoutPath.string());
         const GardenLayout layout = LoadGardenLayout(layoutPath).layout;
         auto game = std::make_unique<platform::FrameDriver>(
-            testing::GameOptions(),
+            KeepingVertices(),
             [layoutPath](platform::SceneManager& s) { RegisterGameScenes(s, layoutPath); });
         ASSERT_TRUE(game->Start("Garden"));
         game->Step(1);
@@ -188,8 +231,7 @@ TEST(GardenScene, PropsOnAHillStandOnTheGround) {
     }
     ASSERT_FALSE(LoadGardenLayout(layoutPath).error);
     auto game = std::make_unique<platform::FrameDriver>(
-        testing::GameOptions(),
-        [layoutPath](platform::SceneManager& s) { RegisterGameScenes(s, layoutPath); });
+        KeepingVertices(), [layoutPath](platform::SceneManager& s) { RegisterGameScenes(s, layoutPath); });
     ASSERT_TRUE(game->Start("Garden"));
     game->Step(1);
     auto& scenes = game->GetWorld().Scenes();

@@ -18,10 +18,19 @@ namespace quill {
 
 namespace {
 constexpr int CrumbsPerBite = 7;
+
+// BitePoint reads the model's shape long after it is first drawn, when a mesh keeps no CPU copy unless asked.
+platform::Object* KeepingItsShape(platform::Object* volume) {
+    if (!volume) return volume;
+    for (platform::MeshRenderer* r : volume->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        if (r->mesh) r->mesh->keepOutline = true;
+    }
+    return volume;
+}
 }  // namespace
 
 void Food::OnFirstRun() {
-    currentVolume = GetObject().Manager().Instantiate(carrotBigTemplate, &GetObject());
+    currentVolume = KeepingItsShape(GetObject().Manager().Instantiate(carrotBigTemplate, &GetObject()));
 }
 
 void Food::SelectCarrotVolume(Volume volume) {
@@ -30,7 +39,7 @@ void Food::SelectCarrotVolume(Volume volume) {
                                                                : nullptr;
     if (!next) return;
     if (currentVolume) platform::Destroy(currentVolume);
-    currentVolume = GetObject().Manager().Instantiate(*next, &GetObject());
+    currentVolume = KeepingItsShape(GetObject().Manager().Instantiate(*next, &GetObject()));
 }
 
 void Food::PointTipAt(const glm::vec3& point) {

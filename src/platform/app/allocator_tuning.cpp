@@ -1,4 +1,4 @@
-// The allocator's mapping threshold, fixed.
+// The allocator's mapping and trimming thresholds, fixed.
 #include "platform/app/allocator_tuning.h"
 
 #include <cstdlib>  // defines __GLIBC__ on glibc
@@ -15,6 +15,11 @@ void TuneAllocator() {
     // a mesh's grown vector, every later large block then comes out of the heap, whose freed space stays
     // resident; a fixed threshold keeps the start-up's transient blocks from lifting the peak.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Each frame the software rasteriser allocates and frees a few MiB of small blocks. Handing the heap's
+    // free top back to the system whenever it passes 128 KiB made every frame fault those pages in again
+    // (up to a thousand a frame, milliseconds of a garden frame); they are in use again each frame, so
+    // keeping them costs the peak nothing.
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
 }
 

@@ -3,7 +3,8 @@
 
 namespace quill::platform {
 
-// Keeps large blocks out of the heap (see the .cpp for why); does nothing where the allocator differs.
+// Keeps large blocks out of the heap and the frames' working memory in it (see the .cpp for why); does
+// nothing where the allocator differs.
 void TuneAllocator();
 
 }  // namespace quill::platform

@@ -5,6 +5,8 @@
 
 #include "platform/device/platform.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/render/renderers.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -31,6 +33,12 @@ void App::InstallQuitSignalHandlers() {
 
 bool App::QuitSignalled() {
     return quitSignalled != 0;
+}
+
+void ReleaseVerticesWithoutRenderer(World& world) {
+    if (!world.ReleasesVerticesWithoutRenderer()) return;
+    KeepNavigationOutlines(world.Scenes());
+    ReleaseDrawableMeshVertices(world.Scenes());
 }
 
 App::App(World& world) : world_(world) {}
@@ -62,7 +70,11 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
     world_.Scenes().EndOfFrame();
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
-    if (renderStep_) renderStep_();
+    if (renderStep_) {
+        renderStep_();
+    } else {
+        ReleaseVerticesWithoutRenderer(world_);
+    }
     world_.GetInput().BeginFrame();
     if (world_.QuitRequested() || QuitSignalled()) Quit();
 }

@@ -10,6 +10,12 @@ namespace quill::platform {
 
 class World;
 
+// In a world that releases vertices without a renderer (WorldOptions): asks navigation to keep what its
+// bakes read, then frees the CPU vertices of every mesh that would be drawn, as uploading them does. The
+// frame's render step does it when no renderer is attached; a scene build may do it between its parts,
+// before its creation hooks have run, so a large transient (a model's parse) does not stack on them.
+void ReleaseVerticesWithoutRenderer(World& world);
+
 // One frame, in order:
 //   1. platform events and input (the backend's input step, then the UI event system, then pointer events
 //      on colliders; start-up notifications)

@@ -38,6 +38,7 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
         worldOptions.strings = std::make_unique<StringTables>(options.stringsDir, options.locale);
     }
     worldOptions.randomSeed = options.randomSeed;
+    worldOptions.releaseVerticesWithoutRenderer = options.releaseVerticesWithoutRenderer;
     realtime_ = options.realtime;
     world_ = std::make_unique<World>(std::move(worldOptions));
     if (options.platform) Platform::Override(*world_, options.platform);

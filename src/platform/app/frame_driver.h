@@ -34,6 +34,8 @@ struct DriverOptions {
     uint64_t randomSeed = 1;
     // With a fake clock: still pace frames in real time (scripts that real input has to keep up with).
     bool realtime = false;
+    // See WorldOptions.
+    bool releaseVerticesWithoutRenderer = false;
 };
 
 class FrameDriver {

@@ -39,6 +39,11 @@ std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points) {
     return hull;
 }
 
+bool KeepOutlineForNavigation(Mesh& mesh) {
+    mesh.keepOutline = true;
+    return mesh.HasOutline();
+}
+
 NavFootprint NavFootprint::FromPoints(const std::vector<glm::vec3>& points) {
     NavFootprint footprint;
     if (points.empty()) return footprint;

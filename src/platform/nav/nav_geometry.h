@@ -24,6 +24,10 @@ struct NavFootprint {
     bool operator==(const NavFootprint&) const = default;
 };
 
+// Bakes read a mesh's outline long after the mesh is first drawn: asks it to keep the outline from then on.
+// False when that is too late (the mesh was drawn and released without it), so its shape is gone.
+bool KeepOutlineForNavigation(Mesh& mesh);
+
 // Convex hull of points on a plane, counter-clockwise, without collinear points. Fewer than three points
 // come back when they do not span an area.
 std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points);

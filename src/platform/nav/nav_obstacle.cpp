@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include <glm/gtc/constants.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -45,6 +47,11 @@ void AddFlatDisc(const glm::vec3& center, float radius, float minY, float maxY, 
     out.push_back(glm::vec3(center.x, maxY, center.z));
 }
 
+bool IsCollider(const Component& c) {
+    return dynamic_cast<const BoxCollider*>(&c) || dynamic_cast<const SphereCollider*>(&c) ||
+           dynamic_cast<const CapsuleCollider*>(&c);
+}
+
 bool FromCollider(const Component& c, std::vector<glm::vec3>& points) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         AddBoxCorners(box->GetTransform().LocalToWorldMatrix(), box->center, box->size, points);
@@ -70,7 +77,23 @@ bool FromCollider(const Component& c, std::vector<glm::vec3>& points) {
 
 }  // namespace
 
-std::vector<NavFootprint> NavObstacle::Footprints() const {
+const Component* NavObstacle::FootprintCollider() const {
+    for (const auto& c : GetObject().Components()) {
+        if (!c->IsDestroyed() && c->Enabled() && IsCollider(*c)) return c.get();
+    }
+    return nullptr;
+}
+
+void NavObstacle::KeepMeshOutlines() const {
+    if (shape != Shape::Auto || FootprintCollider()) return;
+    // Inactive parts too: once shown they are drawn before the next bake may come.
+    for (MeshRenderer* renderer :
+         GetObject().GetComponentsInChildren<MeshRenderer>(/*includeInactive=*/true)) {
+        if (renderer->mesh) KeepOutlineForNavigation(*renderer->mesh);
+    }
+}
+
+std::vector<NavFootprint> NavObstacle::Footprints(std::vector<std::string>* lost) const {
     const glm::mat4 m = GetTransform().LocalToWorldMatrix();
     std::vector<glm::vec3> points;
     switch (shape) {
@@ -84,13 +107,19 @@ std::vector<NavFootprint> NavObstacle::Footprints() const {
         case Shape::Auto:
             break;
     }
-    for (const auto& c : GetObject().Components()) {
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (FromCollider(*c, points)) return {NavFootprint::FromPoints(points)};
+    if (const Component* collider = FootprintCollider()) {
+        FromCollider(*collider, points);
+        return {NavFootprint::FromPoints(points)};
     }
     std::vector<NavFootprint> footprints;
     for (const MeshRenderer* renderer : GetObject().GetComponentsInChildren<MeshRenderer>()) {
         if (!renderer->mesh || renderer->mesh->VertexCount() == 0) continue;
+        if (!KeepOutlineForNavigation(*renderer->mesh)) {
+            if (lost)
+                lost->push_back(
+                    fmt::format("{} (mesh {})", renderer->GetObject().Name(), renderer->mesh->name));
+            continue;
+        }
         const glm::mat4 rm = renderer->GetTransform().LocalToWorldMatrix();
         points.clear();
         for (const glm::vec3& p : renderer->mesh->Outline().positions) points.push_back(Apply(rm, p));

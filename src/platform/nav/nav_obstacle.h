@@ -1,6 +1,7 @@
 // NavObstacle: marks an object navigation surfaces route around, with the footprint it blocks.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -12,6 +13,9 @@ namespace quill::platform {
 
 // The footprint follows the object's world transform at each bake; meshes count whether drawn or not.
 // Outlines are convex: a concave object (an L-shaped fence) is better split into several obstacles.
+// An Auto obstacle without a collider asks its subtree's meshes to keep their outlines when enabled and
+// first run, and at each bake; a mesh drawn before that (or an obstacle whose collider is turned off
+// after its meshes were drawn) has lost its shape, and the bake fails.
 class NavObstacle : public Component {
 public:
     enum class Shape {
@@ -29,8 +33,19 @@ public:
     float radius = 0.5f;
     float height = 1.0f;
 
-    // World-space footprints at the object's current pose; empty when Auto finds nothing.
-    std::vector<NavFootprint> Footprints() const;
+    // World-space footprints at the object's current pose; empty when Auto finds nothing. Meshes whose
+    // shape is gone are left out and named in `lost`.
+    std::vector<NavFootprint> Footprints(std::vector<std::string>* lost = nullptr) const;
+    // Asks the meshes the footprints are made of (Auto without a collider) to keep their outlines.
+    void KeepMeshOutlines() const;
+
+protected:
+    void OnEnable() override { KeepMeshOutlines(); }
+    void OnFirstRun() override { KeepMeshOutlines(); }
+
+private:
+    // The collider that stands for the shape (Auto only), or nullptr.
+    const Component* FootprintCollider() const;
 };
 
 }  // namespace quill::platform

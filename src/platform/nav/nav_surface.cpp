@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/log/log.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_walkable.h"
@@ -38,6 +40,8 @@ uint64_t NextSerial() {
 struct Collection {
     NavGeometry geometry;
     std::vector<std::string> walkablesWithoutMesh;
+    // Meshes navigation reads whose shape was released before they were marked.
+    std::vector<std::string> lostMeshes;
 };
 
 void Collect(Object& o, Collection& into) {
@@ -50,10 +54,14 @@ void Collect(Object& o, Collection& into) {
                 into.walkablesWithoutMesh.push_back(o.Name());
                 continue;
             }
+            if (!KeepOutlineForNavigation(*renderer->mesh)) {
+                into.lostMeshes.push_back(fmt::format("{} (mesh {})", o.Name(), renderer->mesh->name));
+                continue;
+            }
             int area = std::clamp(walkable->area, 0, NavWalkable::MaxArea);
             into.geometry.AddGround(*renderer->mesh, o.GetTransform().LocalToWorldMatrix(), area);
         } else if (const auto* obstacle = dynamic_cast<const NavObstacle*>(c.get())) {
-            for (NavFootprint& footprint : obstacle->Footprints()) {
+            for (NavFootprint& footprint : obstacle->Footprints(&into.lostMeshes)) {
                 if (!footprint.outline.empty()) into.geometry.obstacles.push_back(std::move(footprint));
             }
         }
@@ -78,6 +86,13 @@ Collection CollectFor(const NavSurface& surface) {
 }
 
 }  // namespace
+
+void KeepNavigationOutlines(SceneManager& scenes) {
+    for (const NavWalkable* walkable : scenes.FindComponents<NavWalkable>(/*includeInactive=*/true))
+        walkable->KeepMeshOutline();
+    for (const NavObstacle* obstacle : scenes.FindComponents<NavObstacle>(/*includeInactive=*/true))
+        obstacle->KeepMeshOutlines();
+}
 
 NavSurface::~NavSurface() = default;
 
@@ -113,6 +128,23 @@ bool NavSurface::Bake() {
     const auto startedAt = std::chrono::steady_clock::now();
     Collection collected = CollectFor(*this);
     NavGeometry& geometry = collected.geometry;
+    if (!collected.lostMeshes.empty()) {
+        // Without them the mesh would open ground that is closed: none at all, and said at once.
+        if (collected.lostMeshes != lostMeshesLogged_) {
+            for (const std::string& name : collected.lostMeshes) {
+                log::Error(
+                    "{}: no navigation mesh: the shape of {} was released after drawing, before "
+                    "navigation marked it",
+                    GetObject().Name(), name);
+            }
+            lostMeshesLogged_ = collected.lostMeshes;
+        }
+        if (data_) serial_ = NextSerial();
+        data_.reset();
+        baked_ = false;
+        return false;
+    }
+    lostMeshesLogged_.clear();
     if (baked_ && geometry == bakedGeometry_ && settings == bakedSettings_) return HasMesh();
     // Said once per rebuild, not at every bake that finds nothing new.
     for (const std::string& name : collected.walkablesWithoutMesh) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -15,6 +16,12 @@
 #include "platform/scene/component.h"
 
 namespace quill::platform {
+
+class SceneManager;
+
+// Asks every mesh a bake may read (walkable ground, obstacles shaped by meshes, inactive ones too) to keep
+// its outline, for a caller about to release vertices before the components' own hooks have run.
+void KeepNavigationOutlines(SceneManager& scenes);
 
 // Sits on the ground object (or any object of the scene it serves), so the mesh belongs to the scene and
 // goes with it. A bake collects, from active objects only, the meshes marked NavWalkable and the
@@ -40,7 +47,8 @@ public:
 
     // Collects the geometry and rebuilds the mesh from it, unless neither the geometry nor the settings
     // changed since the last bake (then it costs one collection and nothing is rebuilt). True when the
-    // surface has a mesh afterwards; with nothing walkable it has none, and says so in the log.
+    // surface has a mesh afterwards; with nothing walkable it has none, and says so in the log. A walkable
+    // or obstacle mesh whose shape is gone (see NavWalkable) fails the bake: no mesh, and an error logged.
     bool Bake();
     NavGeometry CollectGeometry() const;
 
@@ -80,6 +88,7 @@ private:
     uint64_t serial_ = 0;
     int buildCount_ = 0;
     double lastBuildMilliseconds_ = 0.0;
+    std::vector<std::string> lostMeshesLogged_;
 };
 
 }  // namespace quill::platform

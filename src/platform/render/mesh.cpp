@@ -28,7 +28,7 @@ std::pair<glm::vec3, glm::vec3> BoundsOf(const Items& items, PositionOf position
 }  // namespace
 
 std::pair<glm::vec3, glm::vec3> Mesh::Bounds() const {
-    if (released_) return BoundsOf(outline_.positions, [](const glm::vec3& p) { return p; });
+    if (released_) return releasedBounds_;
     return BoundsOf(vertices, [](const Vertex& v) { return v.position; });
 }
 
@@ -61,9 +61,14 @@ MeshOutline Mesh::Outline() const {
 
 void Mesh::ReleaseVertices() {
     if (released_) return;
-    outline_ = Outline();
-    outline_.positions.shrink_to_fit();
-    outline_.indices.shrink_to_fit();
+    releasedBounds_ = Bounds();
+    releasedVertexCount_ = vertices.size();
+    if (keepOutline) {
+        outline_ = Outline();
+        outline_.positions.shrink_to_fit();
+        outline_.indices.shrink_to_fit();
+        keptOutline_ = true;
+    }
     std::vector<Vertex>().swap(vertices);
     std::vector<uint32_t>().swap(indices);
     released_ = true;

@@ -32,21 +32,28 @@ struct MeshOutline {
 
 struct Mesh {
     std::string name;
-    // Once uploaded, the renderer keeps these on the GPU only and leaves `outline` here (navigation
-    // and bounds read it), unless `keepVertices` asks for the full copy.
+    // Once uploaded, the renderer keeps these on the GPU only and frees them here, unless `keepVertices`
+    // asks for the full copy. Their bounds and count stay, and the outline too where `keepOutline` asks.
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
     // Bump after editing so the renderer uploads again; only a mesh that keeps its vertices can be edited
     // after it is first drawn.
     uint32_t version = 1;
     bool keepVertices = false;
+    // Set by what reads the shape on the CPU after the mesh is drawn (navigation: walkable ground and
+    // obstacles), before it is first drawn; only those meshes pay for a CPU copy.
+    bool keepOutline = false;
 
-    // The positions and oriented triangles, from the full vertices while they are here.
+    // The positions and oriented triangles, from the full vertices while they are here; empty once they
+    // are released without `keepOutline`.
     MeshOutline Outline() const;
-    size_t VertexCount() const { return released_ ? outline_.positions.size() : vertices.size(); }
-    // True once the full vertices went to the GPU and only the outline stays.
+    // Whether Outline() still has the shape: not after a release without `keepOutline`.
+    bool HasOutline() const { return !released_ || keptOutline_; }
+    size_t VertexCount() const { return released_ ? releasedVertexCount_ : vertices.size(); }
+    // True once the full vertices went to the GPU and at most the outline stays.
     bool Released() const { return released_; }
-    // Keeps the outline and frees the full vertices and indices.
+    // Frees the full vertices and indices, keeping their bounds and count, and the outline when
+    // `keepOutline` is set.
     void ReleaseVertices();
 
     // What the renderer keeps of the mesh on the GPU, set at upload.
@@ -61,14 +68,17 @@ struct Mesh {
     };
     mutable Gpu gpu;
 
-    // Least and greatest corner of the positions, from the outline once the vertices are released.
+    // Least and greatest corner of the positions (as they were when released, once they are).
     std::pair<glm::vec3, glm::vec3> Bounds() const;
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
 
 private:
     MeshOutline outline_;
+    std::pair<glm::vec3, glm::vec3> releasedBounds_{};
+    size_t releasedVertexCount_ = 0;
     bool released_ = false;
+    bool keptOutline_ = false;
 };
 
 namespace shapes {

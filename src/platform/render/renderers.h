@@ -14,6 +14,8 @@
 
 namespace quill::platform {
 
+class SceneManager;
+
 struct Material {
     std::string name;
     Color baseColor = Color::White();
@@ -39,6 +41,10 @@ public:
     std::shared_ptr<Material> material;
     bool visible = true;  // the component's enabled flag also hides it
 };
+
+// For a world without a renderer, at its render step: frees the CPU vertices of every mesh that would be
+// drawn, as uploading them does (keeping what `keepVertices` and `keepOutline` ask for).
+void ReleaseDrawableMeshVertices(SceneManager& scenes);
 
 // A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among
 // sprites, drawn after opaque meshes.

@@ -25,7 +25,8 @@ World::World(WorldOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       store_(options.store ? std::move(options.store) : std::make_unique<SettingsStore>()),
       strings_(std::move(options.strings)),
-      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()) {
+      random_(options.randomSeed != 0 ? options.randomSeed : std::random_device{}()),
+      releaseVerticesWithoutRenderer_(options.releaseVerticesWithoutRenderer) {
     if (g_current) log::Warn("A second world was created while one is live; the new one becomes current");
     g_current = this;
     InstallDefaultDeviceServices(*this);

@@ -43,6 +43,9 @@ struct WorldOptions {
     std::unique_ptr<SettingsStore> store;   // default: an in-memory store
     std::unique_ptr<StringTables> strings;  // default: none
     uint64_t randomSeed = 0;                // 0: seeded from the device
+    // Without a renderer, free each drawable mesh's CPU vertices where an upload would (at the frame's
+    // render step): a headless game then holds what a windowed one does. Off keeps them for readers.
+    bool releaseVerticesWithoutRenderer = false;
 };
 
 class World {
@@ -62,6 +65,7 @@ public:
     bool HasStrings() const { return strings_ != nullptr; }
     StringTables& Strings() { return *strings_; }
     Random& Rng() { return random_; }
+    bool ReleasesVerticesWithoutRenderer() const { return releaseVerticesWithoutRenderer_; }
     GameTime& Time() { return time_; }
     const GameTime& Time() const { return time_; }
     SceneManager& Scenes() { return *scenes_; }
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<StringTables> strings_;
     Random random_;
+    bool releaseVerticesWithoutRenderer_ = false;
     GameTime time_;
     DisplaySettings display_;
     Input input_;

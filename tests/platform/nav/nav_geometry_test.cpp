@@ -68,8 +68,10 @@ TEST(NavGeometry, GroundFacesUpWhicheverWayItIsWound) {
         NavGeometry geometry;
         geometry.AddGround(*c.mesh, c.pose, 0);
         ASSERT_EQ(geometry.TriangleCount(), c.mesh->indices.size() / 3);
-        // Once drawn, a mesh keeps only its outline on the CPU; the ground baked from it is the same.
+        // Once drawn, walkable ground keeps only its outline on the CPU; the ground baked from it is the
+        // same.
         Mesh uploaded = *c.mesh;
+        uploaded.keepOutline = true;
         uploaded.ReleaseVertices();
         NavGeometry fromOutline;
         fromOutline.AddGround(uploaded, c.pose, 0);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "nav_test_scene.h"
+#include "platform/log/log.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/collider.h"
 
@@ -257,6 +258,97 @@ TEST(NavSurface, MeshHighAboveTheGroundLeavesTheGroundUnderItOpen) {
     ASSERT_TRUE(garden.surface->Bake());
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 0.05f)) << "the trunk";
     EXPECT_TRUE(NavMesh::SamplePosition({0.7f, 0, 0}, 0.05f)) << "under the crown";
+}
+
+// Once drawn, only what navigation reads keeps a CPU copy of its shape: the walkable ground and obstacles
+// shaped by their meshes; scenery and obstacles shaped by colliders keep none. The bake is the same.
+TEST(NavSurface, OnlyTheMeshesItReadsKeepTheirShapeOnceDrawn) {
+    NavGarden garden;
+    Object* tree = garden.engine.Create("Tree");
+    tree->GetTransform().SetPosition({1.5f, 0, 0});
+    tree->AddComponent<NavObstacle>();
+    // Parts made after the obstacle, as a prop builds its pieces under it.
+    Object* trunk = garden.engine.Create("Trunk", tree);
+    trunk->AddComponent<MeshRenderer>(shapes::Cylinder(0.2f, 1.5f), nullptr);
+    Object* rock = garden.engine.Create("Rock");
+    rock->GetTransform().SetPosition({-1.5f, 0.2f, 0});
+    rock->AddComponent<MeshRenderer>(shapes::Box({0.6f, 0.4f, 0.6f}), nullptr);
+    rock->AddComponent<BoxCollider>()->size = {0.6f, 0.4f, 0.6f};
+    rock->AddComponent<NavObstacle>();
+    Object* flowers = garden.engine.Create("Flowers");
+    flowers->AddComponent<MeshRenderer>(shapes::Sphere(0.2f), nullptr);
+    const NavGeometry before = garden.surface->CollectGeometry();
+
+    garden.engine.Step(1);
+    ReleaseDrawableMeshVertices(garden.engine.Scenes());  // as drawing them does
+    auto meshOf = [](Object* o) { return o->GetComponent<MeshRenderer>()->mesh; };
+    for (Object* o : {garden.ground, trunk, rock, flowers}) EXPECT_TRUE(meshOf(o)->Released()) << o->Name();
+    EXPECT_TRUE(meshOf(garden.ground)->HasOutline());
+    EXPECT_TRUE(meshOf(trunk)->HasOutline());
+    EXPECT_FALSE(meshOf(rock)->HasOutline()) << "its collider is its footprint";
+    EXPECT_FALSE(meshOf(flowers)->HasOutline());
+    EXPECT_EQ(garden.surface->CollectGeometry(), before);
+    ASSERT_TRUE(garden.surface->Bake());
+    EXPECT_FALSE(NavMesh::SamplePosition({1.5f, 0, 0}, 0.05f)) << "the trunk";
+    EXPECT_FALSE(NavMesh::SamplePosition({-1.5f, 0, 0}, 0.05f)) << "the rock";
+}
+
+// A mesh navigation needs whose shape was released before it was marked never leaves a silent hole: the
+// bake fails, the surface has no mesh, and the error names the mesh (once, not at every bake).
+TEST(NavSurface, AMeshReleasedBeforeNavigationMarkedItFailsTheBake) {
+    auto drawn = [] {
+        auto mesh = shapes::Box({0.6f, 0.4f, 0.6f});
+        mesh->name = "Drawn";
+        mesh->ReleaseVertices();
+        return mesh;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(NavGarden&)> add;
+    };
+    const Case cases[] = {
+        {"walkable ground",
+         [&](NavGarden& g) {
+             Object* o = g.engine.Create("Lost");
+             o->AddComponent<MeshRenderer>(drawn(), nullptr);
+             o->AddComponent<NavWalkable>();
+         }},
+        {"part of an obstacle",
+         [&](NavGarden& g) {
+             Object* o = g.engine.Create("Prop");
+             o->AddComponent<NavObstacle>();
+             g.engine.Create("Lost", o)->AddComponent<MeshRenderer>(drawn(), nullptr);
+         }},
+        {"obstacle whose collider is turned off after drawing",
+         [&](NavGarden& g) {
+             Object* o = g.engine.Create("Lost");
+             o->AddComponent<MeshRenderer>(drawn(), nullptr);
+             auto* collider = o->AddComponent<BoxCollider>();
+             o->AddComponent<NavObstacle>();
+             collider->SetEnabled(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavGarden garden;
+        ASSERT_TRUE(garden.surface->Bake());
+        const uint64_t serial = garden.surface->BakeSerial();
+        c.add(garden);
+        log::ClearRecentLines();
+        EXPECT_FALSE(garden.surface->Bake());
+        EXPECT_FALSE(garden.surface->HasMesh());
+        EXPECT_NE(garden.surface->BakeSerial(), serial);
+        auto errors = [] {
+            std::vector<std::string> found;
+            for (const auto& line : log::RecentLines())
+                if (line.level == log::Level::Error) found.push_back(line.text);
+            return found;
+        };
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find("Lost (mesh Drawn)"), std::string::npos) << errors()[0];
+        EXPECT_FALSE(garden.surface->Bake());
+        EXPECT_EQ(errors().size(), 1u);
+    }
 }
 
 // The west half of the garden is area 0, the east half area 1.

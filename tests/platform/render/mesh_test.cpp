@@ -8,25 +8,36 @@
 namespace quill::platform {
 namespace {
 
-TEST(Mesh, ReleasedVerticesLeaveTheOutlineAndBounds) {
-    auto box = shapes::Box({2.0f, 1.0f, 4.0f});
-    const glm::vec3 lo = box->BoundsMin(), hi = box->BoundsMax();
-    const MeshOutline before = box->Outline();
-    const size_t vertexCount = box->vertices.size();
+// Released, a mesh keeps its bounds and vertex count; the outline only where something asked for it.
+TEST(Mesh, ReleasedVerticesLeaveTheBoundsAndTheOutlineWhenAsked) {
+    for (const bool keepOutline : {false, true}) {
+        SCOPED_TRACE(keepOutline ? "outline kept" : "nothing kept");
+        auto box = shapes::Box({2.0f, 1.0f, 4.0f});
+        box->keepOutline = keepOutline;
+        const glm::vec3 lo = box->BoundsMin(), hi = box->BoundsMax();
+        const MeshOutline before = box->Outline();
+        const size_t vertexCount = box->vertices.size();
+        EXPECT_TRUE(box->HasOutline());
 
-    box->ReleaseVertices();
-    EXPECT_TRUE(box->Released());
-    EXPECT_TRUE(box->vertices.empty());
-    EXPECT_TRUE(box->indices.empty());
-    EXPECT_EQ(box->vertices.capacity(), 0u);
-    EXPECT_EQ(box->VertexCount(), vertexCount);
-    EXPECT_EQ(box->BoundsMin(), lo);
-    EXPECT_EQ(box->BoundsMax(), hi);
-    const MeshOutline after = box->Outline();
-    EXPECT_EQ(after.positions, before.positions);
-    EXPECT_EQ(after.indices, before.indices);
-    box->ReleaseVertices();  // a second release keeps what the first left
-    EXPECT_EQ(box->Outline().positions, before.positions);
+        box->ReleaseVertices();
+        EXPECT_TRUE(box->Released());
+        EXPECT_TRUE(box->vertices.empty());
+        EXPECT_TRUE(box->indices.empty());
+        EXPECT_EQ(box->vertices.capacity(), 0u);
+        EXPECT_EQ(box->VertexCount(), vertexCount);
+        EXPECT_EQ(box->BoundsMin(), lo);
+        EXPECT_EQ(box->BoundsMax(), hi);
+        EXPECT_EQ(box->HasOutline(), keepOutline);
+        const MeshOutline after = box->Outline();
+        EXPECT_EQ(after.positions, keepOutline ? before.positions : std::vector<glm::vec3>{});
+        EXPECT_EQ(after.indices, keepOutline ? before.indices : std::vector<uint32_t>{});
+        // Asking after the release is too late; a second release keeps what the first left.
+        box->keepOutline = true;
+        box->ReleaseVertices();
+        EXPECT_EQ(box->HasOutline(), keepOutline);
+        EXPECT_EQ(box->Outline().positions, after.positions);
+        EXPECT_EQ(box->BoundsMax(), hi);
+    }
 }
 
 // The outline's triangles face where their vertex normals point, so navigation needs no normals.
@@ -51,6 +62,7 @@ TEST(Mesh, OutlineWindsTrianglesTowardsTheirNormals) {
         for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)})
             mesh.vertices.push_back({p, c.normal, {0, 0}, glm::vec4(1)});
         mesh.indices = c.indices;
+        mesh.keepOutline = true;
         EXPECT_EQ(mesh.Outline().indices, c.expected);
         mesh.ReleaseVertices();
         EXPECT_EQ(mesh.Outline().indices, c.expected);
