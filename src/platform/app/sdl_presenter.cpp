@@ -66,13 +66,14 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     p->font_ = std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
     const double rendererAt = Timings::NowMilliseconds();
     p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_, RendererOptions{options.samples});
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    p->renderer_->WarmUp(w, h);
     if (options.timings) {
         const double now = Timings::NowMilliseconds();
         options.timings->AddPhase("window + GL", (fontsAt - openedAt) + (now - rendererAt));
         options.timings->AddPhase("fonts", rendererAt - fontsAt);
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
     log::Info("Window {}x{} ({})", w, h, gles ? "GLES 3.0" : "GL 3.3 core");
     return p;
 }

@@ -557,6 +557,46 @@ void ColorTarget(GLuint& fbo, GLuint& texture, int width, int height) {
 }
 }  // namespace
 
+void GlRenderer::WarmUp(int windowWidth, int windowHeight) {
+    EnsureUiLayer(windowWidth, windowHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The compose pass over the whole window, the scene read from a scratch texture of the same format
+    // (the scene's own target waits for the scene's size); the first frame draws over all of it.
+    GLuint scratchFbo = 0, scratch = 0;
+    ColorTarget(scratchFbo, scratch, 3, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(composeProgram_);
+    glUniform1i(Loc(composeProgram_, "uTex"), 0);
+    glUniform1i(Loc(composeProgram_, "uUi"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scratch);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &scratch);
+    glDeleteFramebuffers(1, &scratchFbo);
+}
+
+void GlRenderer::EnsureUiLayer(int width, int height) {
+    if (uiFbo_ && width == uiLayerW_ && height == uiLayerH_) return;
+    ColorTarget(uiFbo_, uiTex_, width, height);
+    uiLayerW_ = width;
+    uiLayerH_ = height;
+    uiLayerValid_ = false;
+}
+
 void GlRenderer::EnsureTarget(int width, int height) {
     if (resolveFbo_ && width == targetW_ && height == targetH_) return;
     // The texture the compose pass reads: the scene itself without multisampling, its resolve with it.
@@ -617,11 +657,7 @@ bool GlRenderer::UiLayerCurrent(const UiDrawList& ui, int width, int height) con
 
 void GlRenderer::UpdateUiLayer(const UiDrawList& ui, int width, int height) {
     if (UiLayerCurrent(ui, width, height)) return;
-    if (width != uiLayerW_ || height != uiLayerH_) {
-        ColorTarget(uiFbo_, uiTex_, width, height);
-        uiLayerW_ = width;
-        uiLayerH_ = height;
-    }
+    EnsureUiLayer(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);

@@ -68,6 +68,10 @@ public:
     // When on, every scene pixel is drawn each frame, even where nothing changed (benchmarks of the cost of
     // a frame whose view moves).
     void SetRedrawEverything(bool on) { redrawEverything_ = on; }
+    // Makes the UI layer at the window's size and draws the compose pass over the whole window once, before
+    // the first frame: on a software renderer the first full-window draw alone cost the first frame about
+    // 20 ms, and done here it overlaps the build of the first scene.
+    void WarmUp(int windowWidth, int windowHeight);
     // Blocks until the GPU has carried out every command given so far.
     void WaitForGpu() const;
     const std::shared_ptr<FontAtlas>& Font() const { return font_; }
@@ -109,6 +113,8 @@ private:
     // Whether the UI layer already shows `ui` at that size (same items, their textures unchanged).
     bool UiLayerCurrent(const UiDrawList& ui, int width, int height) const;
     void UpdateUiLayer(const UiDrawList& ui, int width, int height);
+    // (Re)allocates the UI layer when its size changes; what it showed is then gone.
+    void EnsureUiLayer(int width, int height);
     // The scene (filtered or as drawn) stretched over the window with the UI layer over it.
     void DrawCompose(int windowWidth, int windowHeight, bool filtered);
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
