@@ -150,6 +150,9 @@ int main(int argc, char** argv) {
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
         sceneBuilt = building.get();
+        // What the worker freed, and what the first frame frees of its blocks (vertices once uploaded),
+        // would otherwise stay resident in the worker's own heap.
+        driver.SetAfterFirstFrame(ReleaseFreedMemory);
         if (presenter) {
             world.Store().ReleaseSaves();
         } else {
@@ -190,8 +193,7 @@ int main(int argc, char** argv) {
 
     if (cli.headless) sceneBuilt = buildScene();
     if (timings) {
-        timings->AddPhase(presenter ? "scene build (beside GL)" : "scene build",
-                          sceneBuildMilliseconds);
+        timings->AddPhase(presenter ? "scene build (beside GL)" : "scene build", sceneBuildMilliseconds);
     }
     if (!sceneBuilt) return Fail(fmt::format("the {} scene could not be loaded", firstScene));
 

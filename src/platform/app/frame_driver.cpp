@@ -75,7 +75,7 @@ void FrameDriver::Step(int frames) {
         const double startedAt = timings_ ? Timings::NowMilliseconds() : 0.0;
         app_->Frame(FrameSeconds);
         if (timings_) timings_->AddFrame(Timings::NowMilliseconds() - startedAt);
-        ++framesRun_;
+        if (++framesRun_ == 1 && afterFirstFrame_) afterFirstFrame_();
     }
 }
 

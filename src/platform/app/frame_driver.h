@@ -57,6 +57,8 @@ public:
     // Called before each frame with the game seconds of the frames run so far; it may block (a recording
     // holds the frames to the audio it has heard).
     void SetFrameGate(std::function<void(double seconds)> gate) { frameGate_ = std::move(gate); }
+    // Called once, after the first frame.
+    void SetAfterFirstFrame(std::function<void()> hook) { afterFirstFrame_ = std::move(hook); }
 
     World& GetWorld() { return *world_; }
     App& GetApp() { return *app_; }
@@ -77,6 +79,7 @@ private:
     double nextFrameAt_ = 0.0;
     Timings* timings_ = nullptr;
     std::function<void(double)> frameGate_;
+    std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace quill::platform

@@ -26,10 +26,14 @@ spdlog::logger& Console() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warn: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warn:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -50,11 +54,15 @@ void Write(Level level, std::string_view text) {
     while (ring.size() > RecentLineCapacity) ring.pop_front();
 }
 
-const std::deque<Line>& RecentLines() { return Ring(); }
+const std::deque<Line>& RecentLines() {
+    return Ring();
+}
 void ClearRecentLines() {
     const std::lock_guard<std::mutex> lock(RingMutex());
     Ring().clear();
 }
-void SetConsoleLevel(Level level) { Console().set_level(ToSpd(level)); }
+void SetConsoleLevel(Level level) {
+    Console().set_level(ToSpd(level));
+}
 
 }  // namespace quill::platform::log
