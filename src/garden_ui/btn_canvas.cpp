@@ -76,16 +76,18 @@ void BtnCanvas::CancelSelectBtnEffect() {
     ActivateTap();
 }
 
-void TweenGauge(platform::Image* fillImage, int value) {
-    if (fillImage) platform::DoFillAmount(*fillImage, static_cast<float>(value) / 100.0f, 1.0f);
+void TweenGauge(const platform::Ref<platform::Image>& fill, int value) {
+    if (platform::Image* fillImage = fill.Get())
+        platform::DoFillAmount(*fillImage, static_cast<float>(value) / 100.0f, 1.0f);
 }
 
-void SetShine(platform::UiShine* shiny, bool on) {
-    if (shiny) shiny->SetEnabled(on);
+void SetShine(const platform::Ref<platform::UiShine>& shine, bool on) {
+    if (platform::UiShine* shiny = shine.Get()) shiny->SetEnabled(on);
 }
 
-void SetSelectGlow(platform::Image* glow, platform::Tween& pulse, bool on) {
+void SetSelectGlow(const platform::Ref<platform::Image>& halo, platform::Tween& pulse, bool on) {
     pulse.Kill();
+    platform::Image* glow = halo.Get();
     if (!glow) return;
     glow->GetObject().SetActive(on);
     if (!on) return;
@@ -95,8 +97,9 @@ void SetSelectGlow(platform::Image* glow, platform::Tween& pulse, bool on) {
         platform::DoFade(*glow, 0.5f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
 }
 
-platform::UiShine* ShineOf(platform::Image* image) {
-    return image ? image->GetObject().GetComponent<platform::UiShine>() : nullptr;
+void TakeShineOf(const platform::Ref<platform::Image>& fill, platform::Ref<platform::UiShine>& shine) {
+    if (shine) return;
+    if (platform::Image* image = fill.Get()) shine = image->GetObject().GetComponent<platform::UiShine>();
 }
 
 platform::Button* ButtonOf(const platform::Component& component) {

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/scene/ref.h"
 #include "platform/scene/singleton_component.h"
 #include "platform/scene/template.h"
 #include "platform/tween/tween.h"
@@ -43,11 +44,12 @@ protected:
 };
 
 // What the gauge buttons share.
-void TweenGauge(platform::Image* fillImage, int value);
-void SetShine(platform::UiShine* shiny, bool on);
+void TweenGauge(const platform::Ref<platform::Image>& fill, int value);
+void SetShine(const platform::Ref<platform::UiShine>& shine, bool on);
 // Shows the glow breathing (restarting `pulse`), or hides it and stops `pulse`.
-void SetSelectGlow(platform::Image* glow, platform::Tween& pulse, bool on);
-platform::UiShine* ShineOf(platform::Image* image);
+void SetSelectGlow(const platform::Ref<platform::Image>& halo, platform::Tween& pulse, bool on);
+// The shine on the gauge's ring, once it has one and `shine` is not set yet.
+void TakeShineOf(const platform::Ref<platform::Image>& fill, platform::Ref<platform::UiShine>& shine);
 platform::Button* ButtonOf(const platform::Component& component);
 void RemoveListeners(platform::Button* button);
 
@@ -55,10 +57,11 @@ void RemoveListeners(platform::Button* button);
 template <typename T>
 class GaugeButton : public platform::SingletonComponent<T> {
 public:
-    platform::Image* fillImage = nullptr;
-    platform::UiShine* shiny = nullptr;
+    // The button's own layers, kept across frames.
+    platform::Ref<platform::Image> fillImage;
+    platform::Ref<platform::UiShine> shiny;
     // The halo behind the button while it is the selected one; hidden otherwise.
-    platform::Image* glow = nullptr;
+    platform::Ref<platform::Image> glow;
 
     // The gauge tweens from where it is to value / 100 in 1 s.
     void UpdateGage(int value) { TweenGauge(fillImage, value); }
@@ -69,7 +72,7 @@ public:
 
 protected:
     void TakeShine() {
-        if (!shiny) shiny = ShineOf(fillImage);
+        TakeShineOf(fillImage, shiny);
         InactivateEffect();
     }
     platform::Button* Btn() const { return ButtonOf(*this); }

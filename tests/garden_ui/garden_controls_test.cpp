@@ -90,7 +90,7 @@ TEST(GardenControls, TheSelectedButtonGlowsOpaqueWhileItsCommandRunsAndTheBarTak
         const platform::Image* face = ButtonOf(gauge)->TargetGraphic();
         return face->DrawColor().a * bar->canvasGroup->Alpha();
     };
-    ASSERT_NE(feed->glow, nullptr);
+    ASSERT_NE(feed->glow.Get(), nullptr);
     EXPECT_FALSE(feed->glow->GetObject().ActiveInHierarchy());
     EXPECT_FALSE(touch->glow->GetObject().ActiveInHierarchy());
 
