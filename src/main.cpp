@@ -22,6 +22,7 @@
 #include "platform/log/log.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
+#include "platform/render/renderers.h"
 #include "platform/scene/world.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/time/device_clock.h"
@@ -124,9 +125,12 @@ int main(int argc, char** argv) {
 
     const char* firstScene = view ? ModelViewSceneName : "Garden";
     double sceneBuildMilliseconds = 0.0;
-    auto buildScene = [&driver, firstScene, &sceneBuildMilliseconds] {
+    auto buildScene = [&driver, &world, firstScene, &sceneBuildMilliseconds](bool forWindow) {
         const double startedAt = Timings::NowMilliseconds();
         const bool built = driver.Start(firstScene);
+        // Built beside the window, the meshes are also packed for their upload here, which would
+        // otherwise be the first frame's work on the window's thread.
+        if (built && forWindow) PrepareDrawableMeshUploads(world.Scenes());
         sceneBuildMilliseconds = Timings::NowMilliseconds() - startedAt;
         return built;
     };
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
         world.Display().windowWidth = window.width;
         world.Display().windowHeight = window.height;
         world.Store().HoldSaves();
-        std::future<bool> building = std::async(std::launch::async, buildScene);
+        std::future<bool> building = std::async(std::launch::async, buildScene, true);
         std::string error;
         presenter = SdlPresenter::Open(world, driver.GetApp(), window, &error);
         sceneBuilt = building.get();
@@ -191,7 +195,7 @@ int main(int argc, char** argv) {
 
     phaseSince("audio", phaseAt);
 
-    if (cli.headless) sceneBuilt = buildScene();
+    if (cli.headless) sceneBuilt = buildScene(false);
     if (timings) {
         timings->AddPhase(presenter ? "scene build (beside GL)" : "scene build", sceneBuildMilliseconds);
     }

@@ -52,6 +52,8 @@ void main() {
 
 // CUTOUT: see-through pixels are discarded (which makes a driver shade before its depth test); TEXTURED:
 // the material has a texture (without one the sample is skipped, a good part of a software renderer's cost).
+// Every variant reads the same inputs (uNoUv is never set, so 0): llvmpipe compiles a triangle setup for
+// each set of inputs a fragment shader reads, several milliseconds of the first frame apiece.
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -68,12 +70,13 @@ uniform vec2 uFogRange;
 uniform float uFog;
 uniform float uUnlit;
 uniform float uRim;
+uniform float uNoUv;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 albedo = texture(uTex, vUv) * uBase * vColor;
 #else
-    vec4 albedo = uBase * vColor;
+    vec4 albedo = uBase * vColor + vec4(vUv * uNoUv, 0.0, 0.0);
 #endif
 #ifdef CUTOUT
     if (albedo.a < 0.01) discard;
@@ -165,7 +168,8 @@ void main() {
 }
 )";
 
-// A triangle over the whole target (from gl_VertexID, no buffers).
+// A triangle over the whole target (from gl_VertexID, no buffers). The shaders drawn with it find their
+// pixel from vUv rather than gl_FragCoord, so they read the same inputs and share one triangle setup.
 const char* kFullScreenVertex = R"(
 out vec2 vUv;
 void main() {
@@ -180,6 +184,7 @@ void main() {
 // thin blades and ears that a software renderer does not multisample. A software renderer runs every
 // branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
 const char* kEdgeFilterFragment = R"(
+in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
 uniform ivec2 uLast;
@@ -189,7 +194,7 @@ float Luma(ivec2 p) {
     return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
 }
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 p = ivec2(vUv * vec2(uLast + 1));
     vec3 m = texelFetch(uTex, p, 0).rgb;
     float nw = Luma(p + ivec2(-1, -1));
     float ne = Luma(p + ivec2(1, -1));
@@ -201,7 +206,7 @@ void main() {
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec2 uv = vUv;
     vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
     float lb = dot(b, toLuma);
@@ -218,7 +223,7 @@ uniform sampler2D uUi;
 out vec4 fragColor;
 void main() {
     vec3 scene = texture(uTex, vUv).rgb;
-    vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+    vec4 ui = texelFetch(uUi, ivec2(vUv * vec2(textureSize(uUi, 0))), 0);
     fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
 }
 )";
@@ -469,42 +474,31 @@ void GlRenderer::Upload(Mesh& mesh) {
         glGenBuffers(1, &gpu.ibo);
     }
     glBindVertexArray(gpu.vao);
-    // Large meshes (a field of grass) go up in spatial chunks that are culled one by one.
-    ChunkedIndices chunked = SplitIntoChunks(mesh);
-    gpu.chunks = std::move(chunked.chunks);
-    gpu.boundsMin = glm::vec3(1e30f);
-    gpu.boundsMax = glm::vec3(-1e30f);
-    gpu.solid = true;
-    for (const Vertex& v : mesh.vertices) {
-        gpu.boundsMin = glm::min(gpu.boundsMin, v.position);
-        gpu.boundsMax = glm::max(gpu.boundsMax, v.position);
-        if (v.color.a < 0.01f) gpu.solid = false;
+    std::shared_ptr<MeshUpload> prepared = std::move(gpu.prepared);
+    MeshUpload upload =
+        prepared && prepared->version == mesh.version ? std::move(*prepared) : PrepareMeshUpload(mesh);
+    prepared.reset();
+    gpu.chunks = std::move(upload.chunks);
+    gpu.boundsMin = upload.boundsMin;
+    gpu.boundsMax = upload.boundsMax;
+    gpu.solid = upload.solid;
+    const PackedVertices& packed = upload.vertices;
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(packed.stride);
+    const std::pair<GLuint, const PackedAttribute*> attributes[] = {
+        {0, &packed.position}, {1, &packed.normal}, {2, &packed.uv}, {3, &packed.color}};
+    for (const auto& [location, a] : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a->components, GlType(a->format),
+                              a->format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a->offset)));
     }
-    if (mesh.vertices.empty()) gpu.boundsMin = gpu.boundsMax = glm::vec3(0.0f);
-    // The driver keeps its own copy of what goes up: the packed form is half the size.
-    {
-        const PackedVertices packed = PackVertices(mesh.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
-                     GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(packed.stride);
-        const std::pair<GLuint, const PackedAttribute*> attributes[] = {
-            {0, &packed.position}, {1, &packed.normal}, {2, &packed.uv}, {3, &packed.color}};
-        for (const auto& [location, a] : attributes) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, a->components, GlType(a->format),
-                                  a->format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
-                                  reinterpret_cast<void*>(static_cast<uintptr_t>(a->offset)));
-        }
-    }
-    {
-        const PackedIndices packed = PackIndices(chunked.indices);
-        std::vector<uint32_t>().swap(chunked.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()),
-                     packed.bytes.data(), GL_STATIC_DRAW);
-        gpu.indexSize = packed.indexSize;
-    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.indices.bytes.size()),
+                 upload.indices.bytes.data(), GL_STATIC_DRAW);
+    gpu.indexSize = upload.indices.indexSize;
     gpu.uploadedVersion = mesh.version;
     if (!mesh.keepVertices) mesh.ReleaseVertices();
 }
@@ -825,12 +819,6 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
                     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                     glDepthMask(GL_FALSE);
                 }
-                if (pass == ScenePass::Shadow) glDisable(GL_POLYGON_OFFSET_FILL);
-                if (d.pass == ScenePass::Shadow) {
-                    // Blob shadows lie just above the ground.
-                    glEnable(GL_POLYGON_OFFSET_FILL);
-                    glPolygonOffset(-1.0f, -2.0f);
-                }
                 pass = d.pass;
             }
             const Material& mat = d.material;
@@ -864,7 +852,6 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             DrawMesh(mesh, d.mesh ? &modelViewProj : nullptr);
             if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
     }
     if (clipped) glDisable(GL_SCISSOR_TEST);

@@ -16,6 +16,8 @@
 
 namespace quill::platform {
 
+struct MeshUpload;
+
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -65,6 +67,9 @@ struct Mesh {
         // No vertex is see-through enough to be cut out, so its pixels can be depth-tested first.
         bool solid = true;
         std::vector<MeshChunk> chunks;
+        // What goes up, made ahead of the first draw (off the render thread) for the mesh's `version` of
+        // then; an edit since makes the upload pack the mesh again.
+        std::shared_ptr<MeshUpload> prepared;
     };
     mutable Gpu gpu;
 

@@ -1,6 +1,7 @@
-// Materials, and the vertex release of worlds without a renderer.
+// Materials, the vertex release of worlds without a renderer, and uploads packed ahead.
 #include "platform/render/renderers.h"
 
+#include "platform/render/vertex_packing.h"
 #include "platform/scene/scene.h"
 
 namespace quill::platform {
@@ -17,6 +18,18 @@ void ReleaseDrawableMeshVertices(SceneManager& scenes) {
         if (!renderer->mesh || renderer->mesh->keepVertices || !renderer->Enabled() || !renderer->visible)
             continue;
         renderer->mesh->ReleaseVertices();
+    }
+}
+
+void PrepareDrawableMeshUploads(SceneManager& scenes) {
+    for (MeshRenderer* renderer : scenes.FindComponents<MeshRenderer>()) {
+        if (!renderer->mesh || !renderer->Enabled() || !renderer->visible) continue;
+        const Mesh& mesh = *renderer->mesh;
+        const auto& prepared = mesh.gpu.prepared;
+        if (mesh.Released() || mesh.gpu.uploadedVersion == mesh.version ||
+            (prepared && prepared->version == mesh.version))
+            continue;
+        mesh.gpu.prepared = std::make_shared<MeshUpload>(PrepareMeshUpload(mesh));
     }
 }
 

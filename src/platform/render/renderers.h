@@ -46,6 +46,10 @@ public:
 // drawn, as uploading them does (keeping what `keepVertices` and `keepOutline` ask for).
 void ReleaseDrawableMeshVertices(SceneManager& scenes);
 
+// Packs every mesh that would be drawn and is not on the GPU yet, ready for its upload (no GPU call, so a
+// worker thread can do it while the window opens); an edit before the upload makes it pack again.
+void PrepareDrawableMeshUploads(SceneManager& scenes);
+
 // A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among
 // sprites, drawn after opaque meshes.
 class SpriteRenderer : public Component {

@@ -168,7 +168,8 @@ SceneFrame SceneFrame::Gather(World& world, int width, int height,
         });
         for (const Opaque& o : opaque) meshDraw(*o.renderer, ScenePass::Opaque, o.model);
 
-        // Blob shadows lie on the ground just above it, before anything see-through is blended over them.
+        // Blob shadows lie on the ground just above it, before anything see-through is blended over them. 2
+        // mm is far more than the depth buffer resolves at garden distances, so they need no polygon offset.
         for (BlobShadow* b : shadows) {
             if (!b->IsActiveAndEnabled() || !seen(*b)) continue;
             const Transform& t = b->GetTransform();

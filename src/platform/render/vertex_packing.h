@@ -41,6 +41,19 @@ struct PackedIndices {
 
 PackedIndices PackIndices(const std::vector<uint32_t>& indices);
 
+// Everything an upload sends for a mesh, made without the GPU: its triangles in chunks, packed, and what
+// the renderer learns of it (bounds, whether any vertex is see-through enough to cut out).
+struct MeshUpload {
+    uint32_t version = 0;  // the mesh's version it was made from
+    PackedVertices vertices;
+    PackedIndices indices;
+    std::vector<MeshChunk> chunks;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    bool solid = true;
+};
+
+MeshUpload PrepareMeshUpload(const Mesh& mesh);
+
 // What the driver reads back from a packed attribute (for tests and checks).
 glm::vec3 UnpackNormal(uint32_t word);
 

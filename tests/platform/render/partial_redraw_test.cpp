@@ -15,6 +15,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "platform/render/vertex_packing.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 
@@ -132,6 +133,23 @@ TEST_F(PartialRedrawTest, EveryFrameShowsWhatAFreshRendererDraws) {
         e.Step();
         ExpectSameAsFresh(name);
     }
+}
+
+// Meshes packed ahead of their first draw (as the start-up worker does) go up as packed, unless edited
+// since: then the edit is what shows. Nothing packed is held after the upload.
+TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
+    PrepareDrawableMeshUploads(e.world.Scenes());
+    for (MeshRenderer* r : {left, right, glass}) {
+        ASSERT_TRUE(r->mesh->gpu.prepared);
+        EXPECT_EQ(r->mesh->gpu.prepared->version, r->mesh->version);
+    }
+    for (Vertex& v : right->mesh->vertices) v.position.y += 0.5f;
+    ++right->mesh->version;
+    e.Step();
+    for (MeshRenderer* r : {left, right, glass}) EXPECT_FALSE(r->mesh->gpu.prepared);
+    EXPECT_NEAR(right->mesh->gpu.boundsMax.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(left->mesh->gpu.boundsMax.y, 0.5f, 1e-4f);
+    ExpectSameAsFresh("packed ahead");
 }
 
 TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNoScenePixelAndKeepsItsUi) {
