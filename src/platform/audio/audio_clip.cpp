@@ -1,8 +1,7 @@
-// Audio clips: file probing without a device, decoding through SDL_mixer with one.
+// Audio clips: file probing without a device, decoding into the device's format with one.
 #include "platform/audio/audio_clip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 
+#include "platform/audio/audio_convert.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/log/log.h"
@@ -47,11 +48,51 @@ double ProbeLength(const std::string& path, FileKind kind) {
     return -1.0;
 }
 
-double ChunkLength(const Mix_Chunk& chunk) {
+double DecodedLength(const DecodedClip& clip) {
     const auto& mixer = AudioMixer::Get();
-    const int frameBytes = 2 * mixer.OutputChannels();  // the device is opened as signed 16-bit
+    const int frameBytes = DeviceSampleBytes * mixer.OutputChannels();
     if (frameBytes <= 0 || mixer.Frequency() <= 0) return 0.0;
-    return static_cast<double>(chunk.alen / frameBytes) / mixer.Frequency();
+    return static_cast<double>(clip.bytes.size() / static_cast<size_t>(frameBytes)) / mixer.Frequency();
+}
+
+// A whole WAV or Ogg Vorbis file in the device's format; nullopt and `error` when it does not decode.
+std::optional<std::vector<uint8_t>> DecodeFile(const std::string& path, int rate, int channels,
+                                               std::string* error) {
+    const FileKind kind = Sniff(path);
+    if (kind == FileKind::Wav) {
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+            *error = SDL_GetError();
+            return std::nullopt;
+        }
+        auto converted = AudioConverter::ConvertAll(buffer, bytes, spec.format, spec.channels, spec.freq,
+                                                    rate, channels, error);
+        SDL_FreeWAV(buffer);
+        return converted;
+    }
+    if (kind != FileKind::Ogg) {
+        *error = kind == FileKind::Missing ? "cannot open the file" : "not a WAV or OGG file";
+        return std::nullopt;
+    }
+    // The streaming decoder, run to the end at once.
+    std::unique_ptr<AudioStream> stream = AudioStream::Open(path, rate, channels, false, error);
+    if (!stream) return std::nullopt;
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(stream->Length() * rate) *
+                static_cast<size_t>(channels * DeviceSampleBytes));
+    constexpr size_t Piece = 64 * 1024;
+    for (;;) {
+        const size_t at = out.size();
+        out.resize(at + Piece);
+        const size_t got = stream->Read(out.data() + at, Piece);
+        out.resize(at + got);
+        if (got == 0) break;
+    }
+    // As a stream does, a file damaged part-way keeps what decoded before the damage.
+    if (stream->Failed()) log::Warn("audio: '{}' is damaged part-way; only its start plays", path);
+    return out;
 }
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
@@ -115,9 +156,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     clip->name_ = std::move(name);
     clip->path_ = path;
     if (load == AudioLoad::Decode && AudioMixer::Get().HasDevice()) {
-        Mix_Chunk* chunk = clip->Chunk();
-        if (!chunk) return nullptr;  // Chunk() logged why
-        clip->length_ = ChunkLength(*chunk);
+        const DecodedClip* decoded = clip->Samples();
+        if (!decoded) return nullptr;  // Samples() logged why
+        clip->length_ = DecodedLength(*decoded);
         return clip;
     }
     const double length = ProbeLength(path, kind);
@@ -159,39 +200,46 @@ std::shared_ptr<AudioClip> AudioClip::Sine(std::string name, double frequency, d
 }
 
 AudioClip::~AudioClip() {
-    ReleaseChunk();
+    ReleaseSamples();
 }
 
-void AudioClip::ReleaseChunk() const {
-    // Safe after the device closed too: SDL_mixer then only frees the memory.
-    if (chunk_) Mix_FreeChunk(chunk_);
-    chunk_ = nullptr;
+void AudioClip::ReleaseSamples() const {
+    if (!decoded_) return;
+    // No channel may go on reading what is freed.
+    AudioMixer::Get().Forget(*decoded_);
+    decoded_.reset();
 }
 
 bool AudioClip::Decoded() const {
     const auto& mixer = AudioMixer::Get();
-    return chunk_ && mixer.HasDevice() && chunkGeneration_ == mixer.DeviceGeneration();
+    return decoded_ && mixer.HasDevice() && decodedGeneration_ == mixer.DeviceGeneration();
 }
 
-Mix_Chunk* AudioClip::Chunk() const {
+const DecodedClip* AudioClip::Samples() const {
     const auto& mixer = AudioMixer::Get();
     if (!mixer.HasDevice() || streamed_) return nullptr;
     const uint64_t generation = mixer.DeviceGeneration();
-    if (chunkGeneration_ == generation && (chunk_ || decodeFailed_)) return chunk_;
-    ReleaseChunk();
-    chunkGeneration_ = generation;
-    if (!path_.empty()) {
-        chunk_ = Mix_LoadWAV(path_.c_str());
-    } else {
-        const std::vector<uint8_t> wav = EncodeWav(pcm_, sampleRate_, channels_);
-        chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    }
-    decodeFailed_ = chunk_ == nullptr;
+    if (decodedGeneration_ == generation && (decoded_ || decodeFailed_)) return decoded_.get();
+    ReleaseSamples();
+    decodedGeneration_ = generation;
+    const int rate = mixer.Frequency(), channels = mixer.OutputChannels();
+    std::string error;
+    std::optional<std::vector<uint8_t>> bytes =
+        path_.empty() ? AudioConverter::ConvertAll(reinterpret_cast<const uint8_t*>(pcm_.data()),
+                                                   pcm_.size() * sizeof(int16_t), AUDIO_S16SYS, channels_,
+                                                   sampleRate_, rate, channels, &error)
+                      : DecodeFile(path_, rate, channels, &error);
+    decodeFailed_ = !bytes;
     if (decodeFailed_) {
         log::Error("audio: cannot decode the clip '{}'{}: {}", name_,
-                   path_.empty() ? "" : " from '" + path_ + "'", Mix_GetError());
+                   path_.empty() ? "" : " from '" + path_ + "'", error);
+        return nullptr;
     }
-    return chunk_;
+    // Whole frames only: the mixer steps through the clip a frame at a time.
+    const auto frameBytes = static_cast<size_t>(DeviceSampleBytes * channels);
+    bytes->resize(bytes->size() / frameBytes * frameBytes);
+    decoded_ = std::make_unique<DecodedClip>(DecodedClip{std::move(*bytes)});
+    return decoded_.get();
 }
 
 }  // namespace quill::platform

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace quill::platform {
+
+// A clip decoded whole into the open device's format: interleaved signed 16-bit frames at its rate.
+struct DecodedClip {
+    std::vector<uint8_t> bytes;
+};
 
 // How a file clip is held: decoded whole on the device (short effects), at once or only when it is first
 // played or prepared (a dozen effects take tens of milliseconds to decode, which start-up need not wait
@@ -20,7 +23,7 @@ enum class AudioLoad { Decode, DecodeLater, Stream };
 class AudioClip {
 public:
     // Loads a WAV or OGG file, named after the file's stem ("sounds/Love.ogg" -> "Love"). With a device
-    // open it is decoded at once (Mix_LoadWAV); otherwise only its length is read and decoding waits
+    // open it is decoded at once; otherwise only its length is read and decoding waits
     // for the first play on a device. nullptr and a log line when the file cannot be read.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
@@ -46,30 +49,30 @@ public:
 
     // The clip in the open device's format, built on first use for each device; nullptr without a
     // device, for streamed clips, or when decoding fails. Freeing it halts any channel still playing it.
-    Mix_Chunk* Chunk() const;
+    const DecodedClip* Samples() const;
     // Decodes the clip for the open device now, so its first play does not wait for it; nothing to do
     // without a device, for streamed clips, or when that is done.
-    void Prepare() const { Chunk(); }
+    void Prepare() const { Samples(); }
     // Whether the clip is decoded for the open device.
     bool Decoded() const;
 
 private:
     AudioClip() = default;
-    void ReleaseChunk() const;
+    void ReleaseSamples() const;
 
     std::string name_;
     double length_ = 0.0;
     bool streamed_ = false;
     std::string path_;          // file clips
-    std::vector<int16_t> pcm_;  // PCM clips, kept so a reopened device can rebuild its chunk
+    std::vector<int16_t> pcm_;  // PCM clips, kept so a reopened device can rebuild its samples
     int sampleRate_ = 0;
     int channels_ = 0;
-    mutable Mix_Chunk* chunk_ = nullptr;
-    mutable uint64_t chunkGeneration_ = 0;
+    mutable std::unique_ptr<DecodedClip> decoded_;
+    mutable uint64_t decodedGeneration_ = 0;
     mutable bool decodeFailed_ = false;  // logged once per device generation
 };
 
-// A RIFF/WAVE image of interleaved 16-bit PCM (what Mix_LoadWAV_RW reads; handy for writing files).
+// A RIFF/WAVE image of interleaved 16-bit PCM (what SDL_LoadWAV_RW reads; handy for writing files).
 std::vector<uint8_t> EncodeWav(std::span<const int16_t> samples, int sampleRate, int channels);
 
 }  // namespace quill::platform

@@ -1,17 +1,19 @@
-// The mixer service: device open with null fallback, channel ownership, and the post-mix level meter.
+// The mixer service: device open with null fallback, channel ownership, the channel mix itself and the
+// post-mix level meter.
 #include "platform/audio/audio_mixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_convert.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/log/log.h"
 
@@ -21,7 +23,7 @@ namespace {
 // NaN counts as silence: it would pass through clamp and make lround's result unspecified.
 int ToMixVolume(float volume) {
     if (!(volume > 0.0f)) return 0;
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * SDL_MIX_MAXVOLUME));
 }
 
 void QuitSdlIfUnused() {
@@ -29,12 +31,22 @@ void QuitSdlIfUnused() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-// Runs on the audio thread: the channel's silent chunk is replaced by the next block of its stream, before
-// SDL_mixer applies the channel's volume.
-void StreamEffect(int, void* samples, int bytes, void* stream) {
-    static_cast<AudioStream*>(stream)->Fill(static_cast<uint8_t*>(samples), bytes);
-}
-void StreamDone(int, void*) {}
+// Holds the audio thread out of the mix for a scope (no-op without a device). SDL's lock is recursive, so
+// it nests inside the hold a lock-step recording keeps between frames.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) {
+        if (id_ != 0) SDL_LockAudioDevice(id_);
+    }
+    ~DeviceLock() {
+        if (id_ != 0) SDL_UnlockAudioDevice(id_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID id_;
+};
 
 void PutLe32(std::FILE* f, long at, uint32_t value) {
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
@@ -73,40 +85,33 @@ bool AudioMixer::Open(const AudioMixerOptions& options) {
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fallBack("SDL audio start-up");
     initedSubsystem_ = true;
-    // OGG is optional: WAV still loads without it.
-    initedCodecs_ = true;
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log::Warn("audio: no OGG decoder ({})", Mix_GetError());
-    // No format changes allowed: SDL converts, so the post-mix hook always sees signed 16-bit.
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.outputChannels, options.blockFrames,
-                            nullptr, 0) != 0) {
-        return fallBack("opening the audio device");
-    }
-    // SDL_mixer keeps the device id to itself; it is the one open device, found by its status.
-    deviceId_ = 0;
-    for (SDL_AudioDeviceID id = 1; id < 64 && deviceId_ == 0; ++id) {
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) deviceId_ = id;
-    }
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    frequency_ = frequency;
-    outputChannels_ = channels;
-    const int voices = Mix_AllocateChannels(std::max(options.voices, ReservedChannels + 1));
-    Mix_ReserveChannels(ReservedChannels);
-    owners_.assign(static_cast<size_t>(voices), 0);
+    // No format changes allowed: SDL converts, so the mix and the post-mix meter always see signed 16-bit.
+    SDL_AudioSpec desired{};
+    desired.freq = options.frequency;
+    desired.format = AUDIO_S16SYS;
+    desired.channels = static_cast<Uint8>(options.outputChannels);
+    desired.samples = static_cast<Uint16>(options.blockFrames);
+    desired.callback = &AudioMixer::MixCallback;
+    desired.userdata = this;
+    SDL_AudioSpec obtained{};
+    deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained, 0);
+    if (deviceId_ == 0) return fallBack("opening the audio device");
+    // The device starts paused: nothing is mixed until the channels below exist.
+    frequency_ = obtained.freq;
+    outputChannels_ = obtained.channels;
+    const auto voices = static_cast<size_t>(std::max(options.voices, ReservedChannels + 1));
+    channels_ = std::vector<Channel>(voices);
+    owners_.assign(voices, 0);
     streams_.clear();
-    streams_.resize(static_cast<size_t>(voices));
-    // A second of silence in the device's format, looped under every stream.
-    silence_.assign(static_cast<size_t>(frequency_ * outputChannels_ * 2), 0);
-    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    streams_.resize(voices);
+    streamBlock_.assign(std::max<size_t>(obtained.size, 1024), 0);
     blockFrames_ = options.blockFrames;
     lastPeak_ = 0.0f;
     maxPeak_ = 0.0f;
     blocks_ = 0;
-    Mix_SetPostMix(&AudioMixer::PostMix, this);
     mode_ = AudioMode::Device;
     ++generation_;
+    SDL_PauseAudioDevice(deviceId_, 0);
     log::Info("audio: device open ({}, {} Hz, {} channels, {} voices)",
               driver ? driver : SDL_GetCurrentAudioDriver(), frequency_, outputChannels_, voices);
     return true;
@@ -120,22 +125,16 @@ void AudioMixer::OpenNull() {
 
 void AudioMixer::Close() {
     if (recordFile_) StopRecording();
-    if (mode_ == AudioMode::Device) {
-        Mix_HaltChannel(-1);
-        Mix_SetPostMix(nullptr, nullptr);
-        for (int c = 0; c < Voices(); ++c) ReleaseStream(c);
-        if (silentChunk_) Mix_FreeChunk(silentChunk_);
-        Mix_CloseAudio();
-    }
-    silentChunk_ = nullptr;
-    silence_.clear();
+    // Waits for the audio thread to end: from here on nothing reads the channels.
+    if (deviceId_ != 0) SDL_CloseAudioDevice(deviceId_);
+    deviceId_ = 0;
+    channels_.clear();
     streams_.clear();
-    if (initedCodecs_) Mix_Quit();
+    streamBlock_.clear();
     if (initedSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         QuitSdlIfUnused();
     }
-    initedCodecs_ = false;
     initedSubsystem_ = false;
     owners_.clear();
     frequency_ = 0;
@@ -150,11 +149,9 @@ void AudioMixer::Close() {
 
 void AudioMixer::SetPaused(bool paused) {
     if (!HasDevice()) return;
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
-    }
+    DeviceLock lock(deviceId_);
+    // Pausing holds what plays now; a sound started while paused plays, and resuming lets all go on.
+    for (Channel& channel : channels_) channel.paused = paused && channel.playing.load();
 }
 
 void AudioMixer::NoteSilent() {
@@ -172,8 +169,11 @@ AudioMixer::Voice AudioMixer::Play(const AudioClip& clip, int reservedChannel, b
         NoteSilent();
         return {};
     }
-    Mix_Chunk* chunk = clip.IsStreamed() ? silentChunk_ : clip.Chunk();
-    if (!chunk) return {};
+    const DecodedClip* samples = nullptr;
+    if (!clip.IsStreamed()) {
+        samples = clip.Samples();
+        if (!samples) return {};
+    }
 
     int channel = -1;
     if (reservedChannel >= 0 && reservedChannel < ReservedChannels) {
@@ -191,21 +191,14 @@ AudioMixer::Voice AudioMixer::Play(const AudioClip& clip, int reservedChannel, b
             return {};
         }
     }
-    Mix_HaltChannel(channel);
-    ReleaseStream(channel);
-    if (clip.IsStreamed()) return PlayStream(clip, channel, loop, volume);
-    // Volume first, so no block mixes the new sound at the old channel's level.
-    Mix_Volume(channel, ToMixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        log::Warn("audio: cannot play '{}': {}", clip.Name(), Mix_GetError());
-        return {};
+    Halt(channel);
+    if (samples) {
+        if (samples->bytes.empty()) {
+            log::Warn("audio: cannot play '{}': it holds no sound", clip.Name());
+            return {};
+        }
+        return Start(channel, samples, nullptr, loop, volume);
     }
-    const uint64_t token = nextToken_++;
-    owners_[static_cast<size_t>(channel)] = token;
-    return Voice{channel, token};
-}
-
-AudioMixer::Voice AudioMixer::PlayStream(const AudioClip& clip, int channel, bool loop, float volume) {
     std::string error;
     std::unique_ptr<AudioStream> stream =
         AudioStream::Open(clip.Path(), frequency_, outputChannels_, loop, &error);
@@ -213,35 +206,56 @@ AudioMixer::Voice AudioMixer::PlayStream(const AudioClip& clip, int channel, boo
         log::Error("audio: cannot play '{}' from '{}': {}", clip.Name(), clip.Path(), error);
         return {};
     }
-    Mix_Volume(channel, ToMixVolume(volume));
-    if (!Mix_RegisterEffect(channel, StreamEffect, StreamDone, stream.get())) {
-        log::Warn("audio: cannot stream '{}': {}", clip.Name(), Mix_GetError());
-        return {};
+    return Start(channel, nullptr, std::move(stream), loop, volume);
+}
+
+AudioMixer::Voice AudioMixer::Start(int channel, const DecodedClip* clip, std::unique_ptr<AudioStream> stream,
+                                    bool loop, float volume) {
+    const auto index = static_cast<size_t>(channel);
+    {
+        DeviceLock lock(deviceId_);
+        Channel& c = channels_[index];
+        c.clip = clip;
+        c.stream = stream.get();
+        c.position = 0;
+        c.volume = ToMixVolume(volume);
+        c.loop = loop;
+        c.paused = false;
+        c.playing = true;
     }
-    if (Mix_PlayChannel(channel, silentChunk_, -1) < 0) {
-        Mix_UnregisterAllEffects(channel);
-        log::Warn("audio: cannot play '{}': {}", clip.Name(), Mix_GetError());
-        return {};
-    }
-    streams_[static_cast<size_t>(channel)] = std::move(stream);
+    streams_[index] = std::move(stream);
     const uint64_t token = nextToken_++;
-    owners_[static_cast<size_t>(channel)] = token;
+    owners_[index] = token;
     return Voice{channel, token};
 }
 
-void AudioMixer::ReleaseStream(int channel) {
-    if (channel < 0 || channel >= static_cast<int>(streams_.size()) ||
-        !streams_[static_cast<size_t>(channel)])
-        return;
-    // Takes SDL's audio lock: once it returns, the audio thread no longer reads the stream.
-    Mix_UnregisterAllEffects(channel);
-    streams_[static_cast<size_t>(channel)].reset();
+void AudioMixer::Halt(int channel) {
+    const auto index = static_cast<size_t>(channel);
+    std::unique_ptr<AudioStream> stream;
+    {
+        DeviceLock lock(deviceId_);
+        Channel& c = channels_[index];
+        c.playing = false;
+        c.paused = false;
+        c.clip = nullptr;
+        c.stream = nullptr;
+        stream = std::move(streams_[index]);
+    }
+    // Freed outside the lock: the audio thread no longer reads it and need not wait for the free.
+}
+
+void AudioMixer::Forget(const DecodedClip& clip) {
+    if (!HasDevice()) return;
+    DeviceLock lock(deviceId_);
+    for (Channel& c : channels_) {
+        if (c.clip != &clip) continue;
+        c.playing = false;
+        c.clip = nullptr;
+    }
 }
 
 bool AudioMixer::ChannelBusy(int channel) const {
-    if (!Mix_Playing(channel)) return false;
-    const auto& stream = streams_[static_cast<size_t>(channel)];
-    return !(stream && (stream->Finished() || stream->Failed()));
+    return channels_[static_cast<size_t>(channel)].playing.load();
 }
 
 bool AudioMixer::Owns(const Voice& voice) const {
@@ -259,13 +273,14 @@ bool AudioMixer::IsPlaying(const Voice& voice) const {
 }
 
 void AudioMixer::SetVolume(const Voice& voice, float volume) {
-    if (HasDevice() && Owns(voice)) Mix_Volume(voice.channel, ToMixVolume(volume));
+    if (!HasDevice() || !Owns(voice)) return;
+    DeviceLock lock(deviceId_);
+    channels_[static_cast<size_t>(voice.channel)].volume = ToMixVolume(volume);
 }
 
 void AudioMixer::Stop(const Voice& voice) {
     if (!HasDevice() || !Owns(voice)) return;
-    Mix_HaltChannel(voice.channel);
-    ReleaseStream(voice.channel);
+    Halt(voice.channel);
     owners_[static_cast<size_t>(voice.channel)] = 0;
 }
 
@@ -335,8 +350,8 @@ bool AudioMixer::StopRecording() {
         SDL_UnlockAudioDevice(deviceId_);
         heldDevice_ = false;
     }
-    // Setting the hook again takes SDL's audio lock, so no block is being written once it returns.
-    if (HasDevice()) Mix_SetPostMix(&AudioMixer::PostMix, this);
+    // Taking the device's lock waits for a block being written to be done.
+    { DeviceLock barrier(deviceId_); }
     const uint64_t dataBytes = recordedFrames_.load() * static_cast<uint64_t>(outputChannels_) * 2;
     PutLe32(recordFile_, 4, static_cast<uint32_t>(36 + dataBytes));
     PutLe32(recordFile_, 40, static_cast<uint32_t>(dataBytes));
@@ -347,24 +362,71 @@ bool AudioMixer::StopRecording() {
     return ok;
 }
 
-void AudioMixer::PostMix(void* self, uint8_t* stream, int length) {
-    auto& mixer = *static_cast<AudioMixer*>(self);
-    const auto* samples = reinterpret_cast<const int16_t*>(stream);
-    const int count = length / 2;
-    int peak = 0;
-    for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-    const float level = static_cast<float>(peak) / 32768.0f;
-    mixer.lastPeak_.store(level);
-    float seen = mixer.maxPeak_.load();
-    while (level > seen && !mixer.maxPeak_.compare_exchange_weak(seen, level)) {
+void AudioMixer::MixCallback(void* self, uint8_t* out, int length) {
+    static_cast<AudioMixer*>(self)->MixBlock(out, static_cast<size_t>(std::max(length, 0)));
+}
+
+// Runs on the audio thread with the device's lock held: silence, each channel added at its volume with
+// clipping, in channel order, then the meter and the recording see the final block.
+void AudioMixer::MixBlock(uint8_t* out, size_t bytes) {
+    std::memset(out, 0, bytes);  // signed 16-bit silence
+    for (Channel& channel : channels_) {
+        if (channel.paused || !channel.playing.load(std::memory_order_relaxed)) continue;
+        if (channel.stream) {
+            MixStream(channel, out, bytes);
+        } else if (channel.clip) {
+            MixClip(channel, out, bytes);
+        }
     }
-    mixer.blocks_.fetch_add(1);
-    if (mixer.recordArmed_.load() && mixer.recordFile_) {
-        if (std::fwrite(stream, 1, static_cast<size_t>(length), mixer.recordFile_) !=
-            static_cast<size_t>(length))
-            mixer.recordFailed_ = true;
-        mixer.recordedFrames_.fetch_add(
-            static_cast<uint64_t>(length / (2 * std::max(mixer.outputChannels_, 1))));
+    PostMix(out, bytes);
+}
+
+void AudioMixer::MixClip(Channel& channel, uint8_t* out, size_t bytes) {
+    const std::vector<uint8_t>& samples = channel.clip->bytes;
+    size_t at = 0;
+    while (at < bytes) {
+        if (channel.position >= samples.size()) {
+            // A loop shorter than the block starts over within it.
+            if (!channel.loop || samples.empty()) break;
+            channel.position = 0;
+        }
+        const size_t n = std::min(bytes - at, samples.size() - channel.position);
+        SDL_MixAudioFormat(out + at, samples.data() + channel.position, AUDIO_S16SYS, static_cast<Uint32>(n),
+                           channel.volume);
+        channel.position += n;
+        at += n;
+    }
+    // A one-shot that has played its last sample frees its channel now, not a block later.
+    if (!channel.loop && channel.position >= samples.size()) channel.playing = false;
+}
+
+void AudioMixer::MixStream(Channel& channel, uint8_t* out, size_t bytes) {
+    for (size_t at = 0; at < bytes;) {
+        const size_t n = std::min(bytes - at, streamBlock_.size());
+        channel.stream->Fill(streamBlock_.data(), static_cast<int>(n));
+        SDL_MixAudioFormat(out + at, streamBlock_.data(), AUDIO_S16SYS, static_cast<Uint32>(n),
+                           channel.volume);
+        at += n;
+    }
+    // Played to its end, or failed part-way (the main thread reports it): the channel is free again.
+    if (channel.stream->Finished() || channel.stream->Failed()) channel.playing = false;
+}
+
+void AudioMixer::PostMix(const uint8_t* block, size_t bytes) {
+    const auto* samples = reinterpret_cast<const int16_t*>(block);
+    const size_t count = bytes / DeviceSampleBytes;
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    const float level = static_cast<float>(peak) / 32768.0f;
+    lastPeak_.store(level);
+    float seen = maxPeak_.load();
+    while (level > seen && !maxPeak_.compare_exchange_weak(seen, level)) {
+    }
+    blocks_.fetch_add(1);
+    if (recordArmed_.load() && recordFile_) {
+        if (std::fwrite(block, 1, bytes, recordFile_) != bytes) recordFailed_ = true;
+        recordedFrames_.fetch_add(static_cast<uint64_t>(
+            bytes / static_cast<size_t>(DeviceSampleBytes * std::max(outputChannels_, 1))));
     }
 }
 

@@ -1,4 +1,5 @@
-// AudioMixer: the process-wide audio service over SDL_mixer, with a null mode for runs without sound.
+// AudioMixer: the process-wide audio service, our own channel mixer on SDL's audio device, with a null mode
+// for runs without sound.
 #pragma once
 
 #include <atomic>
@@ -9,12 +10,11 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace quill::platform {
 
 class AudioClip;
 class AudioStream;
+struct DecodedClip;
 
 enum class AudioMode {
     Closed,  // never opened (or closed): behaves as Null, and says so once in the log
@@ -26,7 +26,7 @@ struct AudioMixerOptions {
     int frequency = 44100;
     int outputChannels = 2;
     int blockFrames = 1024;  // frames per mixed block: latency versus callback rate
-    int voices = 24;         // SDL_mixer channels, the reserved ones included
+    int voices = 24;         // mixer channels, the reserved ones included
 };
 
 // Start-up (main thread, before any clip is loaded):
@@ -87,13 +87,14 @@ public:
     };
     // Plays on `reservedChannel` (0 or 1; replaces what plays there) or on the first free channel.
     // Without a device, or with every free channel busy, returns a silent voice. A streamed clip is
-    // decoded while it plays (a looping silent chunk on the channel whose samples a channel effect
-    // replaces), so the mixer's volumes, halts and counts treat it like any other play; a stream that
-    // cannot be opened is logged with its file and stays silent.
+    // decoded block by block while its channel mixes, so the mixer's volumes, halts and counts treat it
+    // like any other play; a stream that cannot be opened is logged with its file and stays silent.
     Voice Play(const AudioClip& clip, int reservedChannel, bool loop, float volume);
     bool IsPlaying(const Voice& voice) const;
     void SetVolume(const Voice& voice, float volume);
     void Stop(const Voice& voice);
+    // Halts every channel playing `clip`: its owner calls this before freeing it.
+    void Forget(const DecodedClip& clip);
 
     // Recording the final mix into a 16-bit WAV file at the device's rate (what --record-audio writes).
     // StartRecording opens the file (false and a log line when it cannot, or without a device); blocks are
@@ -114,12 +115,30 @@ private:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
+    // One mixer channel as the audio thread sees it. Everything but `playing` changes only on the main
+    // thread under the device's lock; `playing` is also cleared by the audio thread when a one-shot ends.
+    struct Channel {
+        const DecodedClip* clip = nullptr;  // a decoded clip, owned by its AudioClip; or
+        AudioStream* stream = nullptr;      // a stream decoded as it plays, owned by streams_
+        size_t position = 0;                // bytes of `clip` already mixed
+        int volume = 0;                     // SDL_MixAudioFormat's 0..128
+        bool loop = false;
+        bool paused = false;  // keeps its place and still counts as playing
+        std::atomic<bool> playing{false};
+    };
+
     bool Owns(const Voice& voice) const;
     bool ChannelBusy(int channel) const;
     void NoteSilent();
-    void ReleaseStream(int channel);
-    Voice PlayStream(const AudioClip& clip, int channel, bool loop, float volume);
-    static void PostMix(void* self, uint8_t* stream, int length);
+    // Stops the channel; the stream it played is freed once the audio thread no longer reads it.
+    void Halt(int channel);
+    Voice Start(int channel, const DecodedClip* clip, std::unique_ptr<AudioStream> stream, bool loop,
+                float volume);
+    static void MixCallback(void* self, uint8_t* out, int length);
+    void MixBlock(uint8_t* out, size_t bytes);
+    void MixClip(Channel& channel, uint8_t* out, size_t bytes);
+    void MixStream(Channel& channel, uint8_t* out, size_t bytes);
+    void PostMix(const uint8_t* block, size_t bytes);
 
     AudioMode mode_ = AudioMode::Closed;
     uint64_t generation_ = 0;
@@ -127,13 +146,12 @@ private:
     int frequency_ = 0;
     int outputChannels_ = 0;
     bool initedSubsystem_ = false;
-    bool initedCodecs_ = false;
     bool warnedNoDevice_ = false;
     bool warnedClosed_ = false;
+    std::vector<Channel> channels_;
     std::vector<uint64_t> owners_;                       // per channel: token of the play that holds it
     std::vector<std::unique_ptr<AudioStream>> streams_;  // per channel: the stream it plays, if any
-    std::vector<uint8_t> silence_;
-    Mix_Chunk* silentChunk_ = nullptr;  // what a streaming channel plays under its stream
+    std::vector<uint8_t> streamBlock_;                   // the audio thread decodes a stream's block here
     std::FILE* recordFile_ = nullptr;
     std::string recordPath_;
     std::atomic<bool> recordArmed_{false};

@@ -70,13 +70,9 @@ std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int devi
     }
     s->length_ = std::max(0.0, ov_time_total(s->vorbis_, -1));
     if (info->channels != deviceChannels || info->rate != deviceRate) {
-        s->converter_ =
-            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
-                               AUDIO_S16SYS, static_cast<Uint8>(deviceChannels), deviceRate);
-        if (!s->converter_) {
-            if (error) *error = std::string("no conversion to the device's format: ") + SDL_GetError();
-            return nullptr;
-        }
+        s->converter_ = AudioConverter::Make(AUDIO_S16SYS, info->channels, static_cast<int>(info->rate),
+                                             deviceRate, deviceChannels, error);
+        if (!s->converter_) return nullptr;
     }
     s->loop_ = loop;
     s->pcm_.reserve(8192);
@@ -88,7 +84,6 @@ AudioStream::~AudioStream() {
         ov_clear(vorbis_);
         delete vorbis_;
     }
-    if (converter_) SDL_FreeAudioStream(converter_);
 }
 
 bool AudioStream::DecodeBlock() {
@@ -133,10 +128,16 @@ bool AudioStream::Reopen() {
 }
 
 void AudioStream::Fill(uint8_t* out, int bytes) {
-    auto need = static_cast<size_t>(std::max(bytes, 0));
+    const auto want = static_cast<size_t>(std::max(bytes, 0));
+    const size_t got = Read(out, want);
+    if (got < want) std::memset(out + got, 0, want - got);
+}
+
+size_t AudioStream::Read(uint8_t* out, size_t bytes) {
+    size_t need = bytes;
     while (need > 0 && !finished_ && !failed_ && vorbis_) {
         if (converter_) {
-            const int got = SDL_AudioStreamGet(converter_, out, static_cast<int>(need));
+            const int got = converter_->Get(out, need);
             if (got < 0) {
                 failed_ = true;
                 break;
@@ -147,9 +148,9 @@ void AudioStream::Fill(uint8_t* out, int bytes) {
                 continue;
             }
             if (DecodeBlock()) {
-                SDL_AudioStreamPut(converter_, pcm_.data(), static_cast<int>(pcm_.size()));
+                converter_->Put(pcm_.data(), pcm_.size());
             } else if (!flushed_) {
-                SDL_AudioStreamFlush(converter_);
+                converter_->Flush();
                 flushed_ = true;
             } else {
                 finished_ = true;
@@ -166,7 +167,7 @@ void AudioStream::Fill(uint8_t* out, int bytes) {
         out += n;
         need -= n;
     }
-    if (need > 0) std::memset(out, 0, need);
+    return bytes - need;
 }
 
 }  // namespace quill::platform

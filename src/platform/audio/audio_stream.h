@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_convert.h"
+
 struct OggVorbis_File;
-struct _SDL_AudioStream;
 
 namespace quill::platform {
 
@@ -27,6 +28,8 @@ public:
     // Writes `bytes` of signed 16-bit interleaved samples; silence once the stream has ended or failed. A
     // looping stream goes on from its first sample after its last.
     void Fill(uint8_t* out, int bytes);
+    // As Fill, but stops where the sound does: returns how many bytes it wrote.
+    size_t Read(uint8_t* out, size_t bytes);
     // A one-shot stream has played to its end.
     bool Finished() const { return finished_.load(); }
     // Decoding failed part-way; the stream is silent from there on.
@@ -56,7 +59,7 @@ private:
     std::vector<uint8_t> file_;
     size_t readAt_ = 0;
     OggVorbis_File* vorbis_ = nullptr;
-    _SDL_AudioStream* converter_ = nullptr;  // null when the file already has the device's format
+    std::unique_ptr<AudioConverter> converter_;  // null when the file already has the device's format
     std::vector<uint8_t> pcm_;
     size_t pcmAt_ = 0;
     bool loop_ = false;

@@ -48,7 +48,7 @@ TEST_F(AudioClipFiles, WavFilesAreNamedAfterTheirStemAndKnowTheirLength) {
         ASSERT_NE(clip, nullptr) << c.file;
         EXPECT_EQ(clip->Name(), path.stem().string());
         EXPECT_DOUBLE_EQ(clip->Length(), c.seconds) << c.file;
-        EXPECT_EQ(clip->Chunk(), nullptr);  // nothing to decode for without a device
+        EXPECT_EQ(clip->Samples(), nullptr);  // nothing to decode for without a device
     }
     auto named = AudioClip::LoadFile((dir.Path() / "Love.wav").string(), "Bgm_Garden");
     ASSERT_NE(named, nullptr);
@@ -99,7 +99,7 @@ TEST_F(AudioClipOnDevice, FileClipsDecodeAndSound) {
     WriteFile(path, EncodeWav(square, 44100, 1));
     auto clip = AudioClip::LoadFile(path.string());
     ASSERT_NE(clip, nullptr);
-    EXPECT_NE(clip->Chunk(), nullptr);
+    EXPECT_NE(clip->Samples(), nullptr);
     EXPECT_NEAR(clip->Length(), 1.0, 1e-6);
     AudioMixer::Get().Play(*clip, 0, true, 1.0f);
     EXPECT_NEAR(Heard(), 0.5f, quill::testing::PeakTolerance);
@@ -126,7 +126,7 @@ TEST_F(AudioClipOnDevice, AClipMadeBeforeTheDeviceOpenedPlaysOnIt) {
     auto& mixer = AudioMixer::Get();
     mixer.Close();
     auto tone = Tone("early", 0.25f);
-    EXPECT_EQ(tone->Chunk(), nullptr);
+    EXPECT_EQ(tone->Samples(), nullptr);
     ASSERT_TRUE(mixer.Open());
     EXPECT_TRUE(mixer.IsPlaying(mixer.Play(*tone, 1, true, 1.0f)));
     EXPECT_NEAR(Heard(), 0.25f, quill::testing::PeakTolerance);

@@ -127,7 +127,7 @@ TEST(AudioMixerFallback, WithoutAnAudioDeviceTheGameRunsSilent) {
     mixer.SetVolume(voice, 0.5f);
     mixer.Stop(voice);
     EXPECT_EQ(mixer.RecentPlays().size(), 1u);
-    EXPECT_EQ(tone->Chunk(), nullptr);
+    EXPECT_EQ(tone->Samples(), nullptr);
     EXPECT_EQ(mixer.MixedBlocks(), 0u);
     mixer.Close();
     EXPECT_EQ(mixer.Mode(), AudioMode::Closed);

@@ -43,7 +43,7 @@ TEST_F(StreamedClip, IsHeardAtItsVolumeLoopsAndNeverDecodesWhole) {
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->IsStreamed());
     EXPECT_NEAR(clip->Length(), 0.5, 0.01);
-    EXPECT_EQ(clip->Chunk(), nullptr) << "a streamed clip keeps no decoded copy";
+    EXPECT_EQ(clip->Samples(), nullptr) << "a streamed clip keeps no decoded copy";
     auto& mixer = AudioMixer::Get();
     AudioMixer::Voice voice = mixer.Play(*clip, 0, /*loop=*/true, 1.0f);
     EXPECT_NEAR(Heard(), 0.5f, 0.05f);
