@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <thread>
 
 #include "audio_gen/ogg_vorbis.h"
 #include "mixer_fixture.h"
@@ -124,6 +126,29 @@ TEST_F(StreamedClip, ADamagedFileIsLoggedWithItsNameAndTheRestPlaysOn) {
     ASSERT_NE(fine, nullptr);
     mixer.Play(*fine, 0, true, 1.0f);
     EXPECT_NEAR(Heard(), 0.5f, 0.05f) << "the other sounds play on";
+}
+
+TEST_F(StreamedClip, HaltingOrReplacingAStreamWhileTheDeviceMixesItIsSafe) {
+    TempDir dir;
+    auto streamed =
+        AudioClip::LoadFile(WriteTone(dir, "tone", 2.0, 0.5f).string(), "tone", AudioLoad::Stream);
+    auto decoded = Tone("decoded", 0.3f);
+    ASSERT_NE(streamed, nullptr);
+    auto& mixer = AudioMixer::Get();
+    // Stops land at every point of the audio thread's block, whose decoding and mixing read the stream.
+    const uint64_t blocksBefore = mixer.MixedBlocks();
+    for (int i = 0; i < 300 || mixer.MixedBlocks() < blocksBefore + 20; ++i) {
+        AudioMixer::Voice voice = mixer.Play(*streamed, 0, true, 1.0f);
+        AudioMixer::Voice effect = mixer.Play(*streamed, -1, false, 1.0f);
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * (i % 7)));
+        if (i % 3 == 0) mixer.Stop(voice);
+        if (i % 3 == 1) mixer.Play(*decoded, 0, true, 1.0f);  // replaces the stream on its channel
+        mixer.Stop(effect);
+    }
+    AudioMixer::Voice last = mixer.Play(*streamed, 0, true, 1.0f);
+    EXPECT_NEAR(Heard(), 0.5f, 0.05f);
+    mixer.Stop(last);
+    EXPECT_LT(Heard(), 0.01f);
 }
 
 TEST_F(StreamedClip, TheRecordingHoldsTheFinalMixFromWhenItIsArmed) {

@@ -5,9 +5,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
@@ -74,5 +78,15 @@ protected:
 };
 
 inline constexpr float PeakTolerance = 0.03f;
+
+// The interleaved samples of a 16-bit PCM WAV file such as a recording of the mix.
+inline std::vector<int16_t> ReadWavSamples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> wav{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<int16_t> samples;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2)
+        samples.push_back(static_cast<int16_t>(wav[i] | wav[i + 1] << 8));
+    return samples;
+}
 
 }  // namespace quill::testing
