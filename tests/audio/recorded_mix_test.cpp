@@ -28,14 +28,9 @@ constexpr int Rate = 44100;
 
 // The left and right of a 16-bit stereo WAV as one mono signal.
 std::vector<float> ReadWavMono(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> wav{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<int16_t> stereo = testing::ReadWavSamples(path);
     std::vector<float> mono;
-    for (size_t i = 44; i + 3 < wav.size(); i += 4) {
-        const auto l = static_cast<int16_t>(wav[i] | wav[i + 1] << 8);
-        const auto r = static_cast<int16_t>(wav[i + 2] | wav[i + 3] << 8);
-        mono.push_back((l + r) / 65536.0f);
-    }
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) mono.push_back((stereo[i] + stereo[i + 1]) / 65536.0f);
     return mono;
 }
 
