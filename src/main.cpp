@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
         const bool built = driver.Start(firstScene);
         // Built beside the window, the meshes are also packed for their upload here, which would
         // otherwise be the first frame's work on the window's thread.
-        if (built && forWindow) PrepareDrawableMeshUploads(world.Scenes());
+        if (built && forWindow) {
+            KeepNavigationOutlines(world.Scenes());
+            PrepareDrawableMeshUploads(world.Scenes());
+        }
         sceneBuildMilliseconds = Timings::NowMilliseconds() - startedAt;
         return built;
     };

@@ -98,6 +98,8 @@ std::shared_ptr<Texture> BlankAtlas(const char* name, int channels) {
     t->name = name;
     t->width = t->height = FontAtlas::InitialAtlasSize;
     t->channels = channels;
+    // New glyphs are drawn into it and sent up as they come.
+    t->keepPixels = true;
     t->rgba.assign(static_cast<size_t>(t->width) * t->height * channels, 0);
     return t;
 }

@@ -429,6 +429,13 @@ void GlRenderer::Bind(const Texture& t) {
         textures_.push_back(t.gpuHandle);
     }
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
+    if (t.uploadedVersion != t.version && t.PixelsReleased()) {
+        // Its pixels are gone: what is on the GPU is all there is.
+        log::Warn("texture {} was changed after it was drawn without keepPixels; the change is not shown",
+                  t.name);
+        t.uploadedVersion = t.version;
+        t.changed.reset();
+    }
     if (t.uploadedVersion != t.version) {
         const bool mono = t.channels == 1;
         const GLenum format = mono ? GL_RED : GL_RGBA;
@@ -453,6 +460,7 @@ void GlRenderer::Bind(const Texture& t) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             t.uploadedWidth = t.width;
             t.uploadedHeight = t.height;
+            t.ReleasePixels();
         }
         t.changed.reset();
         t.uploadedVersion = t.version;
@@ -461,8 +469,10 @@ void GlRenderer::Bind(const Texture& t) {
 
 void GlRenderer::Upload(Mesh& mesh) {
     Mesh::Gpu& gpu = mesh.gpu;
-    if (mesh.Released()) {
-        // Its vertices are gone: what is on the GPU is all there is.
+    std::shared_ptr<MeshUpload> prepared = std::move(gpu.prepared);
+    const bool preparedCurrent = prepared && prepared->version == mesh.version;
+    if (mesh.Released() && !preparedCurrent) {
+        // Its vertices are gone: what is on the GPU (or was packed for it) is all there is.
         log::Warn("mesh {} was edited after it was drawn without keepVertices; the edit is not shown",
                   mesh.name);
         gpu.uploadedVersion = mesh.version;
@@ -474,9 +484,7 @@ void GlRenderer::Upload(Mesh& mesh) {
         glGenBuffers(1, &gpu.ibo);
     }
     glBindVertexArray(gpu.vao);
-    std::shared_ptr<MeshUpload> prepared = std::move(gpu.prepared);
-    MeshUpload upload =
-        prepared && prepared->version == mesh.version ? std::move(*prepared) : PrepareMeshUpload(mesh);
+    MeshUpload upload = preparedCurrent ? std::move(*prepared) : PrepareMeshUpload(mesh);
     prepared.reset();
     gpu.chunks = std::move(upload.chunks);
     gpu.boundsMin = upload.boundsMin;

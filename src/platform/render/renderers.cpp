@@ -24,12 +24,14 @@ void ReleaseDrawableMeshVertices(SceneManager& scenes) {
 void PrepareDrawableMeshUploads(SceneManager& scenes) {
     for (MeshRenderer* renderer : scenes.FindComponents<MeshRenderer>()) {
         if (!renderer->mesh || !renderer->Enabled() || !renderer->visible) continue;
-        const Mesh& mesh = *renderer->mesh;
+        Mesh& mesh = *renderer->mesh;
         const auto& prepared = mesh.gpu.prepared;
         if (mesh.Released() || mesh.gpu.uploadedVersion == mesh.version ||
             (prepared && prepared->version == mesh.version))
             continue;
         mesh.gpu.prepared = std::make_shared<MeshUpload>(PrepareMeshUpload(mesh));
+        // The packed form is all the upload needs: a mesh the camera has not seen yet holds half as much.
+        if (!mesh.keepVertices) mesh.ReleaseVertices();
     }
 }
 

@@ -47,7 +47,9 @@ public:
 void ReleaseDrawableMeshVertices(SceneManager& scenes);
 
 // Packs every mesh that would be drawn and is not on the GPU yet, ready for its upload (no GPU call, so a
-// worker thread can do it while the window opens); an edit before the upload makes it pack again.
+// worker thread can do it while the window opens), and frees its vertices as the upload would (keeping
+// what `keepVertices` and `keepOutline` ask for). A mesh that keeps its vertices and is edited before its
+// upload is packed again then.
 void PrepareDrawableMeshUploads(SceneManager& scenes);
 
 // A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among

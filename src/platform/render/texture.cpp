@@ -9,6 +9,12 @@
 
 namespace quill::platform {
 
+void Texture::ReleasePixels() const {
+    if (keepPixels || pixelsReleased) return;
+    std::vector<uint8_t>().swap(rgba);
+    pixelsReleased = true;
+}
+
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     auto t = std::make_shared<Texture>();
     t->width = width;

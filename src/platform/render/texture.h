@@ -21,9 +21,12 @@ struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * channels, rows top to bottom
-    int channels = 4;           // 4: RGBA; 1: one 8-bit channel (glyph coverage), which shaders read as red
-    bool smooth = true;         // linear filtering
+    // width * height * channels, rows top to bottom. Once uploaded whole, the renderer keeps the pixels on
+    // the GPU only and frees them here, unless `keepPixels` asks for them (a texture drawn into later).
+    mutable std::vector<uint8_t> rgba;
+    int channels = 4;    // 4: RGBA; 1: one 8-bit channel (glyph coverage), which shaders read as red
+    bool smooth = true;  // linear filtering
+    bool keepPixels = false;
     // Set by the renderer; bump `version` after changing pixels so it uploads again.
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t uploadedVersion = 0;
@@ -33,9 +36,14 @@ struct Texture {
     uint32_t version = 1;
     // Pixels changed since the last upload; while set (and the size is unchanged) only they are sent.
     mutable std::optional<Region> changed;
+    mutable bool pixelsReleased = false;
 
     // Bumps `version` and adds the rectangle to `changed`.
     void MarkChanged(Region region);
+    // True once the renderer freed the pixels after their upload.
+    bool PixelsReleased() const { return pixelsReleased; }
+    // Frees the CPU pixels (the GPU keeps its copy); only without `keepPixels`.
+    void ReleasePixels() const;
 
     static std::shared_ptr<Texture> Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Loads a PNG (or any format stb_image reads); nullptr and a log line on failure.

@@ -11,10 +11,12 @@
 #include "engine_fixture.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderers.h"
+#include "platform/render/texture.h"
 #include "platform/render/vertex_packing.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
@@ -135,14 +137,18 @@ TEST_F(PartialRedrawTest, EveryFrameShowsWhatAFreshRendererDraws) {
     }
 }
 
-// Meshes packed ahead of their first draw (as the start-up worker does) go up as packed, unless edited
-// since: then the edit is what shows. Nothing packed is held after the upload.
+// Meshes packed ahead of their first draw (as the start-up worker does) free their vertices then and go
+// up as packed; one that keeps its vertices and is edited since goes up as edited. Nothing packed is held
+// after the upload.
 TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
+    right->mesh->keepVertices = true;
     PrepareDrawableMeshUploads(e.world.Scenes());
     for (MeshRenderer* r : {left, right, glass}) {
         ASSERT_TRUE(r->mesh->gpu.prepared);
         EXPECT_EQ(r->mesh->gpu.prepared->version, r->mesh->version);
     }
+    EXPECT_TRUE(left->mesh->Released());
+    EXPECT_FALSE(right->mesh->Released());
     for (Vertex& v : right->mesh->vertices) v.position.y += 0.5f;
     ++right->mesh->version;
     e.Step();
@@ -150,6 +156,23 @@ TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
     EXPECT_NEAR(right->mesh->gpu.boundsMax.y, 1.0f, 1e-4f);
     EXPECT_NEAR(left->mesh->gpu.boundsMax.y, 0.5f, 1e-4f);
     ExpectSameAsFresh("packed ahead");
+}
+
+// Once a texture is on the GPU its CPU pixels are freed, unless it asks to keep them (the font atlas, which
+// is drawn into later); the picture does not change.
+TEST_F(PartialRedrawTest, DrawnTexturesFreeTheirPixelsUnlessTheyKeepThem) {
+    auto freed = Texture::Solid(4, 4, 200, 120, 60, 255);
+    auto kept = Texture::Solid(4, 4, 60, 120, 200, 255);
+    kept->keepPixels = true;
+    left->material->texture = freed;
+    right->material->texture = kept;
+    e.Step();
+    EXPECT_TRUE(freed->PixelsReleased());
+    EXPECT_TRUE(freed->rgba.empty());
+    EXPECT_FALSE(kept->PixelsReleased());
+    EXPECT_EQ(kept->rgba.size(), 4u * 4u * 4u);
+    EXPECT_TRUE(presenter->Font()->AtlasTexture()->keepPixels);
+    ExpectSameAsFresh("pixels freed");
 }
 
 TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNoScenePixelAndKeepsItsUi) {
