@@ -6,9 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
-#include <unicode/uchar.h>
-#include <unicode/unorm2.h>
-#include <unicode/utf16.h>
+#include <uninorm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +52,35 @@ bool IsInvisible(uint32_t cp) {
            (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
+// Code points with Emoji_Presentation (Unicode 15.0 emoji data), as sorted inclusive ranges:
+// libunistring before 1.1 has no emoji properties.
+constexpr std::pair<uint32_t, uint32_t> EmojiPresentationRanges[] = {
+    {0x231A, 0x231B},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},
+    {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},   {0x26D4, 0x26D4},
+    {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},   {0x26FA, 0x26FA},   {0x26FD, 0x26FD},
+    {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},
+    {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+    {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+    {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F1E6, 0x1F1FF}, {0x1F201, 0x1F201}, {0x1F21A, 0x1F21A},
+    {0x1F22F, 0x1F22F}, {0x1F232, 0x1F236}, {0x1F238, 0x1F23A}, {0x1F250, 0x1F251}, {0x1F300, 0x1F320},
+    {0x1F32D, 0x1F335}, {0x1F337, 0x1F37C}, {0x1F37E, 0x1F393}, {0x1F3A0, 0x1F3CA}, {0x1F3CF, 0x1F3D3},
+    {0x1F3E0, 0x1F3F0}, {0x1F3F4, 0x1F3F4}, {0x1F3F8, 0x1F43E}, {0x1F440, 0x1F440}, {0x1F442, 0x1F4FC},
+    {0x1F4FF, 0x1F53D}, {0x1F54B, 0x1F54E}, {0x1F550, 0x1F567}, {0x1F57A, 0x1F57A}, {0x1F595, 0x1F596},
+    {0x1F5A4, 0x1F5A4}, {0x1F5FB, 0x1F64F}, {0x1F680, 0x1F6C5}, {0x1F6CC, 0x1F6CC}, {0x1F6D0, 0x1F6D2},
+    {0x1F6D5, 0x1F6D7}, {0x1F6DC, 0x1F6DF}, {0x1F6EB, 0x1F6EC}, {0x1F6F4, 0x1F6FC}, {0x1F7E0, 0x1F7EB},
+    {0x1F7F0, 0x1F7F0}, {0x1F90C, 0x1F93A}, {0x1F93C, 0x1F945}, {0x1F947, 0x1F9FF}, {0x1FA70, 0x1FA7C},
+    {0x1FA80, 0x1FA88}, {0x1FA90, 0x1FABD}, {0x1FABF, 0x1FAC5}, {0x1FACE, 0x1FADB}, {0x1FAE0, 0x1FAE8},
+    {0x1FAF0, 0x1FAF8},
+};
+
+bool IsEmojiPresentation(uint32_t cp) {
+    const auto* it =
+        std::upper_bound(std::begin(EmojiPresentationRanges), std::end(EmojiPresentationRanges), cp,
+                         [](uint32_t c, const std::pair<uint32_t, uint32_t>& r) { return c < r.first; });
+    return it != std::begin(EmojiPresentationRanges) && cp <= std::prev(it)->second;
+}
+
 // A character shown as a colour emoji: a sequence with an emoji joiner, selector, skin tone, keycap, flag
 // or tag, or a code point that is an emoji by default; a text selector (U+FE0E) asks for the plain glyph.
 bool IsEmojiCluster(const std::vector<uint32_t>& cps) {
@@ -65,32 +92,31 @@ bool IsEmojiCluster(const std::vector<uint32_t>& cps) {
             (cp >= 0x1F1E6 && cp <= 0x1F1FF) || (cp >= 0xE0020 && cp <= 0xE007F))
             return true;
     }
-    return !cps.empty() && u_hasBinaryProperty(static_cast<UChar32>(cps[0]), UCHAR_EMOJI_PRESENTATION);
+    return !cps.empty() && IsEmojiPresentation(cps[0]);
 }
 
-int DecompositionType(uint32_t cp) {
-    return u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_DECOMPOSITION_TYPE);
+// A code point's decomposition: its tag (-1: it has none) and the one character it maps to (0: several).
+struct Decomposition {
+    int tag = -1;
+    uint32_t single = 0;
+};
+
+Decomposition DecompositionOf(uint32_t cp) {
+    ucs4_t chars[UC_DECOMPOSITION_MAX_LENGTH];
+    int tag = -1;
+    const int length = uc_decomposition(cp, &tag, chars);
+    if (length <= 0) return {};
+    return {tag, length == 1 ? chars[0] : 0};
 }
 
 bool IsFullwidthForm(uint32_t cp) {
-    return DecompositionType(cp) == U_DT_WIDE;
+    return DecompositionOf(cp).tag == UC_DECOMP_WIDE;
 }
 
 // The plain character that a fullwidth or halfwidth form stands for (Ａ is A, ｱ is ア), or 0.
 uint32_t WidthFormOf(uint32_t cp) {
-    const int type = DecompositionType(cp);
-    if (type != U_DT_WIDE && type != U_DT_NARROW) return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
-    UChar buffer[4];
-    const int32_t n = U_SUCCESS(status)
-                          ? unorm2_getRawDecomposition(nfkd, static_cast<UChar32>(cp), buffer, 4, &status)
-                          : 0;
-    if (U_FAILURE(status) || n <= 0) return 0;
-    int32_t i = 0;
-    UChar32 form = 0;
-    U16_NEXT(buffer, i, n, form);
-    return i == n ? static_cast<uint32_t>(form) : 0;
+    const Decomposition d = DecompositionOf(cp);
+    return d.tag == UC_DECOMP_WIDE || d.tag == UC_DECOMP_NARROW ? d.single : 0;
 }
 
 std::shared_ptr<Texture> BlankAtlas(const char* name, int channels) {

@@ -1,10 +1,7 @@
-// UTF-8 code point arithmetic, and grapheme clusters through ICU's character break iterator.
+// UTF-8 code point arithmetic, and grapheme clusters through libunistring's extended cluster rules.
 #include "platform/ui/utf8.h"
 
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
-
-#include <memory>
+#include <unigbrk.h>
 
 namespace quill::platform::utf8 {
 
@@ -34,30 +31,41 @@ Lead LeadOf(unsigned char b) {
     return {0, 0, 0};
 }
 
+// The sequence starting at `i`: its code point and length, or U+FFFD and the length of the maximal
+// ill-formed part (at least one byte).
+struct Decoded {
+    ucs4_t codePoint;
+    size_t length;
+    bool valid;
+};
+
+Decoded DecodeAt(std::string_view text, size_t i) {
+    const Lead lead = LeadOf(static_cast<unsigned char>(text[i]));
+    // How many bytes from i form a valid prefix of the sequence.
+    size_t good = lead.length > 0 ? 1 : 0;
+    while (good > 0 && good < static_cast<size_t>(lead.length) && i + good < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i + good]);
+        const bool fits =
+            good == 1 ? b >= lead.secondMin && b <= lead.secondMax : IsContinuation(text[i + good]);
+        if (!fits) break;
+        ++good;
+    }
+    if (good == 0 || good < static_cast<size_t>(lead.length)) return {0xFFFD, good > 0 ? good : 1, false};
+    const auto first = static_cast<unsigned char>(text[i]);
+    ucs4_t cp = good == 1 ? first : first & (0x7Fu >> good);
+    for (size_t k = 1; k < good; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    return {cp, good, true};
+}
+
 }  // namespace
 
 std::string Repaired(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const Lead lead = LeadOf(static_cast<unsigned char>(text[i]));
-        // How many bytes from i form a valid prefix of the sequence.
-        size_t good = lead.length > 0 ? 1 : 0;
-        while (good > 0 && good < static_cast<size_t>(lead.length) && i + good < text.size()) {
-            const auto b = static_cast<unsigned char>(text[i + good]);
-            const bool fits =
-                good == 1 ? b >= lead.secondMin && b <= lead.secondMax : IsContinuation(text[i + good]);
-            if (!fits) break;
-            ++good;
-        }
-        if (good > 0 && good == static_cast<size_t>(lead.length)) {
-            out.append(text.substr(i, good));
-            i += good;
-        } else {
-            out.append(Replacement);
-            i += good > 0 ? good : 1;
-        }
+    for (size_t i = 0; i < text.size();) {
+        const Decoded d = DecodeAt(text, i);
+        out.append(d.valid ? text.substr(i, d.length) : Replacement);
+        i += d.length;
     }
     return out;
 }
@@ -89,25 +97,22 @@ std::string_view Prefix(std::string_view text, size_t codePoints) {
 }
 
 std::vector<size_t> GraphemeBoundaries(std::string_view text) {
-    std::vector<size_t> bounds{0};
-    if (text.empty()) return bounds;
-    UErrorCode status = U_ZERO_ERROR;
-    // ICU reads the UTF-8 in place; ill-formed bytes count as one U+FFFD each.
-    UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    std::unique_ptr<UText, decltype(&utext_close)> utGuard(ut, &utext_close);
-    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> itGuard(it, &ubrk_close);
-    if (U_SUCCESS(status)) ubrk_setUText(it, ut, &status);
-    if (U_FAILURE(status)) {  // no break data: one cluster per code point
-        for (size_t i = 1; i < text.size(); ++i) {
-            if (!IsContinuation(text[i])) bounds.push_back(i);
-        }
-        bounds.push_back(text.size());
-        return bounds;
+    // Decoded first so that each ill-formed part is one U+FFFD, as Repaired() would make it.
+    std::vector<ucs4_t> codePoints;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size();) {
+        const Decoded d = DecodeAt(text, i);
+        codePoints.push_back(d.codePoint);
+        starts.push_back(i);
+        i += d.length;
     }
-    for (int32_t b = ubrk_next(it); b != UBRK_DONE; b = ubrk_next(it))
-        bounds.push_back(static_cast<size_t>(b));
-    if (bounds.back() != text.size()) bounds.push_back(text.size());
+    std::vector<char> breaks(codePoints.size());
+    u32_grapheme_breaks(codePoints.data(), codePoints.size(), breaks.data());
+    std::vector<size_t> bounds{0};
+    for (size_t k = 1; k < codePoints.size(); ++k) {
+        if (breaks[k]) bounds.push_back(starts[k]);
+    }
+    if (!text.empty()) bounds.push_back(text.size());
     return bounds;
 }
 

@@ -19,7 +19,7 @@ bool PopBack(std::string& text);
 // The first `codePoints` code points.
 std::string_view Prefix(std::string_view text, size_t codePoints);
 
-// Byte offsets where each grapheme cluster starts (Unicode's extended grapheme clusters, by ICU), plus the
+// Byte offsets where each grapheme cluster starts (Unicode's extended grapheme clusters), plus the
 // text's size at the end; {0} for an empty text.
 std::vector<size_t> GraphemeBoundaries(std::string_view text);
 size_t GraphemeCount(std::string_view text);

@@ -99,5 +99,25 @@ TEST(FontAtlas, WidthFormsDrawAsTheirPlainCharacters) {
     }
 }
 
+// Characters that are emoji by default come from the colour font; those that are text by default only with
+// the emoji selector, and the text selector turns an emoji back into a plain glyph.
+TEST(FontAtlas, EmojiByDefaultOrBySelectorDrawInColour) {
+    ASSERT_TRUE(Font().Loaded());
+    struct Case {
+        const char* text;
+        bool color;
+    };
+    for (const Case& c :
+         {Case{"\u231A", true}, Case{"\u231A\uFE0E", false}, Case{"\U0001F407", true},
+          Case{"\U0001FAE8", true}, Case{"\u2728", true}, Case{"\u263A", false}, Case{"\u263A\uFE0F", true},
+          Case{"\u2764", false}, Case{"\u00A9", false}, Case{"#", false}, Case{"\u3042", false}}) {
+        SCOPED_TRACE(c.text);
+        const auto quads = Font().Layout(c.text, 48.0f, false, glm::vec2(0.0f), glm::vec2(2000.0f, 100.0f),
+                                         TextAlign::UpperLeft);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_EQ(quads[0].color, c.color);
+    }
+}
+
 }  // namespace
 }  // namespace quill::platform
