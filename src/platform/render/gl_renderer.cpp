@@ -286,8 +286,6 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     windowHasDepth_ = depthBits > 0;
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
-    for (int variant = 0; variant < static_cast<int>(meshPrograms_.size()); ++variant)
-        meshPrograms_[static_cast<size_t>(variant)] = MakeMeshProgram(variant);
     ui_.id = Compile(kUiVertex, kUiFragment);
     for (auto [field, name] : {std::pair{&UiProgram::screen, "uScreen"},
                                {&UiProgram::tex, "uTex"},
@@ -358,7 +356,9 @@ GlRenderer::~GlRenderer() {
     if (filterTex_) glDeleteTextures(1, &filterTex_);
     if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
     if (uiTex_) glDeleteTextures(1, &uiTex_);
-    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
+    for (const MeshProgram& p : meshPrograms_) {
+        if (p.id) glDeleteProgram(p.id);
+    }
     glDeleteProgram(ui_.id);
     glDeleteProgram(composeProgram_);
     if (edgeFilterProgram_) glDeleteProgram(edgeFilterProgram_);
@@ -385,6 +385,12 @@ GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
                                {&MeshProgram::unlit, "uUnlit"},
                                {&MeshProgram::rim, "uRim"}})
         p.*field = Loc(p.id, name);
+    return p;
+}
+
+GlRenderer::MeshProgram& GlRenderer::MeshProgramFor(int variant) {
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
+    if (p.id == 0) p = MakeMeshProgram(variant);
     return p;
 }
 
@@ -792,18 +798,9 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        for (const MeshProgram& p : meshPrograms_) {
-            glUseProgram(p.id);
-            glUniform1i(p.tex, 0);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-            glUniform3fv(p.lightDir, 1, glm::value_ptr(env.lightDirection));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(env.lightColor));
-            glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
-            glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
-            glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-            glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
-        }
-        const MeshProgram* current = &meshPrograms_.back();
+        // Each program gets this camera's view when it is first drawn with in the pass.
+        const uint64_t viewSerial = ++viewSerial_;
+        const MeshProgram* current = nullptr;
         bool cullingFaces = false;
         glDisable(GL_CULL_FACE);
         // The world is left-handed: a triangle counter-clockwise from outside turns clockwise on screen.
@@ -836,11 +833,21 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             Mesh& mesh = d.mesh ? *d.mesh : *quad_;
             // Without a cut-out the driver can reject hidden pixels before shading them.
             const bool cutout = !(d.pass == ScenePass::Opaque && mesh.gpu.solid && bound.uploadedOpaque);
-            const MeshProgram& p =
-                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (texture ? Textured : 0))];
+            MeshProgram& p = MeshProgramFor((cutout ? Cutout : 0) | (texture ? Textured : 0));
             if (&p != current) {
                 glUseProgram(p.id);
                 current = &p;
+            }
+            if (p.viewSerial != viewSerial) {
+                glUniform1i(p.tex, 0);
+                glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+                glUniform3fv(p.lightDir, 1, glm::value_ptr(env.lightDirection));
+                glUniform3fv(p.lightColor, 1, glm::value_ptr(env.lightColor));
+                glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+                glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+                glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+                glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
+                p.viewSerial = viewSerial;
             }
             const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
