@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <optional>
 
@@ -135,8 +136,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string name, AudioLoad load) {
     const FileKind kind = Sniff(path);
-    if (load == AudioLoad::Stream && kind != FileKind::Missing) {
-        const double length = AudioStream::ProbeLength(path);
+    const bool streamed = load == AudioLoad::Stream || load == AudioLoad::Compressed;
+    if (streamed && kind != FileKind::Missing) {
+        std::shared_ptr<const std::vector<uint8_t>> compressed;
+        if (load == AudioLoad::Compressed) {
+            std::ifstream in(path, std::ios::binary);
+            compressed = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                                      std::istreambuf_iterator<char>());
+        }
+        const double length =
+            compressed ? AudioStream::ProbeLength(compressed) : AudioStream::ProbeLength(path);
         if (length < 0.0) {
             log::Error("audio: '{}' is not a readable Ogg Vorbis file", path);
             return nullptr;
@@ -146,6 +155,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
         clip->path_ = path;
         clip->length_ = length;
         clip->streamed_ = true;
+        clip->compressed_ = std::move(compressed);
         return clip;
     }
     if (kind == FileKind::Missing) {
