@@ -831,8 +831,10 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             const Texture& bound = texture ? *texture : *white_;
             Bind(bound);
             Mesh& mesh = d.mesh ? *d.mesh : *quad_;
-            // Without a cut-out the driver can reject hidden pixels before shading them.
-            const bool cutout = !(d.pass == ScenePass::Opaque && mesh.gpu.solid && bound.uploadedOpaque);
+            // Without a cut-out the driver can reject hidden pixels before shading them. Only opaque draws
+            // need one: the rest write no depth, so a see-through pixel blended in leaves what is there (and
+            // the garden needs two mesh programs, not three).
+            const bool cutout = d.pass == ScenePass::Opaque && !(mesh.gpu.solid && bound.uploadedOpaque);
             MeshProgram& p = MeshProgramFor((cutout ? Cutout : 0) | (texture ? Textured : 0));
             if (&p != current) {
                 glUseProgram(p.id);
