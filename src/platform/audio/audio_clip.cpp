@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <optional>
 
@@ -139,13 +138,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     const bool streamed = load == AudioLoad::Stream || load == AudioLoad::Compressed;
     if (streamed && kind != FileKind::Missing) {
         std::shared_ptr<const std::vector<uint8_t>> compressed;
-        if (load == AudioLoad::Compressed) {
-            std::ifstream in(path, std::ios::binary);
-            compressed = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                                      std::istreambuf_iterator<char>());
-        }
-        const double length =
-            compressed ? AudioStream::ProbeLength(compressed) : AudioStream::ProbeLength(path);
+        if (load == AudioLoad::Compressed) compressed = AudioStream::ReadFile(path);
+        const double length = load == AudioLoad::Compressed
+                                  ? (compressed ? AudioStream::ProbeLength(compressed) : -1.0)
+                                  : AudioStream::ProbeLength(path);
         if (length < 0.0) {
             log::Error("audio: '{}' is not a readable Ogg Vorbis file", path);
             return nullptr;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace quill::platform {
 
@@ -46,14 +45,23 @@ double AudioStream::ProbeLength(const std::string& path) {
 
 std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int deviceRate, int deviceChannels,
                                                bool loop, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto file = ReadFile(path);
+    if (!file) {
         if (error) *error = "cannot open the file";
         return nullptr;
     }
-    auto file = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
     return Open(std::move(file), path, deviceRate, deviceChannels, loop, error);
+}
+
+std::shared_ptr<const std::vector<uint8_t>> AudioStream::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+    return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
 }
 
 double AudioStream::ProbeLength(std::shared_ptr<const std::vector<uint8_t>> file) {

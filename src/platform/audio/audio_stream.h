@@ -51,6 +51,9 @@ public:
 
     // Length of an Ogg Vorbis file without decoding it; negative when it is not one.
     static double ProbeLength(const std::string& path);
+    // The whole file, in a block of exactly its size (a stream holds it while it plays); null when it
+    // cannot be read.
+    static std::shared_ptr<const std::vector<uint8_t>> ReadFile(const std::string& path);
     static double ProbeLength(std::shared_ptr<const std::vector<uint8_t>> file);
 
 private:
