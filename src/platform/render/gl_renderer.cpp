@@ -168,13 +168,20 @@ void main() {
 }
 )";
 
-// A triangle over the whole target (from gl_VertexID, no buffers). The shaders drawn with it find their
-// pixel from vUv rather than gl_FragCoord, so they read the same inputs and share one triangle setup.
+// A triangle over the whole target (from gl_VertexID, no buffers). Its outputs are the UI's three, and the
+// shaders drawn with it read all of them (vLocal through uNoLocal, never set, so 0): llvmpipe compiles a
+// triangle setup for each set of inputs a fragment shader reads, several milliseconds of the first frame
+// apiece, and this way the UI and these passes share one. vPix is the pixel, as gl_FragCoord would be.
 const char* kFullScreenVertex = R"(
+uniform vec2 uTargetSize;
 out vec2 vUv;
+out vec2 vLocal;
+out vec2 vPix;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
+    vLocal = p * 0.5;
+    vPix = p * uTargetSize;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -185,6 +192,9 @@ void main() {
 // branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
 const char* kEdgeFilterFragment = R"(
 in vec2 vUv;
+in vec2 vLocal;
+in vec2 vPix;
+uniform float uNoLocal;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
 uniform ivec2 uLast;
@@ -194,7 +204,7 @@ float Luma(ivec2 p) {
     return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
 }
 void main() {
-    ivec2 p = ivec2(vUv * vec2(uLast + 1));
+    ivec2 p = ivec2(vPix);
     vec3 m = texelFetch(uTex, p, 0).rgb;
     float nw = Luma(p + ivec2(-1, -1));
     float ne = Luma(p + ivec2(1, -1));
@@ -206,7 +216,7 @@ void main() {
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec2 uv = vUv;
+    vec2 uv = vUv + vLocal * uNoLocal;
     vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
     float lb = dot(b, toLuma);
@@ -218,12 +228,15 @@ void main() {
 // The scene stretched over the window with the UI layer (premultiplied, at the window's own pixels) over it.
 const char* kComposeFragment = R"(
 in vec2 vUv;
+in vec2 vLocal;
+in vec2 vPix;
+uniform float uNoLocal;
 uniform sampler2D uTex;
 uniform sampler2D uUi;
 out vec4 fragColor;
 void main() {
-    vec3 scene = texture(uTex, vUv).rgb;
-    vec4 ui = texelFetch(uUi, ivec2(vUv * vec2(textureSize(uUi, 0))), 0);
+    vec3 scene = texture(uTex, vUv + vLocal * uNoLocal).rgb;
+    vec4 ui = texelFetch(uUi, ivec2(vPix), 0);
     fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
 }
 )";
@@ -582,6 +595,8 @@ void GlRenderer::WarmUp(int windowWidth, int windowHeight) {
     glUseProgram(composeProgram_);
     glUniform1i(Loc(composeProgram_, "uTex"), 0);
     glUniform1i(Loc(composeProgram_, "uUi"), 1);
+    glUniform2f(Loc(composeProgram_, "uTargetSize"), static_cast<float>(windowWidth),
+                static_cast<float>(windowHeight));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, uiTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -648,6 +663,8 @@ void GlRenderer::DrawEdgeFilter(const PixelRect& rect) {
     glUniform2f(Loc(edgeFilterProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
                 1.0f / static_cast<float>(targetH_));
     glUniform2i(Loc(edgeFilterProgram_, "uLast"), targetW_ - 1, targetH_ - 1);
+    glUniform2f(Loc(edgeFilterProgram_, "uTargetSize"), static_cast<float>(targetW_),
+                static_cast<float>(targetH_));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -696,6 +713,8 @@ void GlRenderer::DrawCompose(int windowWidth, int windowHeight, bool filtered) {
     glBindTexture(GL_TEXTURE_2D, filtered ? filterTex_ : resolveTex_);
     glUniform1i(Loc(composeProgram_, "uTex"), 0);
     glUniform1i(Loc(composeProgram_, "uUi"), 1);
+    glUniform2f(Loc(composeProgram_, "uTargetSize"), static_cast<float>(windowWidth),
+                static_cast<float>(windowHeight));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
