@@ -37,7 +37,7 @@ std::vector<std::shared_ptr<platform::AudioClip>> LoadBgmClips() {
 }
 
 std::vector<std::shared_ptr<platform::AudioClip>> LoadSeClips() {
-    return Load<MusicPlayer::SeType>(platform::AudioLoad::DecodeLater);
+    return Load<MusicPlayer::SeType>(platform::AudioLoad::Compressed);
 }
 
 }  // namespace quill

@@ -42,19 +42,6 @@ void MusicPlayer::OnCreate() {
     scenes.MarkSurviving(GetObject());
 }
 
-void MusicPlayer::OnFirstRun() {
-    if (isInst_) StartRoutine(PrepareEffects());
-}
-
-Routine MusicPlayer::PrepareEffects() {
-    // The effects load without decoding, so the garden does not wait for them; they are decoded after the
-    // first frame, one a frame, rather than on the first tap that plays one.
-    for (size_t i = 0; i < seList.size(); ++i) {
-        co_await Wait::Frame();
-        if (seList[i]) seList[i]->Prepare();
-    }
-}
-
 void MusicPlayer::OnDestroy() {
     if (!isInst_) return;
     platform::Component*& slot = GetWorld().SingletonSlot(typeid(MusicPlayer));

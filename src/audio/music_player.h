@@ -95,14 +95,11 @@ public:
 protected:
     // Becomes Inst (a second player removes its whole object), adds the voices, survives scene loads.
     void OnCreate() override;
-    // Starts decoding the effects, one a frame, once the first frame is on its way.
-    void OnFirstRun() override;
     void OnDestroy() override;
 
 private:
     platform::Routine FadeInBgm(platform::AudioSource* source, BgmType type, float volume);
     platform::Routine FadeOutBgm(platform::AudioSource* source);
-    platform::Routine PrepareEffects();
     std::shared_ptr<platform::AudioClip> Find(const std::vector<std::shared_ptr<platform::AudioClip>>& list,
                                               std::string_view name);
 

@@ -219,31 +219,30 @@ TEST(MusicPlayerVoices, EffectsTakeTheFirstIdleVoiceAndAreDroppedWhenAllAreBusy)
     EXPECT_EQ(ClipOf(player->seSources.front()), "Love") << "the first idle voice";
 }
 
-TEST(MusicPlayerVoices, EffectsAreDecodedOneAFrameOnlyAfterTheFirstFrame) {
+// The effects are held as their compressed files and decoded only while they play: nothing is decoded at
+// start-up or after it, and a play sounds at once.
+TEST(MusicPlayerVoices, EffectsAreHeldCompressedAndDecodedOnlyWhilePlaying) {
     TempDir dir;
     struct CloseMixer {
         ~CloseMixer() { platform::AudioMixer::Get().Close(); }
     } closeMixer;
     auto game = Garden(dir, "", "", false, true);
     ASSERT_TRUE(platform::AudioMixer::Get().HasDevice());
-    const auto decoded = [] {
-        const auto& list = MusicPlayer::Inst()->seList;
-        return std::count_if(list.begin(), list.end(), [](const auto& clip) { return clip->Decoded(); });
-    };
-    ASSERT_EQ(MusicPlayer::Inst()->seList.size(), 12u);
-    EXPECT_EQ(decoded(), 0) << "the scene is built without decoding them";
-    game->Step(1);
-    EXPECT_EQ(decoded(), 0) << "nor does the first frame";
-    game->Step(1);
-    EXPECT_EQ(decoded(), 1);
-    game->Step(11);
-    EXPECT_EQ(decoded(), 12);
-    // One played before its turn is decoded by its play.
-    game.reset();
-    game = Garden(dir, "", "", false, true);
+    const auto& list = MusicPlayer::Inst()->seList;
+    ASSERT_EQ(list.size(), 12u);
+    for (const auto& clip : list) {
+        EXPECT_TRUE(clip->IsStreamed()) << clip->Name();
+        ASSERT_NE(clip->CompressedFile(), nullptr) << clip->Name();
+        // A fraction of the 16-bit stereo it plays as.
+        EXPECT_LT(static_cast<double>(clip->CompressedFile()->size()), clip->Length() * 44100 * 4 / 4)
+            << clip->Name();
+    }
+    game->Step(20);
+    for (const auto& clip : list) EXPECT_FALSE(clip->Decoded()) << clip->Name();
     MusicPlayer::Inst()->PlaySE(MusicPlayer::SeType::Love);
-    EXPECT_EQ(decoded(), 1);
     EXPECT_EQ(PlaysOf("Love"), 1);
+    const auto& voices = MusicPlayer::Inst()->seSources;
+    EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), [](const auto* v) { return v->IsPlaying(); }));
 }
 
 TEST(MusicPlayerVoices, ASecondPlayerRemovesItsObjectAndTheFirstPlaysOn) {

@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/device/platform.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav_surface.h"
@@ -68,6 +69,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Scenes().RunFrameHooks();
     world_.Routines().ResumeReady();
     world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
+    AudioMixer::Get().ReleaseFinishedStreams();
     world_.Scenes().EndOfFrame();
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) {

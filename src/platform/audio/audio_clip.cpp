@@ -135,8 +135,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string name, AudioLoad load) {
     const FileKind kind = Sniff(path);
-    if (load == AudioLoad::Stream && kind != FileKind::Missing) {
-        const double length = AudioStream::ProbeLength(path);
+    const bool streamed = load == AudioLoad::Stream || load == AudioLoad::Compressed;
+    if (streamed && kind != FileKind::Missing) {
+        std::shared_ptr<const std::vector<uint8_t>> compressed;
+        if (load == AudioLoad::Compressed) compressed = AudioStream::ReadFile(path);
+        const double length = load == AudioLoad::Compressed
+                                  ? (compressed ? AudioStream::ProbeLength(compressed) : -1.0)
+                                  : AudioStream::ProbeLength(path);
         if (length < 0.0) {
             log::Error("audio: '{}' is not a readable Ogg Vorbis file", path);
             return nullptr;
@@ -146,6 +151,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
         clip->path_ = path;
         clip->length_ = length;
         clip->streamed_ = true;
+        clip->compressed_ = std::move(compressed);
         return clip;
     }
     if (kind == FileKind::Missing) {

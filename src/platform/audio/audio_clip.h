@@ -14,11 +14,12 @@ struct DecodedClip {
     std::vector<uint8_t> bytes;
 };
 
-// How a file clip is held: decoded whole on the device (short effects), at once or only when it is first
-// played or prepared (a dozen effects take tens of milliseconds to decode, which start-up need not wait
-// for); or decoded block by block while it plays (long tracks: a minute of stereo is 10 MB decoded, half a
-// megabyte as Ogg Vorbis).
-enum class AudioLoad { Decode, DecodeLater, Stream };
+// How a file clip is held: decoded whole on the device, at once or only when it is first played or
+// prepared; or decoded block by block while it plays, read from its file at each play (long tracks: a
+// minute of stereo is 10 MB decoded, half a megabyte as Ogg Vorbis) or from its compressed bytes kept in
+// memory (short effects played often: a dozen take 2 MB decoded, 150 KB compressed, and nothing waits for
+// them to decode).
+enum class AudioLoad { Decode, DecodeLater, Stream, Compressed };
 
 class AudioClip {
 public:
@@ -28,8 +29,8 @@ public:
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name);
     // DecodeLater: the file is checked and its length read as without a device; Prepare() or the first play
-    // decodes it. Stream: Ogg Vorbis only; the file is checked and its length read, nothing is decoded until
-    // it plays.
+    // decodes it. Stream and Compressed: Ogg Vorbis only; the file is checked and its length read, nothing
+    // is decoded until it plays (Compressed also reads the file into memory now).
     static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name, AudioLoad load);
     // Interleaved 16-bit samples, `channels` per frame. nullptr and a log line for a bad format.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<int16_t> samples, int sampleRate,
@@ -46,6 +47,8 @@ public:
     double Length() const { return length_; }  // seconds; 0 when a file's length could not be read
     bool IsStreamed() const { return streamed_; }
     const std::string& Path() const { return path_; }  // empty for PCM clips
+    // The compressed file a Compressed clip plays from; null otherwise.
+    const std::shared_ptr<const std::vector<uint8_t>>& CompressedFile() const { return compressed_; }
 
     // The clip in the open device's format, built on first use for each device; nullptr without a
     // device, for streamed clips, or when decoding fails. Freeing it halts any channel still playing it.
@@ -63,7 +66,8 @@ private:
     std::string name_;
     double length_ = 0.0;
     bool streamed_ = false;
-    std::string path_;          // file clips
+    std::string path_;  // file clips
+    std::shared_ptr<const std::vector<uint8_t>> compressed_;
     std::vector<int16_t> pcm_;  // PCM clips, kept so a reopened device can rebuild its samples
     int sampleRate_ = 0;
     int channels_ = 0;

@@ -201,7 +201,9 @@ AudioMixer::Voice AudioMixer::Play(const AudioClip& clip, int reservedChannel, b
     }
     std::string error;
     std::unique_ptr<AudioStream> stream =
-        AudioStream::Open(clip.Path(), frequency_, outputChannels_, loop, &error);
+        clip.CompressedFile()
+            ? AudioStream::Open(clip.CompressedFile(), clip.Path(), frequency_, outputChannels_, loop, &error)
+            : AudioStream::Open(clip.Path(), frequency_, outputChannels_, loop, &error);
     if (!stream) {
         log::Error("audio: cannot play '{}' from '{}': {}", clip.Name(), clip.Path(), error);
         return {};
@@ -251,6 +253,17 @@ void AudioMixer::Forget(const DecodedClip& clip) {
         if (c.clip != &clip) continue;
         c.playing = false;
         c.clip = nullptr;
+    }
+}
+
+void AudioMixer::ReleaseFinishedStreams() {
+    if (!HasDevice()) return;
+    for (int c = 0; c < Voices(); ++c) {
+        const auto& stream = streams_[static_cast<size_t>(c)];
+        if (!stream || ChannelBusy(c)) continue;
+        if (stream->TakeFailure())
+            log::Error("audio: '{}' stopped part-way: the file is damaged", stream->Path());
+        Halt(c);
     }
 }
 

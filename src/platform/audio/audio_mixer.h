@@ -93,6 +93,9 @@ public:
     bool IsPlaying(const Voice& voice) const;
     void SetVolume(const Voice& voice, float volume);
     void Stop(const Voice& voice);
+    // Frees the decoders of streams that have played to their end (a compressed effect's decoder is
+    // larger than its file); the app calls it once a frame.
+    void ReleaseFinishedStreams();
     // Halts every channel playing `clip`: its owner calls this before freeing it.
     void Forget(const DecodedClip& clip);
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace quill::platform {
 
@@ -17,14 +16,14 @@ struct AudioStreamFile {
     static size_t Read(void* ptr, size_t size, size_t count, void* source) {
         auto& s = *static_cast<AudioStream*>(source);
         if (size == 0) return 0;
-        const size_t n = std::min(size * count, s.file_.size() - s.readAt_) / size;
-        std::memcpy(ptr, s.file_.data() + s.readAt_, n * size);
+        const size_t n = std::min(size * count, s.file_->size() - s.readAt_) / size;
+        std::memcpy(ptr, s.file_->data() + s.readAt_, n * size);
         s.readAt_ += n * size;
         return n;
     }
     static int Seek(void* source, ogg_int64_t offset, int whence) {
         auto& s = *static_cast<AudioStream*>(source);
-        const auto size = static_cast<ogg_int64_t>(s.file_.size());
+        const auto size = static_cast<ogg_int64_t>(s.file_->size());
         const ogg_int64_t base = whence == SEEK_SET   ? 0
                                  : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.readAt_)
                                                       : size;
@@ -46,14 +45,47 @@ double AudioStream::ProbeLength(const std::string& path) {
 
 std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int deviceRate, int deviceChannels,
                                                bool loop, std::string* error) {
-    std::unique_ptr<AudioStream> s(new AudioStream());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto file = ReadFile(path);
+    if (!file) {
         if (error) *error = "cannot open the file";
         return nullptr;
     }
+    return Open(std::move(file), path, deviceRate, deviceChannels, loop, error);
+}
+
+std::shared_ptr<const std::vector<uint8_t>> AudioStream::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+    return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+}
+
+double AudioStream::ProbeLength(std::shared_ptr<const std::vector<uint8_t>> file) {
+    // The file's own rate and layout need no converter.
+    std::unique_ptr<AudioStream> s(new AudioStream());
+    s->file_ = std::move(file);
+    s->vorbis_ = new OggVorbis_File();
+    const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
+                                 AudioStreamFile::Tell};
+    if (ov_open_callbacks(s.get(), s->vorbis_, nullptr, 0, callbacks) != 0) {
+        delete s->vorbis_;
+        s->vorbis_ = nullptr;
+        return -1.0;
+    }
+    const double seconds = ov_time_total(s->vorbis_, -1);
+    return seconds == OV_EINVAL ? -1.0 : seconds;
+}
+
+std::unique_ptr<AudioStream> AudioStream::Open(std::shared_ptr<const std::vector<uint8_t>> file,
+                                               const std::string& path, int deviceRate, int deviceChannels,
+                                               bool loop, std::string* error) {
+    std::unique_ptr<AudioStream> s(new AudioStream());
     s->path_ = path;
-    s->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    s->file_ = std::move(file);
     s->vorbis_ = new OggVorbis_File();
     const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
                                  AudioStreamFile::Tell};

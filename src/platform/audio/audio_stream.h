@@ -21,6 +21,11 @@ public:
     // nullptr and `error` when the file cannot be read or is not Ogg Vorbis.
     static std::unique_ptr<AudioStream> Open(const std::string& path, int deviceRate, int deviceChannels,
                                              bool loop, std::string* error);
+    // The same over a file already in memory (shared, so many plays of one clip hold it once); `path` is
+    // what logs and Path() name it by.
+    static std::unique_ptr<AudioStream> Open(std::shared_ptr<const std::vector<uint8_t>> file,
+                                             const std::string& path, int deviceRate, int deviceChannels,
+                                             bool loop, std::string* error);
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;
@@ -46,6 +51,10 @@ public:
 
     // Length of an Ogg Vorbis file without decoding it; negative when it is not one.
     static double ProbeLength(const std::string& path);
+    // The whole file, in a block of exactly its size (a stream holds it while it plays); null when it
+    // cannot be read.
+    static std::shared_ptr<const std::vector<uint8_t>> ReadFile(const std::string& path);
+    static double ProbeLength(std::shared_ptr<const std::vector<uint8_t>> file);
 
 private:
     AudioStream() = default;
@@ -56,7 +65,7 @@ private:
 
     std::string path_;
     bool reported_ = false;
-    std::vector<uint8_t> file_;
+    std::shared_ptr<const std::vector<uint8_t>> file_;
     size_t readAt_ = 0;
     OggVorbis_File* vorbis_ = nullptr;
     std::unique_ptr<AudioConverter> converter_;  // null when the file already has the device's format

@@ -168,13 +168,20 @@ void main() {
 }
 )";
 
-// A triangle over the whole target (from gl_VertexID, no buffers). The shaders drawn with it find their
-// pixel from vUv rather than gl_FragCoord, so they read the same inputs and share one triangle setup.
+// A triangle over the whole target (from gl_VertexID, no buffers). Its outputs are the UI's three, and the
+// shaders drawn with it read all of them (vLocal through uNoLocal, never set, so 0): llvmpipe compiles a
+// triangle setup for each set of inputs a fragment shader reads, several milliseconds of the first frame
+// apiece, and this way the UI and these passes share one. vPix is the pixel, as gl_FragCoord would be.
 const char* kFullScreenVertex = R"(
+uniform vec2 uTargetSize;
 out vec2 vUv;
+out vec2 vLocal;
+out vec2 vPix;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
+    vLocal = p * 0.5;
+    vPix = p * uTargetSize;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -185,6 +192,9 @@ void main() {
 // branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
 const char* kEdgeFilterFragment = R"(
 in vec2 vUv;
+in vec2 vLocal;
+in vec2 vPix;
+uniform float uNoLocal;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
 uniform ivec2 uLast;
@@ -194,7 +204,7 @@ float Luma(ivec2 p) {
     return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
 }
 void main() {
-    ivec2 p = ivec2(vUv * vec2(uLast + 1));
+    ivec2 p = ivec2(vPix);
     vec3 m = texelFetch(uTex, p, 0).rgb;
     float nw = Luma(p + ivec2(-1, -1));
     float ne = Luma(p + ivec2(1, -1));
@@ -206,7 +216,7 @@ void main() {
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec2 uv = vUv;
+    vec2 uv = vUv + vLocal * uNoLocal;
     vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
     float lb = dot(b, toLuma);
@@ -218,12 +228,15 @@ void main() {
 // The scene stretched over the window with the UI layer (premultiplied, at the window's own pixels) over it.
 const char* kComposeFragment = R"(
 in vec2 vUv;
+in vec2 vLocal;
+in vec2 vPix;
+uniform float uNoLocal;
 uniform sampler2D uTex;
 uniform sampler2D uUi;
 out vec4 fragColor;
 void main() {
-    vec3 scene = texture(uTex, vUv).rgb;
-    vec4 ui = texelFetch(uUi, ivec2(vUv * vec2(textureSize(uUi, 0))), 0);
+    vec3 scene = texture(uTex, vUv + vLocal * uNoLocal).rgb;
+    vec4 ui = texelFetch(uUi, ivec2(vPix), 0);
     fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
 }
 )";
@@ -286,8 +299,6 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     windowHasDepth_ = depthBits > 0;
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
-    for (int variant = 0; variant < static_cast<int>(meshPrograms_.size()); ++variant)
-        meshPrograms_[static_cast<size_t>(variant)] = MakeMeshProgram(variant);
     ui_.id = Compile(kUiVertex, kUiFragment);
     for (auto [field, name] : {std::pair{&UiProgram::screen, "uScreen"},
                                {&UiProgram::tex, "uTex"},
@@ -358,7 +369,9 @@ GlRenderer::~GlRenderer() {
     if (filterTex_) glDeleteTextures(1, &filterTex_);
     if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
     if (uiTex_) glDeleteTextures(1, &uiTex_);
-    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
+    for (const MeshProgram& p : meshPrograms_) {
+        if (p.id) glDeleteProgram(p.id);
+    }
     glDeleteProgram(ui_.id);
     glDeleteProgram(composeProgram_);
     if (edgeFilterProgram_) glDeleteProgram(edgeFilterProgram_);
@@ -385,6 +398,12 @@ GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
                                {&MeshProgram::unlit, "uUnlit"},
                                {&MeshProgram::rim, "uRim"}})
         p.*field = Loc(p.id, name);
+    return p;
+}
+
+GlRenderer::MeshProgram& GlRenderer::MeshProgramFor(int variant) {
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(variant)];
+    if (p.id == 0) p = MakeMeshProgram(variant);
     return p;
 }
 
@@ -576,6 +595,8 @@ void GlRenderer::WarmUp(int windowWidth, int windowHeight) {
     glUseProgram(composeProgram_);
     glUniform1i(Loc(composeProgram_, "uTex"), 0);
     glUniform1i(Loc(composeProgram_, "uUi"), 1);
+    glUniform2f(Loc(composeProgram_, "uTargetSize"), static_cast<float>(windowWidth),
+                static_cast<float>(windowHeight));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, uiTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -642,6 +663,8 @@ void GlRenderer::DrawEdgeFilter(const PixelRect& rect) {
     glUniform2f(Loc(edgeFilterProgram_, "uTexel"), 1.0f / static_cast<float>(targetW_),
                 1.0f / static_cast<float>(targetH_));
     glUniform2i(Loc(edgeFilterProgram_, "uLast"), targetW_ - 1, targetH_ - 1);
+    glUniform2f(Loc(edgeFilterProgram_, "uTargetSize"), static_cast<float>(targetW_),
+                static_cast<float>(targetH_));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -690,6 +713,8 @@ void GlRenderer::DrawCompose(int windowWidth, int windowHeight, bool filtered) {
     glBindTexture(GL_TEXTURE_2D, filtered ? filterTex_ : resolveTex_);
     glUniform1i(Loc(composeProgram_, "uTex"), 0);
     glUniform1i(Loc(composeProgram_, "uUi"), 1);
+    glUniform2f(Loc(composeProgram_, "uTargetSize"), static_cast<float>(windowWidth),
+                static_cast<float>(windowHeight));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -792,18 +817,9 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        for (const MeshProgram& p : meshPrograms_) {
-            glUseProgram(p.id);
-            glUniform1i(p.tex, 0);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-            glUniform3fv(p.lightDir, 1, glm::value_ptr(env.lightDirection));
-            glUniform3fv(p.lightColor, 1, glm::value_ptr(env.lightColor));
-            glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
-            glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
-            glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-            glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
-        }
-        const MeshProgram* current = &meshPrograms_.back();
+        // Each program gets this camera's view when it is first drawn with in the pass.
+        const uint64_t viewSerial = ++viewSerial_;
+        const MeshProgram* current = nullptr;
         bool cullingFaces = false;
         glDisable(GL_CULL_FACE);
         // The world is left-handed: a triangle counter-clockwise from outside turns clockwise on screen.
@@ -834,13 +850,25 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             const Texture& bound = texture ? *texture : *white_;
             Bind(bound);
             Mesh& mesh = d.mesh ? *d.mesh : *quad_;
-            // Without a cut-out the driver can reject hidden pixels before shading them.
-            const bool cutout = !(d.pass == ScenePass::Opaque && mesh.gpu.solid && bound.uploadedOpaque);
-            const MeshProgram& p =
-                meshPrograms_[static_cast<size_t>((cutout ? Cutout : 0) | (texture ? Textured : 0))];
+            // Without a cut-out the driver can reject hidden pixels before shading them. Only opaque draws
+            // need one: the rest write no depth, so a see-through pixel blended in leaves what is there (and
+            // the garden needs two mesh programs, not three).
+            const bool cutout = d.pass == ScenePass::Opaque && !(mesh.gpu.solid && bound.uploadedOpaque);
+            MeshProgram& p = MeshProgramFor((cutout ? Cutout : 0) | (texture ? Textured : 0));
             if (&p != current) {
                 glUseProgram(p.id);
                 current = &p;
+            }
+            if (p.viewSerial != viewSerial) {
+                glUniform1i(p.tex, 0);
+                glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+                glUniform3fv(p.lightDir, 1, glm::value_ptr(env.lightDirection));
+                glUniform3fv(p.lightColor, 1, glm::value_ptr(env.lightColor));
+                glUniform3f(p.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+                glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+                glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+                glUniform2f(p.fogRange, env.fogStart, env.fogEnd);
+                p.viewSerial = viewSerial;
             }
             const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
             glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));

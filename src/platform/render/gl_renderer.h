@@ -89,9 +89,10 @@ public:
 private:
     // A mesh program and its uniforms' locations, looked up once.
     struct MeshProgram {
-        uint32_t id = 0;
+        uint32_t id = 0;  // 0 until first drawn with
         int model = -1, viewProj = -1, normalMat = -1, tex = -1, base = -1, lightDir = -1, lightColor = -1,
             ambient = -1, eye = -1, fogColor = -1, fogRange = -1, fog = -1, unlit = -1, rim = -1;
+        uint64_t viewSerial = 0;  // the camera pass its view uniforms were last set for
     };
     struct UiProgram {
         uint32_t id = 0;
@@ -101,6 +102,9 @@ private:
     };
     enum MeshVariant : int { Cutout = 1, Textured = 2 };
     MeshProgram MakeMeshProgram(int variant);
+    // The variant's program, compiled on its first use: a driver keeps a megabyte or so for each program,
+    // and a scene may never draw some variants.
+    MeshProgram& MeshProgramFor(int variant);
     // Draws `frame` into the bound target, only within `clip`.
     void DrawScene(const SceneFrame& frame, const PixelRect& clip);
     void RenderUi(const UiDrawList& ui, int width, int height);
@@ -126,6 +130,7 @@ private:
     std::shared_ptr<Texture> blob_;  // the soft disc of blob shadows
     // By MeshVariant bits: with or without the cut-out of see-through pixels and the texture sample.
     std::array<MeshProgram, 4> meshPrograms_;
+    uint64_t viewSerial_ = 0;  // counts camera passes
     UiProgram ui_;
     uint32_t composeProgram_ = 0, edgeFilterProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;

@@ -194,15 +194,17 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Cone";
     float slope = radius / std::max(height, 1e-6f);
-    for (int s = 0; s <= segments; ++s) {
+    // Its texture coordinates do not run around it, so the seam needs no second column of vertices (a
+    // field of grass is thousands of these).
+    for (int s = 0; s < segments; ++s) {
         float t = glm::two_pi<float>() * s / segments;
         glm::vec3 n = glm::normalize(glm::vec3(std::cos(t), slope, std::sin(t)));
         mesh->vertices.push_back({{std::cos(t) * radius, 0, std::sin(t) * radius}, n, {0, 1}, glm::vec4(1)});
         mesh->vertices.push_back({{0, height, 0}, n, {0, 0}, glm::vec4(1)});
     }
     for (int s = 0; s < segments; ++s) {
-        uint32_t i = static_cast<uint32_t>(s * 2);
-        mesh->indices.insert(mesh->indices.end(), {i, i + 1, i + 2});
+        uint32_t i = static_cast<uint32_t>(s * 2), next = static_cast<uint32_t>((s + 1) % segments * 2);
+        mesh->indices.insert(mesh->indices.end(), {i, i + 1, next});
     }
     return mesh;
 }

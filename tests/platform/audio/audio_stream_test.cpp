@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -74,6 +75,32 @@ TEST_F(StreamedClip, OtherRatesAndMonoAreConvertedAndAOneShotEnds) {
     // Its channel is free again for the next effect.
     AudioMixer::Voice next = mixer.Play(*clip, -1, false, 1.0f);
     EXPECT_EQ(next.channel, voice.channel);
+}
+
+// A compressed clip reads its file once: it plays from memory (here after the file is gone), each play
+// decoding its own way through the one shared copy.
+TEST_F(StreamedClip, ACompressedClipPlaysFromItsBytesInMemory) {
+    TempDir dir;
+    const auto path = WriteTone(dir, "chime", 0.3, 0.4f);
+    auto clip = AudioClip::LoadFile(path.string(), "chime", AudioLoad::Compressed);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsStreamed());
+    ASSERT_NE(clip->CompressedFile(), nullptr);
+    EXPECT_EQ(clip->CompressedFile()->size(), std::filesystem::file_size(path));
+    EXPECT_NEAR(clip->Length(), 0.3, 0.01);
+    EXPECT_EQ(clip->Samples(), nullptr) << "nothing is decoded ahead";
+    std::filesystem::remove(path);
+    auto& mixer = AudioMixer::Get();
+    AudioMixer::Voice first = mixer.Play(*clip, -1, /*loop=*/false, 1.0f);
+    AudioMixer::Voice second = mixer.Play(*clip, -1, /*loop=*/false, 1.0f);
+    EXPECT_NE(first.channel, second.channel);
+    EXPECT_TRUE(mixer.IsPlaying(first) && mixer.IsPlaying(second));
+    EXPECT_EQ(clip->CompressedFile().use_count(), 3) << "the clip and its two plays share one copy";
+    EXPECT_NEAR(Heard(), 0.8f, 0.08f) << "both plays sound, in step";
+    ASSERT_TRUE(WaitForBlocks(25));
+    EXPECT_FALSE(mixer.IsPlaying(first) || mixer.IsPlaying(second)) << "played to their end";
+    mixer.ReleaseFinishedStreams();
+    EXPECT_EQ(clip->CompressedFile().use_count(), 1) << "their decoders are freed once they have ended";
 }
 
 TEST_F(StreamedClip, ADamagedFileIsLoggedWithItsNameAndTheRestPlaysOn) {
