@@ -68,14 +68,7 @@ double AudioStream::ProbeLength(std::shared_ptr<const std::vector<uint8_t>> file
     // The file's own rate and layout need no converter.
     std::unique_ptr<AudioStream> s(new AudioStream());
     s->file_ = std::move(file);
-    s->vorbis_ = new OggVorbis_File();
-    const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
-                                 AudioStreamFile::Tell};
-    if (ov_open_callbacks(s.get(), s->vorbis_, nullptr, 0, callbacks) != 0) {
-        delete s->vorbis_;
-        s->vorbis_ = nullptr;
-        return -1.0;
-    }
+    if (!s->OpenDecoder()) return -1.0;
     const double seconds = ov_time_total(s->vorbis_, -1);
     return seconds == OV_EINVAL ? -1.0 : seconds;
 }
@@ -86,12 +79,7 @@ std::unique_ptr<AudioStream> AudioStream::Open(std::shared_ptr<const std::vector
     std::unique_ptr<AudioStream> s(new AudioStream());
     s->path_ = path;
     s->file_ = std::move(file);
-    s->vorbis_ = new OggVorbis_File();
-    const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
-                                 AudioStreamFile::Tell};
-    if (ov_open_callbacks(s.get(), s->vorbis_, nullptr, 0, callbacks) != 0) {
-        delete s->vorbis_;
-        s->vorbis_ = nullptr;
+    if (!s->OpenDecoder()) {
         if (error) *error = "not an Ogg Vorbis file";
         return nullptr;
     }
@@ -150,7 +138,12 @@ bool AudioStream::DecodeBlock() {
 
 bool AudioStream::Reopen() {
     ov_clear(vorbis_);
+    return OpenDecoder();
+}
+
+bool AudioStream::OpenDecoder() {
     readAt_ = 0;
+    if (!vorbis_) vorbis_ = new OggVorbis_File();
     const ov_callbacks callbacks{AudioStreamFile::Read, AudioStreamFile::Seek, nullptr,
                                  AudioStreamFile::Tell};
     if (ov_open_callbacks(this, vorbis_, nullptr, 0, callbacks) == 0) return true;

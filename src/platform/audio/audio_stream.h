@@ -62,6 +62,8 @@ private:
     bool DecodeBlock();
     // Opens the decoder again at the file's start; false (and no decoder) when that fails.
     bool Reopen();
+    // Opens the decoder over `file_` from its start; false (and no decoder) when it is not Ogg Vorbis.
+    bool OpenDecoder();
 
     std::string path_;
     bool reported_ = false;
