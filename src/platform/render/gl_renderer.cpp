@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/vector_relational.hpp>
+#include <string_view>
 
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -282,6 +283,15 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "";
     software_ = IsSoftwareRendererName(rendererName_);
+    // glReleaseShaderCompiler is core in GLES and from GL 4.1, and in GL 3.3 with ARB_ES2_compatibility.
+    canReleaseCompiler_ = gles_;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !canReleaseCompiler_; ++i) {
+        const auto* extension =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        canReleaseCompiler_ = extension && std::string_view(extension) == "GL_ARB_ES2_compatibility";
+    }
     // A CPU rasteriser pays for every sample (4x multisampling cost a third of the frame on llvmpipe); it
     // gets the edge filter in the upscale instead.
     GLint maxSamples = 0;
@@ -407,7 +417,13 @@ GlRenderer::MeshProgram& GlRenderer::MeshProgramFor(int variant) {
     return p;
 }
 
+void GlRenderer::ReleaseShaderCompiler() {
+    if (canReleaseCompiler_) glReleaseShaderCompiler();
+    compiledSinceRelease_ = false;
+}
+
 uint32_t GlRenderer::Compile(const char* vertex, const char* fragment, const char* defines) {
+    compiledSinceRelease_ = true;
     std::string header =
         std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + defines;
     auto stage = [&](GLenum type, const char* body) {
@@ -724,6 +740,9 @@ void GlRenderer::DrawCompose(int windowWidth, int windowHeight, bool filtered) {
 void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight,
                              float scale) {
     stats_ = {};
+    // Not before the first frame is on screen: it compiles what the scene draws with first.
+    if (compiledSinceRelease_ && firstFrameDrawn_) ReleaseShaderCompiler();
+    firstFrameDrawn_ = true;
     scale = std::clamp(scale, 0.1f, 1.0f);
     int w = std::max(1, static_cast<int>(windowWidth * scale)),
         h = std::max(1, static_cast<int>(windowHeight * scale));

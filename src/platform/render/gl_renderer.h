@@ -146,6 +146,13 @@ private:
     std::vector<std::pair<const Texture*, uint32_t>> uiLayerTextures_;
     std::string rendererName_;
     bool software_ = false;
+    // What a driver keeps for compiling shaders (Mesa: megabytes of built-in functions, from the context's
+    // creation on) is released at the start of the frame after any compile, the first frame once shown;
+    // a later compile that needs it rebuilds it.
+    void ReleaseShaderCompiler();
+    bool canReleaseCompiler_ = false;
+    bool compiledSinceRelease_ = false;
+    bool firstFrameDrawn_ = false;
     bool edgeFilter_ = false;
     bool lastDirect_ = false;
     bool windowHasDepth_ = true;
