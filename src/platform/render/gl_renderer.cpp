@@ -328,6 +328,11 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
         ui_.*field = Loc(ui_.id, name);
     composeProgram_ = Compile(kFullScreenVertex, kComposeFragment);
     if (edgeFilter_) edgeFilterProgram_ = Compile(kFullScreenVertex, kEdgeFilterFragment);
+    // The variants every scene draws with are made now, so the compiler's resources can go before the
+    // first frame; the cut-out ones (see-through texels or vertices in opaque draws) wait for a first use.
+    MeshProgramFor(0);
+    MeshProgramFor(Textured);
+    ReleaseShaderCompiler();
     glGenVertexArrays(1, &emptyVao_);
     quad_ = std::make_shared<Mesh>();
     quad_->vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1}, glm::vec4(1)},
@@ -740,9 +745,7 @@ void GlRenderer::DrawCompose(int windowWidth, int windowHeight, bool filtered) {
 void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth, int windowHeight,
                              float scale) {
     stats_ = {};
-    // Not before the first frame is on screen: it compiles what the scene draws with first.
-    if (compiledSinceRelease_ && firstFrameDrawn_) ReleaseShaderCompiler();
-    firstFrameDrawn_ = true;
+    if (compiledSinceRelease_) ReleaseShaderCompiler();
     scale = std::clamp(scale, 0.1f, 1.0f);
     int w = std::max(1, static_cast<int>(windowWidth * scale)),
         h = std::max(1, static_cast<int>(windowHeight * scale));

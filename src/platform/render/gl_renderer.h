@@ -103,7 +103,7 @@ private:
     enum MeshVariant : int { Cutout = 1, Textured = 2 };
     MeshProgram MakeMeshProgram(int variant);
     // The variant's program, compiled on its first use: a driver keeps a megabyte or so for each program,
-    // and a scene may never draw some variants.
+    // and a scene may never draw the cut-out ones (the other two are made with the renderer).
     MeshProgram& MeshProgramFor(int variant);
     // Draws `frame` into the bound target, only within `clip`.
     void DrawScene(const SceneFrame& frame, const PixelRect& clip);
@@ -147,12 +147,11 @@ private:
     std::string rendererName_;
     bool software_ = false;
     // What a driver keeps for compiling shaders (Mesa: megabytes of built-in functions, from the context's
-    // creation on) is released at the start of the frame after any compile, the first frame once shown;
-    // a later compile that needs it rebuilds it.
+    // creation on) is released once the renderer's programs are made, and at the start of the frame after
+    // any later compile; a compile that needs it rebuilds it.
     void ReleaseShaderCompiler();
     bool canReleaseCompiler_ = false;
     bool compiledSinceRelease_ = false;
-    bool firstFrameDrawn_ = false;
     bool edgeFilter_ = false;
     bool lastDirect_ = false;
     bool windowHasDepth_ = true;
