@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace quill::platform {
 namespace {
@@ -112,14 +113,9 @@ MeshUpload PrepareMeshUpload(const Mesh& mesh) {
     // Large meshes (a field of grass) go up in spatial chunks that are culled one by one.
     ChunkedIndices chunked = SplitIntoChunks(mesh);
     upload.chunks = std::move(chunked.chunks);
-    upload.boundsMin = glm::vec3(1e30f);
-    upload.boundsMax = glm::vec3(-1e30f);
-    for (const Vertex& v : mesh.vertices) {
-        upload.boundsMin = glm::min(upload.boundsMin, v.position);
-        upload.boundsMax = glm::max(upload.boundsMax, v.position);
-        if (v.color.a < 0.01f) upload.solid = false;
-    }
-    if (mesh.vertices.empty()) upload.boundsMin = upload.boundsMax = glm::vec3(0.0f);
+    std::tie(upload.boundsMin, upload.boundsMax) = mesh.Bounds();
+    upload.solid = std::none_of(mesh.vertices.begin(), mesh.vertices.end(),
+                                [](const Vertex& v) { return v.color.a < 0.01f; });
     // The driver keeps its own copy of what goes up: the packed form is half the size.
     upload.vertices = PackVertices(mesh.vertices);
     upload.indices = PackIndices(chunked.indices);
