@@ -524,7 +524,10 @@ void GlRenderer::Upload(Mesh& mesh) {
         glGenBuffers(1, &gpu.ibo);
     }
     glBindVertexArray(gpu.vao);
-    MeshUpload upload = preparedCurrent ? std::move(*prepared) : PrepareMeshUpload(mesh);
+    // A copy of the mesh made after packing shares the packed form: only its last holder may take it.
+    MeshUpload upload = !preparedCurrent            ? PrepareMeshUpload(mesh)
+                        : prepared.use_count() == 1 ? std::move(*prepared)
+                                                    : *prepared;
     prepared.reset();
     gpu.chunks = std::move(upload.chunks);
     gpu.boundsMin = upload.boundsMin;

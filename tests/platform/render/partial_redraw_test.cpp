@@ -158,6 +158,20 @@ TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
     ExpectSameAsFresh("packed ahead");
 }
 
+// A copy of a mesh made after it was packed shares the packed form; both copies go up whole.
+TEST_F(PartialRedrawTest, ACopyOfAPackedMeshGoesUpWholeToo) {
+    PrepareDrawableMeshUploads(e.world.Scenes());
+    auto copy = std::make_shared<Mesh>(*left->mesh);
+    Object* twin = e.Create("twin");
+    twin->GetTransform().SetLocalPosition({0.0f, 0.5f, 1.0f});
+    twin->AddComponent<MeshRenderer>(copy, Material::Colored(Color::Hex(0x80d090)));
+    e.Step();
+    ASSERT_FALSE(left->mesh->gpu.chunks.empty());
+    EXPECT_EQ(copy->gpu.chunks.size(), left->mesh->gpu.chunks.size());
+    EXPECT_EQ(copy->gpu.chunks.front().indexCount, left->mesh->gpu.chunks.front().indexCount);
+    ExpectSameAsFresh("copy of a packed mesh");
+}
+
 // Once a texture is on the GPU its CPU pixels are freed, unless it asks to keep them (the font atlas, which
 // is drawn into later); the picture does not change.
 TEST_F(PartialRedrawTest, DrawnTexturesFreeTheirPixelsUnlessTheyKeepThem) {
