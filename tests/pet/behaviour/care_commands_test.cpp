@@ -67,8 +67,8 @@ FeedRun Feed(int stomachBefore) {
     FeedRun run;
     // The run outlives the game's world.
     auto& events = game->GetWorld().Get<CareEvents>();
-    events.FeedingBegun.Add([&run] { ++run.begun; });
-    events.FeedingEnded.Add([&run](const CareResult& r) { run.ended.push_back(r); });
+    events.FeedingBegun.AddUnowned([&run] { ++run.begun; });
+    events.FeedingEnded.AddUnowned([&run](const CareResult& r) { run.ended.push_back(r); });
     FeedBtn::Inst()->TapFeedBtn();
     for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
         game->Step();
