@@ -44,7 +44,8 @@ int ListNotifications(const std::filesystem::path& dataDir) {
     bool damaged = false;
     auto schedule = DesktopNotifications::ReadSchedule(DesktopNotifications::FileIn(dataDir), &damaged);
     if (damaged) {
-        std::fprintf(stderr, "quillmere: the reminder schedule in %s is damaged; the next start sets it aside\n",
+        std::fprintf(stderr,
+                     "quillmere: the reminder schedule in %s is damaged; the next start sets it aside\n",
                      dataDir.c_str());
         return 2;
     }
@@ -55,7 +56,8 @@ int ListNotifications(const std::filesystem::path& dataDir) {
         // reminder for 20:13 falls due up to a second before it.
         const int64_t local = n.fireUnix + clock.UtcOffsetAt(n.fireUnix) + 30;
         const DateTime at(DateTime::UnixEpochTicks + local * DateTime::TicksPerSecond, DateTimeKind::Local);
-        std::printf("%s %s\n", at.ToString().substr(0, 16).c_str(), n.key.empty() ? n.text.c_str() : n.key.c_str());
+        std::printf("%s %s\n", at.ToString().substr(0, 16).c_str(),
+                    n.key.empty() ? n.text.c_str() : n.key.c_str());
     }
     return 0;
 }

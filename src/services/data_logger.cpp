@@ -18,14 +18,15 @@ void DataLogger::OnSingletonCreate() {
     auto* analytics = GetWorld().TryGet<platform::Analytics>();
     if (!analytics) return;
     // The answer holds only what it shares with this component and the SDK, never the component itself.
-    analytics->CheckAndFixDependencies([ready = ready_, analytics](platform::AnalyticsDependencyStatus status) {
-        if (status != platform::AnalyticsDependencyStatus::Available) {
-            platform::log::Error("Analytics: dependencies not available ({})", static_cast<int>(status));
-            return;
-        }
-        analytics->CrashLog("Opened app.");
-        ready->store(true);
-    });
+    analytics->CheckAndFixDependencies(
+        [ready = ready_, analytics](platform::AnalyticsDependencyStatus status) {
+            if (status != platform::AnalyticsDependencyStatus::Available) {
+                platform::log::Error("Analytics: dependencies not available ({})", static_cast<int>(status));
+                return;
+            }
+            analytics->CrashLog("Opened app.");
+            ready->store(true);
+        });
 }
 
 void DataLogger::OnFirstRun() {
@@ -40,8 +41,9 @@ platform::Routine DataLogger::LogAppOpenWhenReady() {
         PlayerPrefsUtils::LoadDateTime(PlayerPrefsKeys::lastAppOpenDate, platform::DateTime::MinValue());
     if (last.Date().Ticks() == today.Ticks()) co_return;
     PlayerPrefsUtils::SaveDateTime(PlayerPrefsKeys::lastAppOpenDate, today);
-    const std::string name =
-        PlayerPrefs::HasKey(PlayerPrefsKeys::name) ? PlayerPrefs::GetString(PlayerPrefsKeys::name, "") : "null";
+    const std::string name = PlayerPrefs::HasKey(PlayerPrefsKeys::name)
+                                 ? PlayerPrefs::GetString(PlayerPrefsKeys::name, "")
+                                 : "null";
     EventLog::Analytics(platform::AnalyticsNames::EventAppOpen,
                         {{std::string(platform::AnalyticsNames::ParameterLevelName), name},
                          {std::string(platform::AnalyticsNames::ParameterNumberOfNights),

@@ -21,7 +21,8 @@ std::vector<EventLog::Entry>& Entries() {
     }
     return world->Get<EventLogEntries>().entries;
 }
-void Add(EventLog::Entry::Kind kind, std::string_view name, std::vector<platform::AnalyticsParameter> parameters) {
+void Add(EventLog::Entry::Kind kind, std::string_view name,
+         std::vector<platform::AnalyticsParameter> parameters) {
     auto& e = Entries();
     if (e.size() >= 256) e.erase(e.begin());
     e.push_back({kind, std::string(name), std::move(parameters)});

@@ -26,7 +26,8 @@ platform::Routine LocalPushNotification::RequestAuthorization() {
     // The answer is shared with the service, so nothing here points into it across the waits.
     const auto request = service->RequestPermission();
     double waited = 0.0;
-    while (request->status == platform::NotificationPermission::Pending && waited < AuthorizationWaitSeconds) {
+    while (request->status == platform::NotificationPermission::Pending &&
+           waited < AuthorizationWaitSeconds) {
         co_await platform::Wait::Frame();
         waited += GetWorld().Time().deltaTime;
     }

@@ -65,8 +65,8 @@ void LocalPushNotificationSetting::SetNotificationSchedule() {
     MyLocalizedTable::SetGlobalVariable("name", Name::GetName());
     const LocalizedStringTable table = NotificationTable();
     auto send = [&](int days, const std::string& key) {
-        push->SetAndroidNotification(table.GetLocalizedString(key), SecondsUntilNoticeTiming(days), androidChannelId,
-                                     key);
+        push->SetAndroidNotification(table.GetLocalizedString(key), SecondsUntilNoticeTiming(days),
+                                     androidChannelId, key);
     };
     for (int days : PoolDays) send(days, ListExtension::GetAtRandom(pool));
     send(LoopDay, "NoticeLoop");

@@ -14,7 +14,9 @@ namespace {
 
 using testing::TempDir;
 
-int64_t MidnightBefore(int64_t unix) { return unix - unix % 86'400; }
+int64_t MidnightBefore(int64_t unix) {
+    return unix - unix % 86'400;
+}
 
 std::vector<platform::AnalyticsEvent> AppOpens(platform::FrameDriver& game) {
     auto* analytics = dynamic_cast<platform::DesktopAnalytics*>(&game.GetWorld().Get<platform::Analytics>());
@@ -27,13 +29,15 @@ std::vector<platform::AnalyticsEvent> AppOpens(platform::FrameDriver& game) {
 }
 
 // Runs the garden for a second at `clock` on the data in `dir` and gives its app-open events.
-std::vector<platform::AnalyticsEvent> RunGarden(const TempDir& dir, int64_t clock, std::vector<std::string>* crash = nullptr) {
+std::vector<platform::AnalyticsEvent> RunGarden(const TempDir& dir, int64_t clock,
+                                                std::vector<std::string>* crash = nullptr) {
     auto game = testing::MakeGame(testing::GameOptions(dir.Path(), platform::PlatformKind::Desktop, clock));
     EXPECT_TRUE(game->Start("Garden"));
     game->StepSeconds(1);
     EXPECT_TRUE(DataLogger::Inst()->IsReady());
     if (crash) {
-        *crash = dynamic_cast<platform::DesktopAnalytics&>(game->GetWorld().Get<platform::Analytics>()).CrashLines();
+        *crash = dynamic_cast<platform::DesktopAnalytics&>(game->GetWorld().Get<platform::Analytics>())
+                     .CrashLines();
     }
     return AppOpens(*game);
 }

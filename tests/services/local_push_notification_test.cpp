@@ -1,5 +1,5 @@
-// The reminder schedule through the headless game: when the five reminders fall, what they say, and that every
-// start and focus change replaces the schedule.
+// The reminder schedule through the headless game: when the five reminders fall, what they say, and that
+// every start and focus change replaces the schedule.
 #include <gtest/gtest.h>
 
 #include "foundation/player_prefs.h"
@@ -14,7 +14,9 @@ namespace {
 
 using testing::TempDir;
 
-int64_t MidnightBefore(int64_t unix) { return unix - unix % 86'400; }
+int64_t MidnightBefore(int64_t unix) {
+    return unix - unix % 86'400;
+}
 
 struct Rig {
     TempDir dir;
@@ -59,8 +61,8 @@ TEST(LocalPushNotificationSetting, FiveRemindersAtTwentyThirteenOnDays1_3_5_10An
         EXPECT_EQ(pending[i].largeIcon, "notify_large");
         EXPECT_NE(pending[i].text.find("Momo"), std::string::npos) << pending[i].text;
         if (i < 4) {
-            EXPECT_TRUE(pending[i].key == "NoticeA" || pending[i].key == "NoticeB" || pending[i].key == "NoticeC" ||
-                        pending[i].key == "NoticeD")
+            EXPECT_TRUE(pending[i].key == "NoticeA" || pending[i].key == "NoticeB" ||
+                        pending[i].key == "NoticeC" || pending[i].key == "NoticeD")
                 << pending[i].key;
         }
     }
@@ -88,8 +90,9 @@ TEST(LocalPushNotificationSetting, TheFirstReminderIsAlwaysTomorrowEvening) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        auto game = testing::MakeGame(testing::GameOptions(
-            {}, platform::PlatformKind::Desktop, MidnightBefore(testing::TestClockStart) + c.secondsAfterMidnight));
+        auto game = testing::MakeGame(
+            testing::GameOptions({}, platform::PlatformKind::Desktop,
+                                 MidnightBefore(testing::TestClockStart) + c.secondsAfterMidnight));
         ASSERT_TRUE(game->Start("Garden"));
         EXPECT_EQ(LocalPushNotificationSetting::SecondsUntilNoticeTiming(1), c.firstDelay);
     }
@@ -134,14 +137,16 @@ TEST(LocalPushNotificationSetting, TheScheduleSurvivesTheRunAndIsReplacedByTheNe
         ASSERT_TRUE(game->Start("Garden"));
         game->Step(2);
     }
-    auto schedule = platform::DesktopNotifications::ReadSchedule(platform::DesktopNotifications::FileIn(dir.Path()));
+    auto schedule =
+        platform::DesktopNotifications::ReadSchedule(platform::DesktopNotifications::FileIn(dir.Path()));
     ASSERT_TRUE(schedule);
     EXPECT_EQ(schedule->pending.size(), 5u);
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path(), platform::PlatformKind::Desktop,
-                                                       testing::TestClockStart + 86'400));
+    auto game = testing::MakeGame(
+        testing::GameOptions(dir.Path(), platform::PlatformKind::Desktop, testing::TestClockStart + 86'400));
     ASSERT_TRUE(game->Start("Garden"));
     game->Step(2);
-    schedule = platform::DesktopNotifications::ReadSchedule(platform::DesktopNotifications::FileIn(dir.Path()));
+    schedule =
+        platform::DesktopNotifications::ReadSchedule(platform::DesktopNotifications::FileIn(dir.Path()));
     ASSERT_TRUE(schedule);
     ASSERT_EQ(schedule->pending.size(), 5u);
     EXPECT_GT(schedule->pending[0].fireUnix, testing::TestClockStart + 86'400);

@@ -14,16 +14,18 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<UrlOpener>(std::make_unique<SdlUrlOpener>());
     world.Set<Reachability>(std::make_unique<InterfaceReachability>());
     world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
-    world.Set<Analytics>(std::make_unique<DesktopAnalytics>(
-        std::filesystem::path(), std::filesystem::path(), [&world] { return world.Clock().NowUnixSeconds(); }));
+    world.Set<Analytics>(
+        std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
+                                           [&world] { return world.Clock().NowUnixSeconds(); }));
 }
 
 void InstallDataDirServices(World& world, const std::filesystem::path& dataDir) {
     const int64_t now = world.Clock().NowUnixSeconds();
-    world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>(DesktopNotifications::FileIn(dataDir), now));
-    world.Set<Analytics>(std::make_unique<DesktopAnalytics>(DesktopAnalytics::EventsFileIn(dataDir),
-                                                            DesktopAnalytics::CrashFileIn(dataDir),
-                                                            [&world] { return world.Clock().NowUnixSeconds(); }));
+    world.Set<LocalNotifications>(
+        std::make_unique<DesktopNotifications>(DesktopNotifications::FileIn(dataDir), now));
+    world.Set<Analytics>(std::make_unique<DesktopAnalytics>(
+        DesktopAnalytics::EventsFileIn(dataDir), DesktopAnalytics::CrashFileIn(dataDir),
+        [&world] { return world.Clock().NowUnixSeconds(); }));
 }
 
 }  // namespace quill::platform

@@ -1,5 +1,5 @@
-// Analytics and crash reports behind the interface an analytics SDK has: a dependency check that may answer on
-// another thread, events with text parameters, and the crash reporter's log.
+// Analytics and crash reports behind the interface an analytics SDK has: a dependency check that may answer
+// on another thread, events with text parameters, and the crash reporter's log.
 #pragma once
 
 #include <cstdint>

@@ -75,7 +75,8 @@ void DesktopAnalytics::RepairEventsFile() {
     if (!damaged) return;
     auto moved = SetAside(eventsFile_, now_());
     if (!moved) {
-        log::Error("Analytics: {} is damaged and cannot be moved aside; events go on after it", eventsFile_.string());
+        log::Error("Analytics: {} is damaged and cannot be moved aside; events go on after it",
+                   eventsFile_.string());
         return;
     }
     std::string error;

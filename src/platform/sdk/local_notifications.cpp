@@ -16,11 +16,16 @@ namespace {
 constexpr int FileVersion = 1;
 
 nlohmann::json ToJson(const ScheduledNotification& n) {
-    return {{"id", n.id},          {"key", n.key},
-            {"title", n.title},    {"text", n.text},
-            {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon},
-            {"fireUnix", n.fireUnix},   {"repeatSeconds", n.repeatSeconds},
-            {"number", n.number},  {"channelId", n.channelId}};
+    return {{"id", n.id},
+            {"key", n.key},
+            {"title", n.title},
+            {"text", n.text},
+            {"smallIcon", n.smallIcon},
+            {"largeIcon", n.largeIcon},
+            {"fireUnix", n.fireUnix},
+            {"repeatSeconds", n.repeatSeconds},
+            {"number", n.number},
+            {"channelId", n.channelId}};
 }
 
 // Every field checked: a file that is not what this code wrote counts as damaged.
@@ -39,10 +44,11 @@ bool FromJson(const nlohmann::json& j, ScheduledNotification& n) {
         return true;
     };
     int64_t number = 0;
-    const bool ok = integer("id", n.id) && text("key", n.key) && text("title", n.title) && text("text", n.text) &&
-                    text("smallIcon", n.smallIcon) && text("largeIcon", n.largeIcon) &&
-                    integer("fireUnix", n.fireUnix) && integer("repeatSeconds", n.repeatSeconds) &&
-                    integer("number", number) && text("channelId", n.channelId);
+    const bool ok = integer("id", n.id) && text("key", n.key) && text("title", n.title) &&
+                    text("text", n.text) && text("smallIcon", n.smallIcon) &&
+                    text("largeIcon", n.largeIcon) && integer("fireUnix", n.fireUnix) &&
+                    integer("repeatSeconds", n.repeatSeconds) && integer("number", number) &&
+                    text("channelId", n.channelId);
     n.number = static_cast<int>(number);
     return ok && n.repeatSeconds >= 0;
 }
@@ -106,8 +112,8 @@ std::filesystem::path DesktopNotifications::FileIn(const std::filesystem::path& 
     return dataDir / "notifications.json";
 }
 
-std::optional<DesktopNotifications::Schedule_> DesktopNotifications::ReadSchedule(const std::filesystem::path& file,
-                                                                                 bool* damaged) {
+std::optional<DesktopNotifications::Schedule_> DesktopNotifications::ReadSchedule(
+    const std::filesystem::path& file, bool* damaged) {
     if (damaged) *damaged = false;
     auto bytes = ReadWholeFile(file);
     if (!bytes) return std::nullopt;
@@ -162,7 +168,9 @@ void DesktopNotifications::Save() {
     for (const auto& n : pending_) pending.push_back(ToJson(n));
     nlohmann::json channels = nlohmann::json::array();
     for (const auto& c : channels_) {
-        channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description},
+        channels.push_back({{"id", c.id},
+                            {"name", c.name},
+                            {"description", c.description},
                             {"importance", static_cast<int>(c.importance)}});
     }
     const nlohmann::json j = {{"version", FileVersion}, {"channels", channels}, {"pending", pending}};
@@ -171,7 +179,8 @@ void DesktopNotifications::Save() {
 }
 
 void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
-    auto it = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+    auto it =
+        std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
     if (it != channels_.end()) {
         *it = channel;
     } else {

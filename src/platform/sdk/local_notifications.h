@@ -1,6 +1,6 @@
-// Local notifications: channels, a permission request, scheduled repeating reminders and cancelling, behind the
-// interface a phone's notification service has; a desktop backend that keeps its schedule in a file and shows
-// the reminders that fall due while the game runs.
+// Local notifications: channels, a permission request, scheduled repeating reminders and cancelling, behind
+// the interface a phone's notification service has; a desktop backend that keeps its schedule in a file and
+// shows the reminders that fall due while the game runs.
 #pragma once
 
 #include <cstdint>
@@ -17,20 +17,20 @@ enum class NotificationImportance { None, Low, Default, High };
 
 struct NotificationChannel {
     std::string id;
-    std::string name;         // shown in the device's settings
+    std::string name;  // shown in the device's settings
     std::string description;
     NotificationImportance importance = NotificationImportance::Default;
 };
 
 struct ScheduledNotification {
-    int64_t id = 0;           // given by the service
-    std::string key;          // the message's key, for listings and tests
-    std::string title;        // empty: none
+    int64_t id = 0;     // given by the service
+    std::string key;    // the message's key, for listings and tests
+    std::string title;  // empty: none
     std::string text;
     std::string smallIcon, largeIcon;
-    int64_t fireUnix = 0;     // when it is first shown
+    int64_t fireUnix = 0;       // when it is first shown
     int64_t repeatSeconds = 0;  // then again every so often (0: once)
-    int number = 0;           // badge count
+    int number = 0;             // badge count
     std::string channelId;
 };
 

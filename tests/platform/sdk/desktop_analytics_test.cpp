@@ -33,7 +33,8 @@ TEST(DesktopAnalytics, EachEventIsOneLineWithItsTimeAndParameters) {
         DesktopAnalytics a(file, DesktopAnalytics::CrashFileIn(dir.Path()), [&] { return now; });
         a.LogEvent("feeding", {});
         now = 1001;
-        const AnalyticsParameter params[] = {{"level_name", "Momo \"the\" rabbit"}, {"number_of_nights", "3"}};
+        const AnalyticsParameter params[] = {{"level_name", "Momo \"the\" rabbit"},
+                                             {"number_of_nights", "3"}};
         a.LogEvent("app_open", params);
         a.CrashLog("Opened app.");
     }
@@ -57,7 +58,8 @@ TEST(DesktopAnalytics, EachEventIsOneLineWithItsTimeAndParameters) {
 }
 
 TEST(DesktopAnalytics, ADamagedFileIsSetAsideWithItsWholeLinesCarriedOver) {
-    const char* tails[] = {"{\"time\":5,\"event\":\"touch", "garbage\n", "{\"time\":\"x\",\"event\":\"a\",\"params\":{}}\n"};
+    const char* tails[] = {"{\"time\":5,\"event\":\"touch", "garbage\n",
+                           "{\"time\":\"x\",\"event\":\"a\",\"params\":{}}\n"};
     for (const char* tail : tails) {
         SCOPED_TRACE(tail);
         TempDir dir;

@@ -47,7 +47,8 @@ TEST(DesktopNotifications, TheScheduleIsKeptInItsFileAcrossRuns) {
 
 TEST(DesktopNotifications, ADamagedFileIsSetAsideAndTheScheduleStartsEmpty) {
     const char* damage[] = {"{\"version\":1,\"pending\":[{\"id\":1", "not json at all",
-                            "{\"version\":1,\"pending\":[{\"id\":\"one\"}]}", "{\"version\":7,\"pending\":[]}"};
+                            "{\"version\":1,\"pending\":[{\"id\":\"one\"}]}",
+                            "{\"version\":7,\"pending\":[]}"};
     for (const char* bytes : damage) {
         SCOPED_TRACE(bytes);
         TempDir dir;
