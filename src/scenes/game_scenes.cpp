@@ -16,6 +16,7 @@
 #include "platform/scene/scene.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
+#include "services/services_assembly.h"
 
 namespace quill {
 namespace {
@@ -42,6 +43,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Music", AssembleGardenMusic},
+    {"Services", AssembleServices},
 };
 
 // Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
