@@ -9,6 +9,7 @@
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
+#include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
@@ -31,28 +32,25 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
 constexpr Feature GardenFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
-    {"Scenery", AssembleGardenScenery},
-    {"Camera", AssembleGardenCamera},
-    {"Pet", AssemblePet},
-    {"GardenScreen", AssembleGardenScreen},
-    {"LevelUI", AssembleLevelUI},
-    {"SurvivingObjects", AssembleSurvivingObjects},
-    {"ItemManager", AssembleItemManager},
-    {"ElapsedTime", AssembleElapsedTime},
-    {"Condition", AssemblePetCondition},
-    {"LovePoint", AssembleLovePoint},
+    {"SceneSystems", AssembleSceneSystems}, {"Scenery", AssembleGardenScenery},
+    {"Camera", AssembleGardenCamera},       {"Pet", AssemblePet},
+    {"GardenScreen", AssembleGardenScreen}, {"SharedDialogs", AssembleSharedDialogs},
+    {"LevelUI", AssembleLevelUI},           {"SurvivingObjects", AssembleSurvivingObjects},
+    {"ItemManager", AssembleItemManager},   {"ElapsedTime", AssembleElapsedTime},
+    {"Condition", AssemblePetCondition},    {"LovePoint", AssembleLovePoint},
     {"Music", AssembleGardenMusic},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
-// their main track.
+// Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
+// dialogs, the entry cover and their main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
+    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssembleThreeMatchMusic},
 };
 
