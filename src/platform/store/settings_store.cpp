@@ -153,7 +153,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
             return OpenResult::Unavailable;
         }
     }
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL")) return fail("synchronous", sqlite3_errcode(db_));
+    sync_.reset();
+    if (!SetSync(Sync::Durable)) return fail("synchronous", sqlite3_errcode(db_));
 
     if (needsTable && !Exec(db_, CreateTableSql)) return fail("creating the table", sqlite3_errcode(db_));
 
@@ -438,31 +439,54 @@ void SettingsStore::Abandon() {
 }
 
 void SettingsStore::ClearPending() {
+    durablePending_ = false;
     dirty_.clear();
     allDeleted_ = false;
     firstUnsavedAt_.reset();
 }
 
 bool SettingsStore::Save() {
-    return TrySave(true);
+    return TrySave(true, Sync::Durable);
 }
 
 bool SettingsStore::SaveNow() {
-    return TrySave(false);
+    return TrySave(false, Sync::Durable);
 }
 
-bool SettingsStore::TrySave(bool waitForRetryTime) {
+bool SettingsStore::SaveAtQuit() {
+    if (db_) sqlite3_busy_timeout(db_, QuitBusyTimeoutMs);
+    const bool saved = TrySave(false, Sync::Durable);
+    if (db_) sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    return saved;
+}
+
+// In WAL mode FULL syncs the journal at every commit and NORMAL never does; a durable commit also makes
+// every cheap one before it durable, as they sit ahead of it in the same journal.
+bool SettingsStore::SetSync(Sync sync) {
+    if (sync_ == sync) return true;
+    if (!Exec(db_, sync == Sync::Durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+        return false;
+    sync_ = sync;
+    return true;
+}
+
+bool SettingsStore::TrySave(bool waitForRetryTime, Sync sync) {
     if (!HasPendingWrites()) return true;
     if (mode_ == Mode::Memory) {
         ClearPending();
         return true;
     }
+    if (sync == Sync::Durable) durablePending_ = true;
     if (mode_ == Mode::ReadOnly || !db_) {
         SaveFailed(SQLITE_READONLY, readOnlyReason_);
         return false;
     }
     if (savesHeld_) return true;
     if (waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_) return false;
+    if (!SetSync(sync)) {
+        SaveFailed(sqlite3_errcode(db_), fmt::format("cannot set how a save syncs: {}", sqlite3_errmsg(db_)));
+        return false;
+    }
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
         SaveFailed(sqlite3_errcode(db_), fmt::format("cannot start a save: {}", sqlite3_errmsg(db_)));
         return false;
@@ -474,6 +498,7 @@ bool SettingsStore::TrySave(bool waitForRetryTime) {
         failedSaves_ = 0;
         loggedFailures_.clear();
         retryAt_.reset();
+        if (commitObserver_) commitObserver_(sync == Sync::Durable);
         return true;
     }
     SaveFailed(sqlite3_errcode(db_), sqlite3_errmsg(db_));
@@ -532,7 +557,7 @@ void SettingsStore::FlushIfDue(double realSeconds) {
     }
     if (realSeconds - *firstUnsavedAt_ < AutoFlushSeconds) return;
     if (retryAt_ && realSeconds < *retryAt_) return;
-    Save();
+    TrySave(true, durablePending_ ? Sync::Durable : Sync::Cheap);
 }
 
 }  // namespace quill::platform

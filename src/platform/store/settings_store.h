@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,8 +17,10 @@ struct sqlite3_stmt;
 namespace quill::platform {
 
 // Reads come from the map loaded at open; writes update the map at once and mark the key dirty;
-// Save() writes every dirty key (and deletions) in one transaction. The owner also calls
-// FlushIfDue() every frame so an unsaved write becomes durable within AutoFlushSeconds.
+// Save() writes every dirty key (and deletions) in one transaction and returns once the journal has been
+// synced, so what it wrote survives a power cut. The owner also calls FlushIfDue() every frame so an unsaved
+// write reaches the file within AutoFlushSeconds; that flush does not wait for the disk (a kill cannot lose
+// it, a power cut may), and the next Save() makes it durable along with its own writes.
 //
 // Loading keeps every good row: a row whose value does not match its kind is logged and skipped, so its
 // key reads as absent. A damaged file is moved aside as settings.db.corrupt-<unix time>, every row that
@@ -33,6 +36,8 @@ public:
     static constexpr int BusyTimeoutMs = 250;
     // Failed saves are retried after AutoFlushSeconds, doubling up to this.
     static constexpr double MaxRetrySeconds = 64.0;
+    // The save at quit waits this long for another connection's lock: there is no later try.
+    static constexpr int QuitBusyTimeoutMs = 2000;
 
     enum class Mode {
         Memory,     // no file: tools and tests
@@ -66,8 +71,10 @@ public:
     // the retry time has come (AutoFlushSeconds, doubling to MaxRetrySeconds, on the FlushIfDue clock);
     // each kind of failure is logged once until a save succeeds again.
     bool Save();
-    // Save() without waiting for the retry time: the last chance at quit.
+    // Save() without waiting for the retry time.
     bool SaveNow();
+    // SaveNow() that waits up to QuitBusyTimeoutMs for a busy writer: the last chance at quit.
+    bool SaveAtQuit();
     bool HasPendingWrites() const { return allDeleted_ || !dirty_.empty(); }
     // While saves are held, Save() and SaveNow() keep the writes pending (and report success, unless the
     // store is read-only); ReleaseSaves() saves them. Abandon() instead closes the file without saving what
@@ -76,7 +83,8 @@ public:
     void HoldSaves() { savesHeld_ = true; }
     bool ReleaseSaves();
     void Abandon();
-    // Saves when a write has waited AutoFlushSeconds of real time (`realSeconds` is the app's clock).
+    // Writes out pending writes once the oldest has waited AutoFlushSeconds of real time (`realSeconds` is
+    // the app's clock). Durable only when it retries a Save() that failed or was held.
     void FlushIfDue(double realSeconds);
 
     Mode GetMode() const { return mode_; }
@@ -93,6 +101,12 @@ public:
     // How many rows were carried over from the damaged file.
     size_t SalvagedRows() const { return salvaged_; }
 
+    // What the file holds after each successful commit (every pending write is in it then), for tools
+    // that check what a crash at any point would leave; `durable` says whether the commit was synced.
+    using CommitObserver = std::function<void(bool durable)>;
+    void SetCommitObserver(CommitObserver observer) { commitObserver_ = std::move(observer); }
+    const std::map<std::string, Value>& Values() const { return values_; }
+
 private:
     // Damaged files are moved aside; an unavailable one (locked, read-only, full) is left alone.
     enum class OpenResult { Ok, Damaged, Unavailable };
@@ -108,7 +122,9 @@ private:
     std::optional<Value> ReadRow(sqlite3_stmt* row, const std::string& key,
                                  const std::filesystem::path& from);
     void MarkDirty(const std::string& key);
-    bool TrySave(bool waitForRetryTime);
+    enum class Sync { Durable, Cheap };
+    bool TrySave(bool waitForRetryTime, Sync sync);
+    bool SetSync(Sync sync);
     bool WritePending();
     void ClearPending();
     void SaveFailed(int rc, const std::string& message);
@@ -132,6 +148,10 @@ private:
     int failedSaves_ = 0;
     std::set<int> loggedFailures_;
     std::optional<double> retryAt_;
+    // A Save() that failed or was held: the flush that retries it must be durable too.
+    bool durablePending_ = false;
+    std::optional<Sync> sync_;  // the connection's synchronous setting, once set
+    CommitObserver commitObserver_;
 };
 
 }  // namespace quill::platform
