@@ -72,6 +72,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return out;
 }
 
+// `base`, or `base` with -2, -3 ... when a file of that name is already there.
+std::filesystem::path FreePath(const std::filesystem::path& base) {
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = WithSuffix(base, fmt::format("-{}", n));
+    return target;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -264,12 +273,9 @@ void SettingsStore::CloseDatabase() {
 }
 
 void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
-    const std::filesystem::path base = WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix));
-    std::filesystem::path target = base;
-    std::error_code ec;
     // Two damaged opens in the same second must not overwrite the first file kept aside.
-    for (int n = 2; std::filesystem::exists(target, ec); ++n)
-        target = WithSuffix(base, fmt::format("-{}", n));
+    const std::filesystem::path target = FreePath(WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix)));
+    std::error_code ec;
 
     bool moved = false;
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -356,6 +362,55 @@ void SettingsStore::OpenReadOnly() {
     }
     log::Error("settings: {} is not writable ({}); read {} settings, and nothing will be saved this run",
                path_.string(), readOnlyReason_, values_.size());
+}
+
+std::optional<std::filesystem::path> SettingsStore::KeepCopy(const std::string& suffix) {
+    if (mode_ == Mode::Memory) return std::filesystem::path();
+    const std::filesystem::path target = FreePath(WithSuffix(path_, suffix));
+    if (!CopyFile(target)) return std::nullopt;
+    return target;
+}
+
+// SQLite's online backup of the live connection (so what the journal holds is in it), checked, synced and
+// renamed into place: a reader never finds half a copy under the final name.
+bool SettingsStore::CopyFile(const std::filesystem::path& target) {
+    const std::filesystem::path partial = WithSuffix(target, ".partial");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(WithSuffix(partial, suffix), ec);
+    std::string error;
+    sqlite3* out = nullptr;
+    sqlite3* from = db_;
+    if (!from) {
+        error = "the store has no open file";
+    } else if (sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
+        error = sqlite3_errmsg(out);
+    } else {
+        Exec(out, "PRAGMA journal_mode=DELETE");
+        if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main")) {
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) error = sqlite3_errstr(rc);
+        } else {
+            error = sqlite3_errmsg(out);
+        }
+        if (error.empty()) {
+            Query check(out, "PRAGMA integrity_check");
+            if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") error = "the copy failed its check";
+        }
+    }
+    if (out && sqlite3_close(out) != SQLITE_OK && error.empty()) error = "closing the copy failed";
+    if (error.empty()) {
+        std::filesystem::rename(partial, target, ec);
+        if (ec) error = ec.message();
+    }
+    if (!error.empty()) {
+        std::filesystem::remove(partial, ec);
+        log::Error("settings: cannot copy {} to {}: {}", path_.string(), target.string(), error);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {

@@ -87,6 +87,12 @@ public:
     // the app's clock). Durable only when it retries a Save() that failed or was held.
     void FlushIfDue(double realSeconds);
 
+    // Copies what the file holds (pending writes are not in it) to <settings.db><suffix>, or to
+    // <...>-2, -3 ... when that exists; the copy is written beside it, checked and then renamed into place,
+    // so a file by that name is always whole. Returns the copy's path, or nothing when it failed (logged).
+    // An in-memory store has no file to copy and returns an empty path.
+    std::optional<std::filesystem::path> KeepCopy(const std::string& suffix);
+
     Mode GetMode() const { return mode_; }
     bool IsReadOnly() const { return mode_ == Mode::ReadOnly; }
     // Why a read-only store could not be opened for writing (the SQLite message), for logs and notices.
@@ -116,6 +122,7 @@ private:
     OpenResult CheckSchema(bool& needsTable);
     void CloseDatabase();
     void MoveAsideAndRecreate(int64_t nowUnix);
+    bool CopyFile(const std::filesystem::path& target);
     void Salvage(const std::filesystem::path& damaged);
     void OpenReadOnly();
     // A row's value when it matches its kind; otherwise logs and returns nothing.
