@@ -1,7 +1,8 @@
 // Placement, visibility, look-at and wearables of the pet.
 #include "pet/body/body.h"
 
-#include "foundation/opening_record.h"
+#include "foundation/player_prefs.h"
+#include "foundation/player_prefs_keys.h"
 #include "pet/body/my_simple_anim.h"
 #include "pet/body/wearables.h"
 #include "platform/anim/head_look_at.h"
@@ -17,7 +18,7 @@ namespace quill {
 void Body::OnSingletonCreate() {
     if (!agent) agent = GetObject().GetComponent<platform::NavAgent>();
     // A returning player finds the rabbit at one of its spots; a new one meets it where the opening puts it.
-    if (OpeningRecord::IsCompleted() && !RabbitStartPositions.empty()) {
+    if (PlayerPrefs::GetInt(PlayerPrefsKeys::openingIsCompleted, 0) == 1 && !RabbitStartPositions.empty()) {
         const int i = GetWorld().Rng().Range(0, static_cast<int>(RabbitStartPositions.size()));
         Teleport(RabbitStartPositions[static_cast<size_t>(i)]->GetTransform().Position());
     }

@@ -463,13 +463,15 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-    // Absent from the map and not pending means the file does not hold it either.
-    if (values_.erase(key) == 0) return;
+    // Absent from the map means the file does not hold it either, unless its row could not be read.
+    const bool unreadable = unreadable_.erase(key) > 0;
+    if (values_.erase(key) == 0 && !unreadable) return;
     MarkDirty(key);
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    unreadable_.clear();
     dirty_.clear();
     allDeleted_ = true;
     if (!firstUnsavedAt_ && lastFlushCheck_) firstUnsavedAt_ = lastFlushCheck_;

@@ -97,7 +97,7 @@ public:
     bool IsReadOnly() const { return mode_ == Mode::ReadOnly; }
     // Why a read-only store could not be opened for writing (the SQLite message), for logs and notices.
     const std::string& ReadOnlyReason() const { return readOnlyReason_; }
-    // Keys whose stored row was skipped at open because it could not be read as its kind.
+    // Keys whose stored row was skipped at open because it could not be read as its kind (until deleted).
     const std::set<std::string>& UnreadableKeys() const { return unreadable_; }
     bool WasUnreadable(const std::string& key) const { return unreadable_.contains(key); }
 

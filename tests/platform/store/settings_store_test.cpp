@@ -236,6 +236,25 @@ TEST_F(SettingsStoreTest, DeletingAKeyThatWasNeverThereLeavesNothingPending) {
     EXPECT_FALSE(store.HasPendingWrites());
 }
 
+TEST_F(SettingsStoreTest, DeletingAKeyWhoseRowCouldNotBeReadRemovesTheRow) {
+    {
+        SettingsStore store(dir_, Now);
+        store.SetInt("rabbit_playingMainBGMKey", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    RawDb(DbPath()).Exec("UPDATE prefs SET value = x'00' WHERE key = 'rabbit_playingMainBGMKey'");
+    {
+        SettingsStore store(dir_, Now);
+        ASSERT_TRUE(store.WasUnreadable("rabbit_playingMainBGMKey"));
+        store.DeleteKey("rabbit_playingMainBGMKey");
+        EXPECT_FALSE(store.WasUnreadable("rabbit_playingMainBGMKey"));
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(RawDb(DbPath()).One("SELECT count(*) FROM prefs"), "0");
+    SettingsStore reopened(dir_, Now);
+    EXPECT_TRUE(reopened.UnreadableKeys().empty());
+}
+
 TEST_F(SettingsStoreTest, FlushIfDueSavesOnceTheOldestWriteHasWaited) {
     SettingsStore store(dir_, Now);
     RawDb raw(DbPath());
