@@ -101,7 +101,12 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
     }
-    if (result == OpenResult::Unavailable && db_) readOnlyReason_ = sqlite3_errmsg(db_);
+    if (result == OpenResult::Unavailable && db_) {
+        readOnlyReason_ = sqlite3_errmsg(db_);
+    }
+    // Another connection's lock passes, and space can be freed: such a store is tried again for writing
+    // as failed saves are retried.
+    retryOpen_ = result == OpenResult::Unavailable;
     CloseDatabase();
     values_.clear();
     unreadable_.clear();
@@ -127,7 +132,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail("open", rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     // A file we may not write to opens read-only without an error; it must not pass for ours.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         log::Error("settings: {} can only be read", path_.string());
@@ -345,6 +350,13 @@ void SettingsStore::OpenReadOnly() {
             uri += static_cast<char>(c);
         }
     }
+    // Only a store read whole may later be written: the run's writes were worked out from what it read, and
+    // written over rows it never saw they would replace newer values. Without the journal the main file is
+    // whole only when the journal is empty.
+    bool readWhole = false;
+    std::error_code ec;
+    const auto wal = WithSuffix(path_, "-wal");
+    const bool journalEmpty = !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
     for (const std::string& name : {uri, uri + "?immutable=1"}) {
         int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) {
@@ -353,6 +365,7 @@ void SettingsStore::OpenReadOnly() {
             bool needsTable = false;
             if (CheckSchema(needsTable) == OpenResult::Ok && (needsTable || LoadAll() == OpenResult::Ok)) {
                 CloseDatabase();
+                readWhole = name == uri || journalEmpty;
                 break;
             }
         }
@@ -360,8 +373,9 @@ void SettingsStore::OpenReadOnly() {
         values_.clear();
         unreadable_.clear();
     }
-    log::Error("settings: {} is not writable ({}); read {} settings, and nothing will be saved this run",
-               path_.string(), readOnlyReason_, values_.size());
+    retryOpen_ = retryOpen_ && readWhole;
+    log::Error("settings: {} is not writable ({}); read {} settings; {}", path_.string(), readOnlyReason_,
+               values_.size(), retryOpen_ ? "saves are tried again later" : "nothing will be saved this run");
 }
 
 std::optional<std::filesystem::path> SettingsStore::KeepCopy(const std::string& suffix) {
@@ -511,10 +525,30 @@ bool SettingsStore::SaveNow() {
 }
 
 bool SettingsStore::SaveAtQuit() {
-    if (db_) sqlite3_busy_timeout(db_, QuitBusyTimeoutMs);
+    busyTimeoutMs_ = QuitBusyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
     const bool saved = TrySave(false, Sync::Durable);
-    if (db_) sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    busyTimeoutMs_ = BusyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
     return saved;
+}
+
+bool SettingsStore::TryReopen() {
+    CloseDatabase();
+    const OpenResult result = OpenDatabase();
+    if (result == OpenResult::Ok) {
+        mode_ = Mode::ReadWrite;
+        retryOpen_ = false;
+        readOnlyReason_.clear();
+        log::Info("settings: {} can be written now; saving what this run kept", path_.string());
+        return true;
+    }
+    if (db_) readOnlyReason_ = sqlite3_errmsg(db_);
+    CloseDatabase();
+    // Found damaged now, the file is left as it is: this run's values stay in memory, and the next start
+    // deals with the file.
+    if (result == OpenResult::Damaged) retryOpen_ = false;
+    return false;
 }
 
 // In WAL mode FULL syncs the journal at every commit and NORMAL never does; a durable commit also makes
@@ -534,12 +568,18 @@ bool SettingsStore::TrySave(bool waitForRetryTime, Sync sync) {
         return true;
     }
     if (sync == Sync::Durable) durablePending_ = true;
-    if (mode_ == Mode::ReadOnly || !db_) {
-        SaveFailed(SQLITE_READONLY, readOnlyReason_);
+    const bool retryTimeToCome =
+        waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_;
+    // A try may wait out the busy timeout, so before the clock runs (the scene's build) none is made.
+    const bool mayReopen = !retryTimeToCome && (lastFlushCheck_ || !waitForRetryTime);
+    if (mode_ == Mode::ReadOnly && retryOpen_ && mayReopen && TryReopen()) {
+        // Writable now: everything kept since the start is saved below.
+    } else if (mode_ == Mode::ReadOnly || !db_) {
+        if (!retryTimeToCome) SaveFailed(SQLITE_READONLY, readOnlyReason_);
         return false;
     }
     if (savesHeld_) return true;
-    if (waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_) return false;
+    if (retryTimeToCome) return false;
     if (!SetSync(sync)) {
         SaveFailed(sqlite3_errcode(db_), fmt::format("cannot set how a save syncs: {}", sqlite3_errmsg(db_)));
         return false;
@@ -606,7 +646,7 @@ bool SettingsStore::WritePending() {
 
 void SettingsStore::FlushIfDue(double realSeconds) {
     lastFlushCheck_ = realSeconds;
-    if (!HasPendingWrites() || mode_ == Mode::ReadOnly) return;
+    if (!HasPendingWrites() || (mode_ == Mode::ReadOnly && !retryOpen_)) return;
     // Writes made before the first clock reading start counting now.
     if (!firstUnsavedAt_) {
         firstUnsavedAt_ = realSeconds;

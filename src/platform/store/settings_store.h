@@ -27,7 +27,8 @@ namespace quill::platform {
 // can still be read from it is carried into the fresh file, and the game goes on.
 // A file that is busy (locked by another program) or unavailable (read-only directory, full disk) is
 // never replaced: what can be read is loaded and the store runs read-only, so Save() fails honestly and
-// the game can say so instead of starting a new player.
+// the game can say so instead of starting a new player. Such a store is tried for writing again as failed
+// saves are retried, and once it opens it saves every write kept since the start.
 class SettingsStore {
 public:
     using Value = std::variant<int64_t, float, std::string>;
@@ -95,6 +96,8 @@ public:
 
     Mode GetMode() const { return mode_; }
     bool IsReadOnly() const { return mode_ == Mode::ReadOnly; }
+    // Progress is not being kept: the store is read-only, or its last save failed (until one succeeds).
+    bool SavesFailing() const { return mode_ == Mode::ReadOnly || failedSaves_ > 0; }
     // Why a read-only store could not be opened for writing (the SQLite message), for logs and notices.
     const std::string& ReadOnlyReason() const { return readOnlyReason_; }
     // Keys whose stored row was skipped at open because it could not be read as its kind (until deleted).
@@ -125,6 +128,9 @@ private:
     bool CopyFile(const std::filesystem::path& target);
     void Salvage(const std::filesystem::path& damaged);
     void OpenReadOnly();
+    // Opens a store that was unavailable at start for writing; false (and still read-only) while it cannot
+    // be.
+    bool TryReopen();
     // A row's value when it matches its kind; otherwise logs and returns nothing.
     std::optional<Value> ReadRow(sqlite3_stmt* row, const std::string& key,
                                  const std::filesystem::path& from);
@@ -158,6 +164,8 @@ private:
     // A Save() that failed or was held: the flush that retries it must be durable too.
     bool durablePending_ = false;
     std::optional<Sync> sync_;  // the connection's synchronous setting, once set
+    bool retryOpen_ = false;    // read-only because the file was unavailable at start (busy, full, locked)
+    int busyTimeoutMs_ = BusyTimeoutMs;
     CommitObserver commitObserver_;
 };
 
