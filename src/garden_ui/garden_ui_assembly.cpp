@@ -177,9 +177,10 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     noticeUi->rectTransform = notice->GetComponent<RectTransform>();
     noticeUi->noticeText = noticeText;
 
-    // Shown only while the store cannot be written: play goes on, but the player knows it is not kept.
+    // Shown only while saves fail: play goes on, but the player knows it is not kept. Below the growth
+    // notice's slot, so the two never cover each other.
     Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
-    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -500}, {960, 200});
+    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -560}, {960, 200});
     ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
         false;
     Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});
