@@ -37,6 +37,8 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform vec4 uUvRange;     // the mesh's packed texture coordinates stand for aUv * xy + zw
+uniform vec2 uColorRange;  // and its colours for aColor * x + y
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -45,8 +47,8 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
-    vUv = aUv;
-    vColor = aColor;
+    vUv = aUv * uUvRange.xy + uUvRange.zw;
+    vColor = aColor * uColorRange.x + uColorRange.y;
     gl_Position = uViewProj * world;
 }
 )";
@@ -411,7 +413,9 @@ GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
                                {&MeshProgram::fogRange, "uFogRange"},
                                {&MeshProgram::fog, "uFog"},
                                {&MeshProgram::unlit, "uUnlit"},
-                               {&MeshProgram::rim, "uRim"}})
+                               {&MeshProgram::rim, "uRim"},
+                               {&MeshProgram::uvRange, "uUvRange"},
+                               {&MeshProgram::colorRange, "uColorRange"}})
         p.*field = Loc(p.id, name);
     return p;
 }
@@ -534,17 +538,21 @@ void GlRenderer::Upload(Mesh& mesh) {
     gpu.boundsMax = upload.boundsMax;
     gpu.solid = upload.solid;
     const PackedVertices& packed = upload.vertices;
+    gpu.uvRange = packed.uvRange;
+    gpu.colorRange = packed.colorRange;
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
                  GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(packed.stride);
-    const std::pair<GLuint, const PackedAttribute*> attributes[] = {
-        {0, &packed.position}, {1, &packed.normal}, {2, &packed.uv}, {3, &packed.color}};
+    const auto stride = static_cast<GLsizei>(PackedVertices::stride);
+    const std::pair<GLuint, PackedAttribute> attributes[] = {{0, PackedVertices::position},
+                                                             {1, PackedVertices::normal},
+                                                             {2, PackedVertices::uv},
+                                                             {3, PackedVertices::color}};
     for (const auto& [location, a] : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, a->components, GlType(a->format),
-                              a->format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(a->offset)));
+        glVertexAttribPointer(location, a.components, GlType(a.format),
+                              a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.indices.bytes.size()),
@@ -554,12 +562,15 @@ void GlRenderer::Upload(Mesh& mesh) {
     if (!mesh.keepVertices) mesh.ReleaseVertices();
 }
 
-void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
+void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, const glm::mat4* modelViewProj) {
     if (mesh.gpu.uploadedVersion != mesh.version) {
         Upload(mesh);
     } else {
         glBindVertexArray(mesh.gpu.vao);
     }
+    const glm::vec4& uv = mesh.gpu.uvRange;
+    glUniform4f(program.uvRange, uv.x, uv.y, uv.z, uv.w);
+    glUniform2f(program.colorRange, mesh.gpu.colorRange.x, mesh.gpu.colorRange.y);
     // Neighbouring visible chunks are one draw.
     uint32_t first = 0, count = 0;
     auto flush = [&] {
@@ -910,7 +921,7 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             if (d.onTop) glDisable(GL_DEPTH_TEST);
             // Meshes leave out their chunks outside the clip; quads are drawn whole.
             const glm::mat4 modelViewProj = toClip * view.viewProj * d.model;
-            DrawMesh(mesh, d.mesh ? &modelViewProj : nullptr);
+            DrawMesh(mesh, p, d.mesh ? &modelViewProj : nullptr);
             if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
         glDepthMask(GL_TRUE);

@@ -91,7 +91,8 @@ private:
     struct MeshProgram {
         uint32_t id = 0;  // 0 until first drawn with
         int model = -1, viewProj = -1, normalMat = -1, tex = -1, base = -1, lightDir = -1, lightColor = -1,
-            ambient = -1, eye = -1, fogColor = -1, fogRange = -1, fog = -1, unlit = -1, rim = -1;
+            ambient = -1, eye = -1, fogColor = -1, fogRange = -1, fog = -1, unlit = -1, rim = -1,
+            uvRange = -1, colorRange = -1;
         uint64_t viewSerial = 0;  // the camera pass its view uniforms were last set for
     };
     struct UiProgram {
@@ -109,8 +110,9 @@ private:
     void DrawScene(const SceneFrame& frame, const PixelRect& clip);
     void RenderUi(const UiDrawList& ui, int width, int height);
     void Upload(Mesh& mesh);
-    // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null).
-    void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
+    // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null) with `program`, which is
+    // in use.
+    void DrawMesh(Mesh& mesh, const MeshProgram& program, const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
     void DrawEdgeFilter(const PixelRect& rect);
