@@ -271,6 +271,37 @@ GLenum GlType(AttributeFormat format) {
     return GL_FLOAT;
 }
 
+// The soft disc of blob shadows in the unit quad's square: an even core to 40 % of the radius that fades
+// smoothly (smoothstep) to nothing at the rim, in the vertices' alpha. Drawn without a texture, a shadow
+// needs no program or driver variant of its own; the rings are close enough that the fade, interpolated
+// between them, stays within 1.2 % of the curve.
+std::shared_ptr<Mesh> BlobShadowDisc() {
+    constexpr int Segments = 32, Rings = 8;
+    constexpr float Core = 0.4f;
+    auto disc = std::make_shared<Mesh>();
+    disc->name = "blob-shadow";
+    disc->vertices.push_back({{0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f}, glm::vec4(1)});
+    for (int ring = 0; ring <= Rings; ++ring) {
+        const float r = Core + (1.0f - Core) * static_cast<float>(ring) / Rings;
+        const float t = (1.0f - r) / (1.0f - Core);
+        const float alpha = t * t * (3.0f - 2.0f * t);
+        for (int s = 0; s < Segments; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / Segments;
+            const glm::vec2 p = 0.5f * r * glm::vec2(std::cos(a), std::sin(a));
+            disc->vertices.push_back({{p.x, p.y, 0}, {0, 0, -1}, {p.x + 0.5f, 0.5f - p.y}, {1, 1, 1, alpha}});
+        }
+    }
+    auto at = [](int ring, int s) { return static_cast<uint32_t>(1 + ring * Segments + s % Segments); };
+    for (int s = 0; s < Segments; ++s) disc->indices.insert(disc->indices.end(), {0, at(0, s), at(0, s + 1)});
+    for (int ring = 0; ring < Rings; ++ring) {
+        for (int s = 0; s < Segments; ++s) {
+            disc->indices.insert(disc->indices.end(), {at(ring, s), at(ring + 1, s), at(ring + 1, s + 1)});
+            disc->indices.insert(disc->indices.end(), {at(ring, s), at(ring + 1, s + 1), at(ring, s + 1)});
+        }
+    }
+    return disc;
+}
+
 }  // namespace
 
 bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
@@ -342,21 +373,7 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                        {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0}, glm::vec4(1)},
                        {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 0}, glm::vec4(1)}};
     quad_->indices = {0, 1, 2, 0, 2, 3};
-    // Blob shadows: an even core that fades smoothly to nothing at the rim.
-    constexpr int BlobSize = 64;
-    blob_ = Texture::Solid(BlobSize, BlobSize, 255, 255, 255, 0);
-    blob_->name = "blob-shadow";
-    for (int y = 0; y < BlobSize; ++y) {
-        for (int x = 0; x < BlobSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / BlobSize * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / BlobSize * 2.0f - 1.0f;
-            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
-            const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
-            const float a = t * t * (3.0f - 2.0f * t);
-            blob_->rgba[(static_cast<size_t>(y) * BlobSize + static_cast<size_t>(x)) * 4 + 3] =
-                static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-        }
-    }
+    blobDisc_ = BlobShadowDisc();
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
@@ -882,10 +899,11 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
                 pass = d.pass;
             }
             const Material& mat = d.material;
-            const Texture* texture = d.pass == ScenePass::Shadow ? blob_.get() : mat.texture.get();
+            const bool shadow = d.pass == ScenePass::Shadow;
+            const Texture* texture = shadow ? nullptr : mat.texture.get();
             const Texture& bound = texture ? *texture : *white_;
             Bind(bound);
-            Mesh& mesh = d.mesh ? *d.mesh : *quad_;
+            Mesh& mesh = shadow ? *blobDisc_ : d.mesh ? *d.mesh : *quad_;
             // Without a cut-out the driver can reject hidden pixels before shading them. Only opaque draws
             // need one: the rest write no depth, so a see-through pixel blended in leaves what is there (and
             // the garden needs two mesh programs, not three).
@@ -921,7 +939,7 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             if (d.onTop) glDisable(GL_DEPTH_TEST);
             // Meshes leave out their chunks outside the clip; quads are drawn whole.
             const glm::mat4 modelViewProj = toClip * view.viewProj * d.model;
-            DrawMesh(mesh, p, d.mesh ? &modelViewProj : nullptr);
+            DrawMesh(mesh, p, d.mesh && !shadow ? &modelViewProj : nullptr);
             if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
         glDepthMask(GL_TRUE);

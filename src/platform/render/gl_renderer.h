@@ -128,8 +128,8 @@ private:
     bool gles_;
     std::shared_ptr<FontAtlas> font_;
     std::shared_ptr<Texture> white_;
-    std::shared_ptr<Mesh> quad_;     // unit quad for sprites and particles
-    std::shared_ptr<Texture> blob_;  // the soft disc of blob shadows
+    std::shared_ptr<Mesh> quad_;      // unit quad for sprites and particles
+    std::shared_ptr<Mesh> blobDisc_;  // the soft disc of blob shadows, in the unit quad's square
     // By MeshVariant bits: with or without the cut-out of see-through pixels and the texture sample.
     std::array<MeshProgram, 4> meshPrograms_;
     uint64_t viewSerial_ = 0;  // counts camera passes
