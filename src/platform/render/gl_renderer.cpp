@@ -302,6 +302,40 @@ std::shared_ptr<Mesh> BlobShadowDisc() {
     return disc;
 }
 
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+// `width` x `height` RGBA pixels of `t` from (`x0`, `y0`): one-channel coverage goes to every channel, and
+// beyond the image's last row and column those are repeated, so a padded texture reads past the image's
+// edge what clamping to it would.
+std::vector<uint8_t> RgbaRows(const Texture& t, int x0, int y0, int width, int height) {
+    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const size_t channels = static_cast<size_t>(t.channels);
+    uint8_t* to = out.data();
+    for (int y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(std::min(y0 + y, t.height - 1)) * static_cast<size_t>(t.width);
+        for (int x = 0; x < width; ++x, to += 4) {
+            const uint8_t* from =
+                t.rgba.data() + (row + static_cast<size_t>(std::min(x0 + x, t.width - 1))) * channels;
+            if (channels == 1) {
+                to[0] = to[1] = to[2] = to[3] = from[0];
+            } else {
+                std::copy_n(from, 4, to);
+            }
+        }
+    }
+    return out;
+}
+
+// Texture coordinates of `t`'s image to those of what went up (u0, v0, u1, v1).
+glm::vec4 ToUv(const Texture& t) {
+    const glm::vec2 scale = t.UvScale();
+    return {scale, scale};
+}
+
 }  // namespace
 
 bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
@@ -499,18 +533,37 @@ void GlRenderer::Bind(const Texture& t) {
     }
     if (t.uploadedVersion != t.version) {
         const bool mono = t.channels == 1;
-        const GLenum format = mono ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool padded = t.gpuWidth != t.width || t.gpuHeight != t.height;
         if (t.changed && t.uploadedWidth == t.width && t.uploadedHeight == t.height) {
-            // Only what changed (new glyphs): rows of the region, read out of the whole image.
-            const Texture::Region r = *t.changed;
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
-                            t.rgba.data() + (static_cast<size_t>(r.y) * t.width + r.x) * t.channels);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            // Only what changed (new glyphs): rows of the region, read out of the whole image, and the
+            // padding beyond it where it reaches the image's last row or column.
+            Texture::Region r = *t.changed;
+            if (r.x + r.width == t.width) r.width = t.gpuWidth - r.x;
+            if (r.y + r.height == t.height) r.height = t.gpuHeight - r.y;
+            if (mono || padded) {
+                const std::vector<uint8_t> rows = RgbaRows(t, r.x, r.y, r.width, r.height);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rows.data());
+            } else {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                t.rgba.data() + (static_cast<size_t>(r.y) * t.width + r.x) * 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width, t.height, 0, format,
-                         GL_UNSIGNED_BYTE, t.rgba.data());
+            // Every texture goes up as RGBA8 with sides of powers of two: llvmpipe compiles a shader
+            // variant for each texture format, and for power-of-two and other sides, that a program samples.
+            t.gpuWidth = NextPowerOfTwo(t.width);
+            t.gpuHeight = NextPowerOfTwo(t.height);
+            if (mono || t.gpuWidth != t.width || t.gpuHeight != t.height) {
+                const std::vector<uint8_t> rows = RgbaRows(t, 0, 0, t.gpuWidth, t.gpuHeight);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.gpuWidth, t.gpuHeight, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, rows.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             t.rgba.data());
+            }
             t.uploadedOpaque = !mono;
             for (size_t i = 3; t.uploadedOpaque && i < t.rgba.size(); i += 4)
                 t.uploadedOpaque = t.rgba[i] == 255;
@@ -579,13 +632,14 @@ void GlRenderer::Upload(Mesh& mesh) {
     if (!mesh.keepVertices) mesh.ReleaseVertices();
 }
 
-void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, const glm::mat4* modelViewProj) {
+void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvScale,
+                          const glm::mat4* modelViewProj) {
     if (mesh.gpu.uploadedVersion != mesh.version) {
         Upload(mesh);
     } else {
         glBindVertexArray(mesh.gpu.vao);
     }
-    const glm::vec4& uv = mesh.gpu.uvRange;
+    const glm::vec4 uv = mesh.gpu.uvRange * glm::vec4(uvScale, uvScale);
     glUniform4f(program.uvRange, uv.x, uv.y, uv.z, uv.w);
     glUniform2f(program.colorRange, mesh.gpu.colorRange.x, mesh.gpu.colorRange.y);
     // Neighbouring visible chunks are one draw.
@@ -939,7 +993,7 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             if (d.onTop) glDisable(GL_DEPTH_TEST);
             // Meshes leave out their chunks outside the clip; quads are drawn whole.
             const glm::mat4 modelViewProj = toClip * view.viewProj * d.model;
-            DrawMesh(mesh, p, d.mesh && !shadow ? &modelViewProj : nullptr);
+            DrawMesh(mesh, p, bound.UvScale(), d.mesh && !shadow ? &modelViewProj : nullptr);
             if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
         glDepthMask(GL_TRUE);
@@ -985,6 +1039,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
         verts.clear();
     };
     auto setClip = [&](const glm::vec4& clip) { glUniform4f(ui_.clip, clip.x, clip.y, clip.z, clip.w); };
+    const Texture* maskBound = nullptr;
     // Every glyph of the frame is rasterised before anything is drawn, so each atlas is uploaded at most
     // once a frame, and only with what is new.
     std::vector<std::vector<GlyphQuad>> textQuads;
@@ -1018,19 +1073,26 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             if (maskRect) {
                 glUniform4f(ui_.maskRect, im.maskMin.x, im.maskMin.y, im.maskMax.x, im.maskMax.y);
             }
-            if (maskTex) {
-                const glm::vec4 muv = im.mask->uv;
-                glUniform4f(ui_.maskUv, muv.x, muv.y, muv.z, muv.w);
+            // The mask's unit always holds a texture of the one kind (white when there is no mask), so the
+            // program's samplers look the same to the driver whatever is drawn.
+            const Texture& mask = maskTex ? *im.mask->texture : *white_;
+            if (&mask != maskBound) {
                 glActiveTexture(GL_TEXTURE1);
-                Bind(*im.mask->texture);
+                Bind(mask);
                 glActiveTexture(GL_TEXTURE0);
+                maskBound = &mask;
+            }
+            if (maskTex) {
+                const glm::vec4 muv = im.mask->uv * ToUv(mask);
+                glUniform4f(ui_.maskUv, muv.x, muv.y, muv.z, muv.w);
             }
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
             pushQuad(im.min, im.max,
-                     im.uv       ? *im.uv
-                     : im.sprite ? im.sprite->uv
-                                 : glm::vec4(0, 0, 1, 1),
+                     (im.uv       ? *im.uv
+                      : im.sprite ? im.sprite->uv
+                                  : glm::vec4(0, 0, 1, 1)) *
+                         ToUv(tex),
                      im.rotation, (im.min + im.max) * 0.5f);
             flush();
         } else if (font_) {
@@ -1045,17 +1107,17 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             // Coverage glyphs, then colour glyphs, each from its own atlas.
             for (bool color : {false, true}) {
                 const Texture* atlas = color ? font_->ColorAtlasTexture().get() : font_->AtlasTexture().get();
-                if (!atlas) continue;
-                const glm::vec4 toUv(
-                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height),
-                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height));
+                if (!atlas || std::none_of(quads.begin(), quads.end(),
+                                           [color](const GlyphQuad& q) { return q.color == color; }))
+                    continue;
+                Bind(*atlas);
+                const glm::vec2 texel = glm::vec2(1.0f) / glm::vec2(atlas->width, atlas->height);
+                const glm::vec4 toUv = glm::vec4(texel, texel) * ToUv(*atlas);
                 for (const GlyphQuad& q : quads) {
                     if (q.color == color)
                         pushQuad(q.min, q.max, q.atlasRect * toUv, tx.rotation, (tx.min + tx.max) * 0.5f);
                 }
-                if (verts.empty()) continue;
                 glUniform1i(ui_.text, color ? 2 : 1);
-                Bind(*atlas);
                 flush();
             }
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/ui/ui_draw_list.h"
 
@@ -111,8 +112,9 @@ private:
     void RenderUi(const UiDrawList& ui, int width, int height);
     void Upload(Mesh& mesh);
     // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null) with `program`, which is
-    // in use.
-    void DrawMesh(Mesh& mesh, const MeshProgram& program, const glm::mat4* modelViewProj = nullptr);
+    // in use, its texture coordinates scaled by `uvScale` (the bound texture's Texture::UvScale()).
+    void DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvScale,
+                  const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
     void DrawEdgeFilter(const PixelRect& rect);
