@@ -49,4 +49,7 @@ bool AcceptsFlag(const std::string& binary, const std::string& flag);
 
 double MillisecondsSince(std::chrono::steady_clock::time_point from);
 
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double Median(std::vector<double> values);
+
 }  // namespace quill::bench

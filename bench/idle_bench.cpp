@@ -27,6 +27,8 @@
 
 namespace {
 
+using quill::bench::Median;
+
 // From the spawn: start-up (under a second even with a cold shader cache on a loaded machine) and a few
 // seconds of settling, then the measured stretch.
 constexpr double MeasureFromSeconds = 4.0;
@@ -107,13 +109,6 @@ IdleRun RunIdle(const std::string& binary, bool measured = true) {
     run.cores = (cpuTo - cpuFrom) / run.seconds;
     if (timings) run.frameMs = SteadyFrameMs(seen);
     return run;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 void BM_IdleGarden(benchmark::State& state) {

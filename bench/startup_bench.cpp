@@ -27,6 +27,8 @@
 
 namespace {
 
+using quill::bench::Median;
+
 using quill::bench::MillisecondsSince;
 
 struct Run {
@@ -70,13 +72,6 @@ Run RunGame(const std::string& binary, const std::filesystem::path& data, const 
         run.peakMebibytes = peak.value_or(-1.0);
     }
     return run;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 int RunsFromEnvironment(const char* name, int fallback) {
