@@ -89,7 +89,8 @@ TEST(GeneratedAudio, EffectsAreShortAndLeaveTheMixUnclipped) {
         SCOPED_TRACE(name);
         const Measured& m = Files().at(name);
         EXPECT_LE(m.seconds, 2.0);
-        EXPECT_NEAR(m.loudness, EffectLoudness, 1.0);
+        EXPECT_NEAR(m.loudness, TargetLoudness(name), 1.0);
+        EXPECT_LE(TargetLoudness(name), EffectLoudness) << "no effect stands out above the rewards";
         loudestEffect = std::max(loudestEffect, static_cast<float>(m.peak));
     }
     // Both layers and three effects at once, every peak aligned, at the player's levels.

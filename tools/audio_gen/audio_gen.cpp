@@ -82,11 +82,18 @@ AssetKind KindOf(const std::string& name) {
     return AssetKind::Song;
 }
 
+double TargetLoudness(const std::string& name) {
+    if (const EffectRecipe* effect = FindEffect(name)) return EffectLoudness + effect->level;
+    if (std::find(TrackNames().begin(), TrackNames().end(), name) == TrackNames().end())
+        throw std::invalid_argument("no sound is called " + name);
+    return TrackLoudness;
+}
+
 Stereo RenderAsset(const std::string& name, const std::string& soundFont) {
     if (const EffectRecipe* effect = FindEffect(name)) {
         Stereo s = effect->make();
         FadeEdges(s, 0.0, 0.05);
-        Normalize(s, EffectLoudness, EffectCeiling, false);
+        Normalize(s, TargetLoudness(name), EffectCeiling, false);
         return s;
     }
     Stereo s;
@@ -104,7 +111,7 @@ Stereo RenderAsset(const std::string& name, const std::string& soundFont) {
     Biquad rumbleR = rumble;
     FilterLooped(s.l, rumble);
     FilterLooped(s.r, rumbleR);
-    Normalize(s, TrackLoudness, TrackCeiling, true);
+    Normalize(s, TargetLoudness(name), TrackCeiling, true);
     return s;
 }
 

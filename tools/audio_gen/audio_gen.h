@@ -33,6 +33,8 @@ struct AssetReport {
 const std::vector<std::string>& TrackNames();
 const std::vector<std::string>& EffectNames();
 AssetKind KindOf(const std::string& name);
+// The integrated loudness an asset is levelled to (LUFS); throws for an unknown name.
+double TargetLoudness(const std::string& name);
 
 // The samples of one asset before encoding (levelled); throws for an unknown name.
 Stereo RenderAsset(const std::string& name, const std::string& soundFont);
