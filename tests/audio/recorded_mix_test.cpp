@@ -86,26 +86,37 @@ protected:
         ASSERT_TRUE(mixer.Open()) << "the dummy audio driver did not open";
     }
     void TearDown() override { platform::AudioMixer::Get().Close(); }
+
+    // A garden whose opening is done, with `stored` keys on top, started while its mix is recorded to `wav`
+    // (frames held to what has been heard).
+    std::unique_ptr<platform::FrameDriver> RecordGarden(
+        const TempDir& dir, const std::filesystem::path& wav,
+        const std::vector<std::pair<const char*, int>>& stored) {
+        {
+            platform::SettingsStore store(dir.Path(), TestClockStart);
+            store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
+            store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
+            store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
+            for (const auto& [key, value] : stored) store.SetInt(key, value);
+            EXPECT_TRUE(store.Save());
+        }
+        auto& mixer = platform::AudioMixer::Get();
+        auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
+        EXPECT_TRUE(mixer.StartRecording(wav.string()));
+        game->SetFrameGate([](double seconds) { platform::AudioMixer::Get().WaitUntilRecorded(seconds); });
+        mixer.ClearRecentPlays();
+        EXPECT_TRUE(game->Start("Garden"));
+        return game;
+    }
     std::optional<testing::ScopedEnv> env_;
 };
 
 TEST_F(RecordedGarden, StartsSilentRisesToBothLayersAndCarriesTheLoveEffectOfAStroke) {
     TempDir dir;
-    {
-        platform::SettingsStore store(dir.Path(), TestClockStart);
-        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
-        store.SetInt(PlayerPrefsKeys::feeling, 20);
-        store.SetInt(PlayerPrefsKeys::stomach, 60);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
-        ASSERT_TRUE(store.Save());
-    }
     auto& mixer = platform::AudioMixer::Get();
     const auto wav = dir.Path() / "garden.wav";
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
-    ASSERT_TRUE(mixer.StartRecording(wav.string()));
-    game->SetFrameGate([](double seconds) { platform::AudioMixer::Get().WaitUntilRecorded(seconds); });
-    ASSERT_TRUE(game->Start("Garden"));
+    auto game = RecordGarden(dir, wav, {{PlayerPrefsKeys::feeling, 20}, {PlayerPrefsKeys::stomach, 60}});
+    ASSERT_FALSE(HasFailure());
     // Where each frame's end lies in the recording: a device mixes in real time, so on a loaded machine the
     // recording runs ahead of the game's frames, and times are compared through this map.
     std::vector<std::pair<double, double>> wavTimeOfFrame;
@@ -179,23 +190,13 @@ TEST_F(RecordedGarden, StartsSilentRisesToBothLayersAndCarriesTheLoveEffectOfASt
 
 TEST_F(RecordedGarden, AMealIsHeardAsATapAMunchForEachBiteAndAHappySoundAtItsEnd) {
     TempDir dir;
-    {
-        platform::SettingsStore store(dir.Path(), TestClockStart);
-        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
-        store.SetInt(PlayerPrefsKeys::stomach, 60);  // three bites: 70, 90, 100
-        store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
-        // Music set up once and then switched off: the recording holds the meal's sounds alone.
-        store.SetInt(PlayerPrefsKeys::setDefaultMusic, 1);
-        ASSERT_TRUE(store.Save());
-    }
     auto& mixer = platform::AudioMixer::Get();
     const auto wav = dir.Path() / "meal.wav";
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
-    ASSERT_TRUE(mixer.StartRecording(wav.string()));
-    game->SetFrameGate([](double seconds) { platform::AudioMixer::Get().WaitUntilRecorded(seconds); });
-    mixer.ClearRecentPlays();
-    ASSERT_TRUE(game->Start("Garden"));
+    // Three bites (70, 90, 100); the music set up once and then switched off, so the recording holds the
+    // meal's sounds alone.
+    auto game =
+        RecordGarden(dir, wav, {{PlayerPrefsKeys::stomach, 60}, {PlayerPrefsKeys::setDefaultMusic, 1}});
+    ASSERT_FALSE(HasFailure());
     std::vector<std::pair<double, double>> wavTimeOfFrame;
     std::vector<std::pair<std::string, double>> plays;  // clip, game seconds
     std::vector<double> bites;                          // game seconds of each rise of the stomach
