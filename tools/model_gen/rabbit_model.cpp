@@ -555,9 +555,11 @@ Asset BuildRabbitGeometry() {
     };
     anchor("BowTieAnchor", Joint::Neck, {0.0f, 0.132f, 0.093f});
     anchor("RingAnchor", Joint::FrontPaw_L, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, 0.009f, -0.001f));
-    // Above the head: the camera aims a little over the rabbit, so the rabbit sits in the lower half of the
-    // picture with the garden behind it.
-    asset.AddNode("CameraLookPoint", root, {0.0f, 0.25f, 0.03f});
+    // The middle of the sitting rabbit from its feet to its ear tips, a little high: the camera aims there,
+    // so the whole rabbit stands between the header and the buttons on a tall or a wide screen.
+    asset.AddNode("CameraLookPoint", root, {0.0f, 0.17f, 0.03f});
+    // Just above the head, where the hearts of a stroke rise from.
+    asset.AddNode("HeartPoint", root, {0.0f, 0.25f, 0.03f});
     asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.25f});
     return asset;
 }
