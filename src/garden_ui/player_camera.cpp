@@ -228,13 +228,12 @@ glm::vec3 PlayerCamera::GetClosePosition() const {
 glm::vec3 PlayerCamera::DefaultPlaceFor(float scale, float lookHeight) const {
     glm::vec3 side(homeViewDirection.x, 0.0f, homeViewDirection.z);
     side = glm::length(side) > 1e-6f ? glm::normalize(side) : glm::vec3(0.0f, 0.0f, -1.0f);
-    const float distance = DefaultDistancePerScale * scale;
     const glm::vec3 look = homePosition + glm::vec3(0.0f, lookHeight, 0.0f);
-    // A small rabbit is looked at a little more steeply, so the place is not under the height floor
-    // (which would lift the camera out of the framing).
-    const float floorRise = (MinHeight + 0.001f - look.y) / distance;
-    const float tilt =
-        std::max(glm::radians(DefaultTiltDegrees), std::asin(std::clamp(floorRise, -1.0f, 1.0f)));
+    // A small rabbit is seen from a little farther, so the place is not under the height floor (which would
+    // lift the camera and tilt the view down, hiding the sky).
+    const float tilt = glm::radians(DefaultTiltDegrees);
+    const float distance =
+        std::max(DefaultDistancePerScale * scale, (MinHeight + 0.001f - look.y) / std::sin(tilt));
     return look + side * (distance * std::cos(tilt)) + glm::vec3(0.0f, distance * std::sin(tilt), 0.0f);
 }
 

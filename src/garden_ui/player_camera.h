@@ -46,11 +46,12 @@ public:
     static constexpr float MinHeight = 0.32f;
     static constexpr float DoubleTapSeconds = 0.2f;
     static constexpr float MealAimShare = 0.65f;
-    // The default place stands this many times the rabbit's scale from its look point, looking down this
-    // many degrees: the rabbit keeps its share of the screen as it grows, and the place stays inside the
-    // near and far dolly bounds of every size and the band the drag keeps the tilt in (17.5 to 30).
+    // The default place stands this many times the rabbit's scale from its look point (a newborn a little
+    // farther, to stay above the height floor), looking down this many degrees: the rabbit keeps its share
+    // of the screen as it grows, and the place stays inside the near and far dolly bounds of every size and
+    // the band the drag keeps the tilt in (17.5 to 30).
     static constexpr float DefaultDistancePerScale = 1.2f;
-    static constexpr float DefaultTiltDegrees = 18.5f;
+    static constexpr float DefaultTiltDegrees = 18.0f;
     // The start places are the default place turned this far either way around the rabbit's home.
     static constexpr float StartPlaceTurnDegrees = 30.0f;
 
