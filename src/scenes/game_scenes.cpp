@@ -10,12 +10,14 @@
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
+#include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
+#include "services/services_assembly.h"
 
 namespace quill {
 namespace {
@@ -35,6 +37,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Camera", AssembleGardenCamera},
     {"Pet", AssemblePet},
     {"GardenScreen", AssembleGardenScreen},
+    {"SharedDialogs", AssembleSharedDialogs},
     {"LevelUI", AssembleLevelUI},
     {"SurvivingObjects", AssembleSurvivingObjects},
     {"ItemManager", AssembleItemManager},
@@ -42,16 +45,19 @@ constexpr Feature GardenFeatureList[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Music", AssembleGardenMusic},
+    {"Services", AssembleServices},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
-// their main track.
+// Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
+// dialogs, the entry cover and their main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
+    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssembleThreeMatchMusic},
 };
 
