@@ -5,18 +5,19 @@
 #include <span>
 #include <string>
 
+#include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
+#include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "progression/progression_assembly.h"
-#include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
-#include "scenes/scene_assembly.h"
+#include "services/services_assembly.h"
 
 namespace quill {
 namespace {
@@ -30,12 +31,13 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
-constexpr Feature GardenFeatures[] = {
+constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"Scenery", AssembleGardenScenery},
     {"Camera", AssembleGardenCamera},
     {"Pet", AssemblePet},
     {"GardenScreen", AssembleGardenScreen},
+    {"SharedDialogs", AssembleSharedDialogs},
     {"LevelUI", AssembleLevelUI},
     {"SurvivingObjects", AssembleSurvivingObjects},
     {"ItemManager", AssembleItemManager},
@@ -43,24 +45,28 @@ constexpr Feature GardenFeatures[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Music", AssembleGardenMusic},
+    {"Services", AssembleServices},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
-// their main track.
+// Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
+// dialogs, the entry cover and their main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
+    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssembleThreeMatchMusic},
 };
 
-void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {
+void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath,
+                 std::span<const Feature> features) {
     GardenLayoutResult loaded = LoadGardenLayout(layoutPath);
     if (loaded.error) platform::log::Error("Garden layout: {}; using the built-in layout", *loaded.error);
     SceneAssembly assembly(scenes, &loaded.layout);
-    AssembleFeatures(assembly, GardenFeatures);
+    AssembleFeatures(assembly, features);
 }
 
 void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features) {
@@ -70,13 +76,24 @@ void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features)
 
 }  // namespace
 
+std::span<const Feature> GardenFeatures() {
+    return GardenFeatureList;
+}
+
+void RegisterGardenScene(SceneManager& scenes, std::string name, std::span<const Feature> features,
+                         std::filesystem::path gardenLayout) {
+    scenes.RegisterScene(std::move(name), [&scenes, features, gardenLayout](Scene&) {
+        BuildGarden(scenes, gardenLayout, features);
+    });
+}
+
 void RegisterGameScenes(SceneManager& scenes) {
     RegisterGameScenes(scenes, DefaultGardenLayoutPath());
 }
 
 void RegisterGameScenes(SceneManager& scenes, std::filesystem::path gardenLayout) {
-    scenes.RegisterScene(std::string(platform::EnumName(SceneType::Garden)),
-                         [&scenes, gardenLayout](Scene&) { BuildGarden(scenes, gardenLayout); });
+    RegisterGardenScene(scenes, std::string(platform::EnumName(SceneType::Garden)), GardenFeatureList,
+                        std::move(gardenLayout));
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::Puzzle)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes, PuzzleFeatures); });
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::ThreeMatch)),
