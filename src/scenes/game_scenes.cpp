@@ -31,28 +31,41 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
+// clang-format off
 constexpr Feature GardenFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems}, {"Scenery", AssembleGardenScenery},
-    {"Camera", AssembleGardenCamera},       {"Pet", AssemblePet},
-    {"GardenScreen", AssembleGardenScreen}, {"SharedDialogs", AssembleSharedDialogs},
-    {"LevelUI", AssembleLevelUI},           {"SurvivingObjects", AssembleSurvivingObjects},
-    {"ItemManager", AssembleItemManager},   {"ElapsedTime", AssembleElapsedTime},
-    {"Condition", AssemblePetCondition},    {"LovePoint", AssembleLovePoint},
+    {"SceneSystems", AssembleSceneSystems},
+    {"Scenery", AssembleGardenScenery},
+    {"Camera", AssembleGardenCamera},
+    {"Pet", AssemblePet},
+    {"GardenScreen", AssembleGardenScreen},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"LevelUI", AssembleLevelUI},
+    {"SurvivingObjects", AssembleSurvivingObjects},
+    {"ItemManager", AssembleItemManager},
+    {"ElapsedTime", AssembleElapsedTime},
+    {"Condition", AssemblePetCondition},
+    {"LovePoint", AssembleLovePoint},
+    {"Level", AssembleLevel},
     {"Music", AssembleGardenMusic},
 };
 
 // Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
 // dialogs, the entry cover and their main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
-    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"DialogCanvas", AssembleDialogCanvas},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
-    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssembleThreeMatchMusic},
 };
+// clang-format on
 
 void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {
     GardenLayoutResult loaded = LoadGardenLayout(layoutPath);
