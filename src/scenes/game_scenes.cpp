@@ -11,6 +11,7 @@
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "pet/condition/game_over_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -46,6 +47,7 @@ constexpr Feature GardenFeatures[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
 };
 
