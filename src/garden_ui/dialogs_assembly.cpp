@@ -17,7 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/scene_assembly.h"
+#include "assembly/scene_assembly.h"
 
 namespace quill {
 

@@ -43,8 +43,8 @@ Level::Level() {
 
 void Level::OnSingletonCreate() {
     levelNum = SubscribeValue<int>(std::max(PlayerPrefs::GetInt(PlayerPrefsKeys::level, 0), 0));
-    levelNum.AddSubscriber(&Level::SaveLevelNum);
-    levelNum.AddSubscriber([this](int level) { NotifiedLevelUpEvent(level); });
+    levelNum.AddUnownedSubscriber(&Level::SaveLevelNum);
+    levelNum.AddSubscriber(*this, [this](int level) { NotifiedLevelUpEvent(level); });
 }
 
 int Level::GetNeedLovePoint(int level) const {

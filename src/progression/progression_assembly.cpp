@@ -1,6 +1,7 @@
 // Assembling progression's objects.
 #include "progression/progression_assembly.h"
 
+#include "assembly/scene_assembly.h"
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
@@ -18,7 +19,6 @@
 #include "progression/level_up_btn.h"
 #include "progression/love_point.h"
 #include "progression/point_get_animation_controller.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {

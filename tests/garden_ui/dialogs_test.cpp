@@ -176,8 +176,8 @@ TEST(ItemDialog, ClosingNotifiesEverySubscriberOnceInOrderThenDestroysIt) {
         ItemDialogGame g;
         std::vector<std::string> heard;
         if (subscribed) {
-            g.dialog->CloseBtnCompleteHandler.Add([&](const std::string& s) { heard.push_back("a:" + s); });
-            g.dialog->CloseBtnCompleteHandler.Add([&](const std::string& s) { heard.push_back("b:" + s); });
+            g.dialog->CloseBtnCompleteHandler.AddUnowned([&](const std::string& s) { heard.push_back("a:" + s); });
+            g.dialog->CloseBtnCompleteHandler.AddUnowned([&](const std::string& s) { heard.push_back("b:" + s); });
         }
         g.game->Step(1);
         g.dialog->closeBtn->Click();

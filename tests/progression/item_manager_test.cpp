@@ -145,7 +145,7 @@ TEST(ItemManager, RewardsParkedDuringTheWaitJoinThePaymentAndLaterOnesWaitForThe
     const int love = g.Love();
     const int64_t pieces = g.Pieces();
     int announced = 0;
-    items->PuzzlePointProvidedHandler.Add([&](int n) { announced += n; });
+    items->PuzzlePointProvidedHandler.AddUnowned([&](int n) { announced += n; });
     g.game->Step(20);
     items->ProvideHeartItem(5);
     items->ProvidePuzzlePiece(1);

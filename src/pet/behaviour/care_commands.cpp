@@ -7,6 +7,7 @@
 #include "garden_ui/command_canvas.h"
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/player_camera.h"
+#include "pet/behaviour/care_events.h"
 #include "pet/behaviour/clip_steps.h"
 #include "pet/behaviour/turn_toward.h"
 #include "pet/body/body.h"
@@ -50,6 +51,9 @@ void Looking(bool on) {
 }
 PlayerCamera* Camera() {
     return PlayerCamera::TryInst();
+}
+void PlayEffect(MusicPlayer::SeType type) {
+    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(type);
 }
 float ScaleNum() {
     Size* size = Size::TryInst();
@@ -109,6 +113,12 @@ struct CareRestore {
     }
 };
 
+// Looked up when the command ends rather than held: the guard may run as the world is torn down.
+void ReportEnd(platform::Multicast<const CareResult&> CareEvents::*ended, const CareResult& result) {
+    platform::World* world = platform::World::Current();
+    if (CareEvents* events = world ? world->TryGet<CareEvents>() : nullptr) (events->*ended).Invoke(result);
+}
+
 // The food spot is reachable when a complete path ends on the spot itself: Detour also calls a path
 // complete when it ends on the mesh point nearest to a spot just off the mesh (inside a rock, say).
 bool ReachesSpot(const platform::NavPath& path, const glm::vec3& spot) {
@@ -124,8 +134,12 @@ Routine Eat::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (!agent) agent = Body::TryInst() ? Body::Inst()->agent : nullptr;
     platform::Transform& pet = GetTransform();
+    CareResult result;
+    // Declared before the restore guard, so it reports after everything was put back.
+    platform::Defer reportEnd{[&result] { ReportEnd(&CareEvents::FeedingEnded, result); }};
     CareRestore restore;
     restore.anim = simpleAnim;
+    GetWorld().Get<CareEvents>().FeedingBegun.Invoke();
 
     HeaderShown(false);
     restore.headerHidden = true;
@@ -197,6 +211,7 @@ Routine Eat::Play() {
 
     // Each bite takes a piece off the tip and scatters crumbs; the last one takes what is left.
     Stomach::Inst()->IncreaseStomachNum(10);
+    PlayEffect(MusicPlayer::SeType::Munch);
     auto bite = [&carrot, &crumble](Food::Volume volume) {
         if (Food* food = carrot()) food->SelectCarrotVolume(volume);
         crumble();
@@ -205,6 +220,7 @@ Routine Eat::Play() {
     if (StomachNum() != 100) {
         co_await Wait::Seconds(1.5);
         Stomach::Inst()->IncreaseStomachNum(20);
+        PlayEffect(MusicPlayer::SeType::Munch);
         bite(Food::Volume::small);
         co_await Wait::Seconds(1.5);
         if (StomachNum() != 100) {
@@ -212,11 +228,12 @@ Routine Eat::Play() {
             removeFood();
             co_await Wait::Seconds(1.0);
             Stomach::Inst()->IncreaseStomachNum(20);
+            PlayEffect(MusicPlayer::SeType::Munch);
         }
     }
     if (simpleAnim) {
         MySimpleAnim* anim = simpleAnim;
-        co_await Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
+        co_await Wait::Until(*anim, [anim] { return anim->IsFinished(); });
     }
 
     if (FeedBtn* btn = FeedBtn::TryInst()) btn->InactivateEffect();
@@ -227,8 +244,15 @@ Routine Eat::Play() {
     restore.looking = true;
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
     restore.sittingClip = false;
-    if (LovePoint* lp = LovePoint::TryInst()) lp->IncreaseLovePointNum(StomachNum() - before);
-    co_await Wait::Seconds(3.0);
+    result.gained = StomachNum() - before;
+    if (LovePoint* lp = LovePoint::TryInst()) {
+        lp->IncreaseLovePointNum(result.gained);
+        result.lovePoints = result.gained;
+    }
+    // Content a moment after the last bite, not on top of its munch.
+    co_await Wait::Seconds(1.0);
+    PlayEffect(MusicPlayer::SeType::Happy);
+    co_await Wait::Seconds(2.0);
 
     if (PlayerCamera* cam = Camera()) cam->MoveToDefaultPosition(2.0f);
     restore.cameraClose = false;
@@ -243,6 +267,7 @@ Routine Eat::Play() {
     EventLog::Analytics("feeding");
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
     restore.cameraLocked = false;
+    result.completed = true;
 }
 
 void Touch::StopTouchMode(const std::string&) {
@@ -253,8 +278,11 @@ Routine Touch::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (!agent) agent = Body::TryInst() ? Body::Inst()->agent : nullptr;
     platform::Transform& pet = GetTransform();
+    CareResult result;
+    platform::Defer reportEnd{[&result] { ReportEnd(&CareEvents::StrokingEnded, result); }};
     CareRestore restore;
     restore.anim = simpleAnim;
+    GetWorld().Get<CareEvents>().StrokingBegun.Invoke();
     // Stopped in stroke mode, the next stroke starts from the beginning.
     platform::Defer leaveTouchMode{[this] { isPlayingTouchMode = false; }};
 
@@ -295,7 +323,7 @@ Routine Touch::Play() {
     double strokeTime = 0.0;
     isPlayingTouchMode = true;
     const int before = Feeling::Inst() ? Feeling::Inst()->GetFeelingNum() : 0;
-    bool lovePlayed = false;
+    int hearts = 0;
 
     while (isPlayingTouchMode) {
         PlayerCamera* cam = Camera();
@@ -306,10 +334,9 @@ Routine Touch::Play() {
             restore.touchEffect = true;
             strokeTime += GetWorld().Time().deltaTime;
             if (strokeTime > 2.0) {
-                if (!lovePlayed) {
-                    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::Love);
-                    lovePlayed = true;
-                }
+                // Love with the first heart; a content sound with every third after it, not each one.
+                if (hearts++ % 3 == 0)
+                    PlayEffect(hearts == 1 ? MusicPlayer::SeType::Love : MusicPlayer::SeType::Happy);
                 if (EffectHolder* effects = EffectHolder::TryInst()) effects->ShowHeart();
                 if (Feeling* feeling = Feeling::Inst()) feeling->IncreaseFeelingNum(30);
                 strokeTime = 0.0;
@@ -338,8 +365,12 @@ Routine Touch::Play() {
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
     restore.sittingClip = false;
     const int gained = (Feeling::Inst() ? Feeling::Inst()->GetFeelingNum() : 0) - before;
+    result.gained = gained;
     if (gained > 0) {
-        if (LovePoint* lp = LovePoint::TryInst()) lp->IncreaseLovePointNum(gained);
+        if (LovePoint* lp = LovePoint::TryInst()) {
+            lp->IncreaseLovePointNum(gained);
+            result.lovePoints = gained;
+        }
         co_await Wait::Seconds(2.0);
     } else {
         co_await Wait::Seconds(0.5);
@@ -351,6 +382,7 @@ Routine Touch::Play() {
     EventLog::Analytics("touching");
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
     restore.cameraLocked = false;
+    result.completed = true;
 }
 
 }  // namespace quill

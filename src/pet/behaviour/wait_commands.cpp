@@ -41,7 +41,7 @@ platform::Routine GameOverWait::Play() {
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
     GameOver* gameOver = GameOver::TryInst();
     if (!gameOver) co_return;
-    co_await platform::Wait::While([gameOver] { return gameOver->IsPlayingGameOver; }).Watching(*gameOver);
+    co_await platform::Wait::While(*gameOver, [gameOver] { return gameOver->IsPlayingGameOver; });
 }
 
 // No review request event exists yet, so it is never playing.
@@ -64,7 +64,7 @@ platform::Routine OpeningWait::IdleClip() {
         platform::Defer done{[this] { isPlayingAnim = false; }};
         simpleAnim->CrossFade(clip);
         MySimpleAnim* anim = simpleAnim;
-        co_await platform::Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
+        co_await platform::Wait::Until(*anim, [anim] { return anim->IsFinished(); });
         co_return;
     }
 }

@@ -7,7 +7,6 @@
 #include "foundation/elapsed_time.h"
 #include "foundation/math_utils.h"
 #include "foundation/player_prefs.h"
-#include "foundation/time_util.h"
 #include "platform/log/log.h"
 
 namespace quill {
@@ -31,7 +30,7 @@ void DecayingStat::Load() {
         platform::log::Error("\"{}\" holds {}, outside 0..100; reading it as {}", valueKey_, stored,
                              Clamp100(stored));
     value = SubscribeValue<int>(Clamp100(stored));
-    value.AddSubscriber([this](int v) { Save(v); });
+    value.AddUnownedSubscriber([this](int v) { Save(v); });
 }
 
 void DecayingStat::Save(int newValue) {
@@ -67,7 +66,7 @@ int DecayingStat::Decrease(int amount) {
 }
 
 void DecayingStat::AddBackgroundElapsedTime() {
-    const int64_t away = SaturatingSub(TimeUtil::GetTodaysUnixTime(), ElapsedTime::unixTimeOfLastPlay());
+    const int64_t away = ElapsedTime::GetElapsedTimeFromLastPlay();
     SetStoredElapsedSeconds(SaturatingAdd(StoredElapsedSeconds(), away));
 }
 

@@ -1,6 +1,7 @@
 // Laying out the game-over panel.
 #include "pet/condition/game_over_assembly.h"
 
+#include "assembly/scene_assembly.h"
 #include "garden_ui/localized_text.h"
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 

@@ -11,6 +11,7 @@
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
+#include "platform/sdk/local_notifications.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_event_system.h"
@@ -58,6 +59,7 @@ void App::Frame(double unscaledDeltaSeconds) {
         return;
     }
     world_.Time().BeginFrame(unscaledDeltaSeconds);
+    world_.Scenes().SetFrameRunning(true);
     if (inputStep_) inputStep_();
     UiEventSystem::Of(world_).Update();
     colliderPointers_.Update(world_);
@@ -69,8 +71,12 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Scenes().RunFrameHooks();
     world_.Routines().ResumeReady();
     world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
+    // The notification service shows what fell due (on a phone the device does this by itself).
+    if (auto* notifications = world_.TryGet<LocalNotifications>())
+        notifications->Poll(world_.Clock().NowUnixSeconds());
     AudioMixer::Get().ReleaseFinishedStreams();
     world_.Scenes().EndOfFrame();
+    world_.Scenes().SetFrameRunning(false);
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) {
         renderStep_();
@@ -110,7 +116,7 @@ void App::Quit() {
     quit_ = true;
     world_.Scenes().Broadcast(SceneManager::Notification::Quit);
     world_.Scenes().DestroyEverything();
-    if (!world_.Store().SaveNow()) log::Error("The settings could not be saved at quit");
+    if (!world_.Store().SaveAtQuit()) log::Error("The settings could not be saved at quit");
 }
 
 }  // namespace quill::platform

@@ -1,71 +1,99 @@
-// A multicast callback list: handlers added and removed by id, invoked on a snapshot so a handler may
-// remove itself (or add others) while it runs. A handler added with an owner is dropped once the owner
-// component is freed, so a list that outlives a scene never calls into it.
+// A multicast callback list: handlers added and removed by id, each tied to the components it touches (its
+// owners) and dropped once any of them is gone, so a list that outlives a scene never calls into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
-#include "platform/scene/ref.h"
+#include "platform/scene/owners.h"
 
 namespace quill::platform {
 
+// Dispatch rules: handlers run in the order they were added; one added during a dispatch is first called by
+// the next one; one removed (or whose owner went, or was queued for destruction) before its turn is not
+// called. No allocation per dispatch.
 template <typename... Args>
 class Multicast {
 public:
     using Handler = std::function<void(Args...)>;
 
-    // For handlers that capture nothing that can die before the list (the list's own owner, or no
-    // object at all). Anything else passes its owner.
-    int Add(Handler handler) { return Insert(std::move(handler), 0, 0); }
-    // The connection lives as long as `owner`: removed by id, or by itself once the owner is freed.
-    int Add(const Component& owner, Handler handler) {
-        return Insert(std::move(handler), detail::CurrentWorldSerial(), detail::IdOf(owner));
-    }
+    Multicast() = default;
+    Multicast(const Multicast&) = delete;
+    Multicast& operator=(const Multicast&) = delete;
+    // Moved only outside its own dispatch (a value replaced when it is loaded).
+    Multicast(Multicast&&) = default;
+    Multicast& operator=(Multicast&&) = default;
+
+    // The connection lives as long as every owner: removed by id, or by itself once one of them is gone.
+    int Add(const Owners& owners, Handler handler) { return Insert(std::move(handler), owners); }
+    // A decision, not a default: for handlers that capture nothing that can die before the list (the list's
+    // own holder, a system that removes its handler in its destructor, plain values).
+    int AddUnowned(Handler handler) { return Insert(std::move(handler), Owners::None()); }
+
     void Remove(int id) {
-        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+        for (Entry& e : entries_) {
+            if (e.id == id) e.removed = true;
+        }
+        Compact();
     }
-    void RemoveAll() { entries_.clear(); }
+    void RemoveAll() {
+        for (Entry& e : entries_) e.removed = true;
+        Compact();
+    }
     bool Empty() const { return Count() == 0; }
     // Live connections (those whose owner is gone no longer count).
     size_t Count() const {
-        Prune();
-        return entries_.size();
+        size_t n = 0;
+        for (const Entry& e : entries_) n += Live(e);
+        return n;
     }
 
     void Invoke(Args... args) const {
-        Prune();
-        auto snapshot = entries_;
-        for (auto& e : snapshot) {
-            // An owner freed by an earlier handler of this same call is not called either.
-            if (e.ownerId != 0 && !detail::ResolveComponent(e.ownerWorld, e.ownerId, true)) continue;
+        ++dispatchDepth_;
+        // Entries added during the dispatch are appended (a deque keeps the running one in place) and wait
+        // for the next dispatch.
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Entry& e = entries_[i];
+            if (!Live(e)) {
+                e.removed = true;
+                continue;
+            }
             e.handler(args...);
         }
+        --dispatchDepth_;
+        Compact();
     }
 
 private:
     struct Entry {
         int id;
         Handler handler;
-        uint64_t ownerWorld;
-        uint64_t ownerId;  // 0: not owner-scoped
+        Owners owners;
+        bool removed = false;
     };
 
-    int Insert(Handler handler, uint64_t world, uint64_t owner) {
-        Prune();
+    static bool Live(const Entry& e) { return !e.removed && (e.owners.Empty() || e.owners.Alive()); }
+
+    int Insert(Handler handler, const Owners& owners) {
+        for (Entry& e : entries_) e.removed = e.removed || !Live(e);
+        Compact();
         int id = nextId_++;
-        entries_.push_back(Entry{id, std::move(handler), world, owner});
+        entries_.push_back(Entry{id, std::move(handler), owners});
         return id;
     }
-    void Prune() const {
-        std::erase_if(entries_, [](const Entry& e) {
-            return e.ownerId != 0 && !detail::ResolveComponent(e.ownerWorld, e.ownerId, true);
-        });
+    // Frees removed entries (orphans are marked so when they are met), never during a dispatch: the running
+    // handler may be one of them.
+    void Compact() const {
+        if (dispatchDepth_ > 0) return;
+        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
     }
 
-    mutable std::vector<Entry> entries_;
+    mutable std::deque<Entry> entries_;
+    mutable int dispatchDepth_ = 0;
     int nextId_ = 1;
 };
 

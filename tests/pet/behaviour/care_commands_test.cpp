@@ -15,6 +15,7 @@
 #include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/care_commands.h"
+#include "pet/behaviour/care_events.h"
 #include "pet/body/body.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/food.h"
@@ -55,14 +56,20 @@ struct FeedRun {
     int love = 0;
     std::vector<std::string> carrots;  // the volumes shown, in order
     int feedingEvents = 0;             // read before the game's world, which keeps the log, is gone
+    int begun = 0;
+    std::vector<CareResult> ended;
 };
 
 FeedRun Feed(int stomachBefore) {
     TempDir dir;
     auto game = Garden(dir, stomachBefore, 50);
     const int loveBefore = LovePoint::Inst()->GetLovePointNum();
-    FeedBtn::Inst()->TapFeedBtn();
     FeedRun run;
+    // The run outlives the game's world.
+    auto& events = game->GetWorld().Get<CareEvents>();
+    events.FeedingBegun.AddUnowned([&run] { ++run.begun; });
+    events.FeedingEnded.AddUnowned([&run](const CareResult& r) { run.ended.push_back(r); });
+    FeedBtn::Inst()->TapFeedBtn();
     for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
         game->Step();
         const std::string shown = CarrotShown();
@@ -97,6 +104,11 @@ TEST(Feeding, FillsTheStomachBiteByBiteAndPaysWhatItAdded) {
         EXPECT_EQ(run.love, c.love);
         EXPECT_EQ(run.carrots, c.carrots);
         EXPECT_EQ(run.feedingEvents, 1);
+        EXPECT_EQ(run.begun, 1);
+        ASSERT_EQ(run.ended.size(), 1u);
+        EXPECT_TRUE(run.ended[0].completed);
+        EXPECT_EQ(run.ended[0].gained, c.after - c.before);
+        EXPECT_EQ(run.ended[0].lovePoints, c.love);
     }
 }
 
@@ -107,6 +119,9 @@ TEST(Feeding, AFullRabbitOnlyLooksAtTheCarrot) {
     EXPECT_EQ(run.love, 0);
     EXPECT_EQ(run.carrots, (std::vector<std::string>{"Carrot_Big"}));
     EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "feeding"), 0);
+    ASSERT_EQ(run.ended.size(), 1u);
+    EXPECT_FALSE(run.ended[0].completed) << "the meal ended before eating";
+    EXPECT_EQ(run.ended[0].gained, 0);
 }
 
 TEST(Feeding, ASecondTapWhileEatingDoesNothing) {
@@ -137,6 +152,9 @@ struct MealWatch {
     int crumbsAtRest = 0;  // most crumbs lying still at one time
     float lowestCrumb = 1e9f;
     bool crumbsLeft = true;  // after the meal
+    // At each bite that takes a piece of the carrot: from the mouth to the nearest point of the carrot's
+    // root, in the rabbit's model units (metres / scale).
+    std::vector<float> biteGaps;
 };
 
 // The world positions of the carrot's points that wear `material` ("Carrot" the root, "CarrotLeaf" the
@@ -182,6 +200,7 @@ MealWatch WatchMeal(int64_t ageSeconds) {
     w.scale = Size::Inst()->GetScaleNum();
     FeedBtn::Inst()->TapFeedBtn();
     size_t crumbsBefore = 0;
+    int stomachBefore = Stomach::Inst()->GetStomachNum();
     for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
         game->Step();
         size_t crumbs = 0, resting = 0;
@@ -203,6 +222,13 @@ MealWatch WatchMeal(int64_t ageSeconds) {
                                      leaves = CarrotPoints(food, "CarrotLeaf");
         if (root.empty() || leaves.empty()) continue;
         ++w.carrotFrames;
+        if (const int stomach = Stomach::Inst()->GetStomachNum(); stomach != stomachBefore) {
+            stomachBefore = stomach;
+            float gap = 1e9f;
+            for (const glm::vec3& p : root)
+                gap = std::min(gap, glm::distance(p, mouth->GetTransform().Position()));
+            w.biteGaps.push_back(gap / w.scale);
+        }
         float lowest = 1e9f;
         for (const auto* points : {&root, &leaves}) {
             for (const glm::vec3& p : *points) lowest = std::min(lowest, p.y);
@@ -262,13 +288,24 @@ TEST(Feeding, TheCarrotRestsOnTheGroundWithItsTipTowardTheMouth) {
     }
 }
 
+// The mouth is at the carrot when a bite takes a piece of it, for a baby and an adult alike.
+TEST(Feeding, TheMouthReachesTheCarrotAtEachBite) {
+    for (int64_t days : {0, 30, 90}) {
+        SCOPED_TRACE(days);
+        const MealWatch w = WatchMeal(days * Day);
+        ASSERT_EQ(w.biteGaps.size(), 2u) << "two bites of the carrot before the last mouthful";
+        for (float gap : w.biteGaps) EXPECT_LT(gap, 0.012f);
+    }
+}
+
 TEST(Feeding, TheMealsCloseUpShowsTheFaceAndTheCarrotTogether) {
     for (int64_t days : {0, 90}) {
         SCOPED_TRACE(days);
         const MealWatch w = WatchMeal(days * Day);
         ASSERT_GT(w.carrotFrames, 0);
         EXPECT_GT(w.worstFraming, 0.08f) << "head, mouth and carrot stay clear of the screen's edges";
-        EXPECT_GT(w.smallestSpan, 0.12f) << "close enough that the rabbit is not lost in the lawn";
+        // The head stoops right down to the carrot at each bite, so the span is least then.
+        EXPECT_GT(w.smallestSpan, 0.09f) << "close enough that the rabbit is not lost in the lawn";
     }
 }
 

@@ -29,9 +29,12 @@ std::unique_ptr<platform::FrameDriver> Away(const testing::TempDir& dir, int sto
         store.SetInt(PlayerPrefsKeys::feeling, 70);
         store.SetInt(PlayerPrefsKeys::level, 4);
         store.SetInt(PlayerPrefsKeys::lovePoint, 33);
-        store.SetString(PlayerPrefsKeys::name, "Pip");
         store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, testing::TestClockStart - hoursAway * Hour);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, testing::TestClockStart - 200 * Hour);
+        // A new game has no name or birth yet (a stored birth counts as an opening done).
+        if (openingDone) {
+            store.SetString(PlayerPrefsKeys::name, "Pip");
+            store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, testing::TestClockStart - 200 * Hour);
+        }
         EXPECT_TRUE(store.Save());
     }
     auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
