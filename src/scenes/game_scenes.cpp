@@ -12,6 +12,7 @@
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "pet/condition/game_over_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -31,6 +32,7 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
+// clang-format off
 constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"Scenery", AssembleGardenScenery},
@@ -44,6 +46,8 @@ constexpr Feature GardenFeatureList[] = {
     {"ElapsedTime", AssembleElapsedTime},
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
+    {"Level", AssembleLevel},
+    {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
 };
@@ -51,15 +55,20 @@ constexpr Feature GardenFeatureList[] = {
 // Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
 // dialogs, the entry cover and their main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
-    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"DialogCanvas", AssembleDialogCanvas},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
-    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssembleThreeMatchMusic},
 };
+// clang-format on
 
 void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath,
                  std::span<const Feature> features) {

@@ -45,7 +45,7 @@ const std::vector<Documented> DocumentedPictures = {
     {"InputField", 512, 128},  {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
     {"PieceGift", 256, 256},   {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
     {"Spinner", 128, 128},     {"SkyDaytime", 270, 480},      {"SkyTwilight", 270, 480},
-    {"SkyNight", 270, 480},
+    {"SkyNight", 270, 480},    {"IconLevelUp", 192, 192},     {"IconGarden", 192, 192},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {

@@ -44,6 +44,8 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"SkyDaytime", 270, 480, DrawSkyDaytime},
             {"SkyTwilight", 270, 480, DrawSkyTwilight},
             {"SkyNight", 270, 480, DrawSkyNight},
+            {"IconLevelUp", 192, 192, DrawIconLevelUp},
+            {"IconGarden", 192, 192, DrawIconGarden},
         };
         for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
         return all;
