@@ -10,9 +10,11 @@
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "minigames/threematch/threematch_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
@@ -45,15 +47,26 @@ constexpr Feature GardenFeatures[] = {
     {"Music", AssembleGardenMusic},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
-// their main track.
+// A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
+// makes it, so rewards parked in ItemManager wait for the garden all the same.
+void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
+    if (ItemManager::TryInst()) return;
+    AssembleSurvivingObjects(assembly);
+    AssembleItemManager(assembly);
+}
+
+// A placeholder shell: the puzzle board is not built yet, so this scene carries only the systems and its
+// main track.
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"Music", AssemblePuzzleMusic},
 };
+// The guide panel starts the round's track itself.
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
-    {"Music", AssembleThreeMatchMusic},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
+    {"Music", AssembleMusicPlayer},
+    {"ThreeMatch", AssembleThreeMatch},
 };
 
 void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {

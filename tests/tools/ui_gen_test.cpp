@@ -35,14 +35,27 @@ struct Documented {
 
 // The sizes assets/ui/STYLE.md gives.
 const std::vector<Documented> DocumentedPictures = {
-    {"RoundButton", 256, 256}, {"RoundButtonRing", 256, 256}, {"RoundButtonGlow", 256, 256},
-    {"IconCarrot", 192, 192},  {"IconHandHeart", 192, 192},   {"IconBroom", 192, 192},
-    {"IconBack", 192, 192},    {"IconFinger", 192, 192},      {"ClickIcon", 64, 64},
-    {"Panel", 192, 192},       {"PanelHeader", 512, 128},     {"HeartIcon", 128, 128},
-    {"StarIcon", 128, 128},    {"NoteIcon", 128, 128},        {"Sparkle", 128, 128},
-    {"EffectHeart", 128, 128}, {"Button", 384, 128},          {"ButtonGreen", 384, 128},
-    {"InputField", 512, 128},  {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
-    {"PieceGift", 256, 256},   {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
+    {"RoundButton", 256, 256},     {"RoundButtonRing", 256, 256},
+    {"RoundButtonGlow", 256, 256}, {"IconCarrot", 192, 192},
+    {"IconHandHeart", 192, 192},   {"IconBroom", 192, 192},
+    {"IconBack", 192, 192},        {"IconFinger", 192, 192},
+    {"ClickIcon", 64, 64},         {"Panel", 192, 192},
+    {"PanelHeader", 512, 128},     {"HeartIcon", 128, 128},
+    {"StarIcon", 128, 128},        {"NoteIcon", 128, 128},
+    {"Sparkle", 128, 128},         {"EffectHeart", 128, 128},
+    {"Button", 384, 128},          {"ButtonGreen", 384, 128},
+    {"InputField", 512, 128},      {"GaugeBar", 512, 64},
+    {"GaugeBarFill", 512, 64},     {"PieceGift", 256, 256},
+    {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
+    {"HeartsGift", 256, 256},      {"RewardBox", 256, 256},
+    {"PieceBlue", 128, 128},       {"PieceBlueMatched", 128, 128},
+    {"PiecePink", 128, 128},       {"PiecePinkMatched", 128, 128},
+    {"PieceWhite", 128, 128},      {"PieceWhiteMatched", 128, 128},
+    {"PieceYellow", 128, 128},     {"PieceYellowMatched", 128, 128},
+    {"PieceRed", 128, 128},        {"PieceRedMatched", 128, 128},
+    {"MatchTile", 128, 128},       {"MatchBoardFrame", 192, 192},
+    {"SkyDaytime", 128, 256},      {"SkyTwilight", 128, 256},
+    {"SkyNight", 128, 256},        {"FinishRibbon", 512, 192},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {
@@ -121,6 +134,8 @@ TEST(UiGen, PictureListsThatDisagreeWithTheDrawingsAreRefused) {
 TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
     for (const Documented& d : DocumentedPictures) {
         SCOPED_TRACE(d.name);
+        // The skies fill the view edge to edge.
+        if (std::string_view(d.name).starts_with("Sky")) continue;
         const auto t = platform::Texture::LoadFile(ImagePath(d.name).string());
         ASSERT_NE(t, nullptr);
         const int w = t->width - 1, h = t->height - 1;
@@ -130,7 +145,8 @@ TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
         EXPECT_EQ(AlphaAt(*t, w, h), 0);
     }
     // Nine-slice centres are stretched, so they must be solid.
-    for (const char* name : {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar"}) {
+    for (const char* name :
+         {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar", "MatchBoardFrame"}) {
         SCOPED_TRACE(name);
         const auto t = platform::Texture::LoadFile(ImagePath(name).string());
         ASSERT_NE(t, nullptr);

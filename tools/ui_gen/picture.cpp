@@ -7,6 +7,7 @@
 
 #include "art_kit.h"
 #include "icon_art.h"
+#include "match_art.h"
 #include "widget_art.h"
 
 namespace quill::ui_gen {
@@ -37,6 +38,24 @@ const std::vector<PictureSpec>& PictureSpecs() {
         {"PieceGift", 256, 256, DrawPieceGift},
         {"HeartGift", 256, 256, DrawHeartGift},
         {"ThreePiecesGift", 256, 256, DrawThreePiecesGift},
+        {"HeartsGift", 256, 256, DrawHeartsGift},
+        {"RewardBox", 256, 256, DrawRewardBox},
+        {"PieceBlue", 128, 128, DrawPieceBlue},
+        {"PieceBlueMatched", 128, 128, DrawPieceBlueMatched},
+        {"PiecePink", 128, 128, DrawPiecePink},
+        {"PiecePinkMatched", 128, 128, DrawPiecePinkMatched},
+        {"PieceWhite", 128, 128, DrawPieceWhite},
+        {"PieceWhiteMatched", 128, 128, DrawPieceWhiteMatched},
+        {"PieceYellow", 128, 128, DrawPieceYellow},
+        {"PieceYellowMatched", 128, 128, DrawPieceYellowMatched},
+        {"PieceRed", 128, 128, DrawPieceRed},
+        {"PieceRedMatched", 128, 128, DrawPieceRedMatched},
+        {"MatchTile", 128, 128, DrawMatchTile},
+        {"MatchBoardFrame", 192, 192, DrawMatchBoardFrame},
+        {"SkyDaytime", 128, 256, DrawSkyDaytime},
+        {"SkyTwilight", 128, 256, DrawSkyTwilight},
+        {"SkyNight", 128, 256, DrawSkyNight},
+        {"FinishRibbon", 512, 192, DrawFinishRibbon},
     };
     return specs;
 }
