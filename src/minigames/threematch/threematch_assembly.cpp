@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "assembly/scene_assembly.h"
 #include "garden_ui/localized_text.h"
 #include "garden_ui/sky_back_controller.h"
+#include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "minigames/threematch/board.h"
 #include "minigames/threematch/camera_backdrop.h"
@@ -35,7 +37,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -181,43 +182,19 @@ void BuildBoard(SceneManager& scenes) {
 
 // ---- the canvas ----
 
-struct Ui {
-    SceneManager& scenes;
-
-    Object* Node(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
-                 glm::vec2 size) {
-        Object* o = scenes.CreateObject(name, parent);
-        auto* r = o->AddComponent<RectTransform>();
-        r->anchorMin = r->anchorMax = anchor;
-        r->anchoredPosition = position;
-        r->sizeDelta = size;
-        return o;
-    }
+// The shared builder's pieces, and the few this screen adds to them.
+struct Ui : UiBuilder {
     Object* Stretched(const std::string& name, Object* parent) {
         Object* o = scenes.CreateObject(name, parent);
         o->AddComponent<RectTransform>()->Stretch();
         return o;
     }
-    Image* Picture(Object* o, const char* sprite, Color fallback, float cornerRadius) {
-        auto* image = o->AddComponent<Image>();
-        image->sprite = sprite ? quill::Picture(scenes, sprite) : nullptr;
-        image->color = image->sprite ? Color::White() : fallback;
-        image->cornerRadius = image->sprite ? 0.0f : cornerRadius;
-        return image;
-    }
     Image* Panel(Object* o) {
-        Image* image = Picture(o, "Panel", UiStyle::Cream, UiStyle::RadiusLarge);
-        if (image->sprite) image->sliceBorder = glm::vec4(UiStyle::PanelSlice);
-        return image;
+        return Sliced(o, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, UiStyle::RadiusLarge);
     }
     TextLabel* Label(Object* o, float size, Color color, bool bold,
                      TextAlign align = TextAlign::MiddleCenter) {
-        auto* label = o->AddComponent<TextLabel>();
-        label->fontSize = size;
-        label->color = color;
-        label->bold = bold;
-        label->alignment = align;
-        return label;
+        return UiBuilder::Label(o, size, color, align, bold);
     }
     TextLabel* Localized(Object* o, const char* key, float size, Color color, bool bold) {
         TextLabel* label = Label(o, size, color, bold);
@@ -230,8 +207,7 @@ struct Ui {
                                  glm::vec2 position, float width, const char* picture, Color fallback,
                                  const char* key) {
         Object* o = Node(name, parent, anchor, position, {width, 128});
-        Image* face = Picture(o, picture, fallback, 64);
-        if (face->sprite) face->sliceBorder = {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0};
+        Image* face = Sliced(o, picture, {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, fallback, 64);
         auto* button = o->AddComponent<platform::Button>();
         button->targetGraphic = face;
         button->colors.pressedColor = UiStyle::Pressed;
@@ -267,67 +243,66 @@ void BuildHud(Ui& ui, Object& canvas) {
 
 // The result: the score counted up, the bar with its four grade marks, the reward, and the way out.
 platform::Template ScoreDialogTemplate(SceneManager& scenes) {
-    return {"ScoreDialog", [&scenes](Object& root) {
-                Ui ui{scenes};
-                root.AddComponent<RectTransform>()->Stretch();
-                auto* dim = root.AddComponent<Image>();
-                dim->color = UiStyle::Dim;
-                auto* dialog = root.AddComponent<ScoreDialog>();
-                Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 40}, {920, 1180});
-                ui.Panel(panel);
-                Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -120}, {760, 90});
-                ui.Localized(title, "Result", UiStyle::TextTitle, UiStyle::Cocoa, true);
-                Object* score = ui.Node("scoreText", panel, {0.5f, 1.0f}, {0, -250}, {760, 150});
-                dialog->scoreText = ui.Label(score, 128, UiStyle::Coral, true);
+    return {
+        "ScoreDialog", [&scenes](Object& root) {
+            Ui ui{{scenes}};
+            root.AddComponent<RectTransform>()->Stretch();
+            auto* dim = root.AddComponent<Image>();
+            dim->color = UiStyle::Dim;
+            auto* dialog = root.AddComponent<ScoreDialog>();
+            Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 40}, {920, 1180});
+            ui.Panel(panel);
+            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -120}, {760, 90});
+            ui.Localized(title, "Result", UiStyle::TextTitle, UiStyle::Cocoa, true);
+            Object* score = ui.Node("scoreText", panel, {0.5f, 1.0f}, {0, -250}, {760, 150});
+            dialog->scoreText = ui.Label(score, 128, UiStyle::Coral, true);
 
-                Object* bar = ui.Node("slider", panel, {0.5f, 1.0f}, {0, -400}, {720, 56});
-                Image* track = ui.Picture(bar, "GaugeBar", UiStyle::Sand, 28);
-                if (track->sprite) track->sliceBorder = {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0};
-                Object* fill = ui.Node("Fill", bar, {0.0f, 0.0f}, {0, 0}, {0, 0});
-                auto* fillRect = fill->GetComponent<RectTransform>();
-                fillRect->anchorMin = {0.0f, 0.0f};
-                fillRect->anchorMax = {0.0f, 1.0f};
-                fillRect->pivot = {0.0f, 0.5f};
-                Image* fillImage = ui.Picture(fill, "GaugeBarFill", UiStyle::Leaf, 28);
-                if (fillImage->sprite)
-                    fillImage->sliceBorder = {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0};
-                fillImage->raycastTarget = false;
-                auto* slider = bar->AddComponent<platform::Slider>();
-                slider->fillRect = fill;
-                slider->interactable = false;
-                dialog->slider = slider;
-                // Grade marks at 0.3, 0.5, 0.7 and 1.0 of the bar, each with its score under it.
-                const std::array<std::pair<float, int>, 4> marks = {{{0.3f, dialog->firstGradeScore},
-                                                                     {0.5f, dialog->secondGradeScore},
-                                                                     {0.7f, dialog->thirdGradeScore},
-                                                                     {1.0f, dialog->finalGradeScore}}};
-                for (const auto& [at, points] : marks) {
-                    Object* mark = ui.Node("Mark", bar, {at, 0.5f}, {at < 1.0f ? 0.0f : -14.0f, 0}, {8, 72});
-                    ui.Picture(mark, nullptr, UiStyle::CocoaSoft, 4)->raycastTarget = false;
-                    Object* caption =
-                        ui.Node("MarkScore", bar, {at, 0.0f}, {at < 1.0f ? 0.0f : -30.0f, -40}, {180, 44});
-                    ui.Label(caption, UiStyle::TextCaption, UiStyle::CocoaSoft, true)->text =
-                        platform::FormatThousands(points);
-                }
+            Object* bar = ui.Node("slider", panel, {0.5f, 1.0f}, {0, -400}, {720, 56});
+            ui.Sliced(bar, "GaugeBar", {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0}, UiStyle::Sand, 28);
+            Object* fill = ui.Node("Fill", bar, {0.0f, 0.0f}, {0, 0}, {0, 0});
+            auto* fillRect = fill->GetComponent<RectTransform>();
+            fillRect->anchorMin = {0.0f, 0.0f};
+            fillRect->anchorMax = {0.0f, 1.0f};
+            fillRect->pivot = {0.0f, 0.5f};
+            Image* fillImage = ui.Sliced(fill, "GaugeBarFill",
+                                         {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0}, UiStyle::Leaf, 28);
+            fillImage->raycastTarget = false;
+            auto* slider = bar->AddComponent<platform::Slider>();
+            slider->fillRect = fill;
+            slider->interactable = false;
+            dialog->slider = slider;
+            // Grade marks at 0.3, 0.5, 0.7 and 1.0 of the bar, each with its score under it.
+            const std::array<std::pair<float, int>, 4> marks = {{{0.3f, dialog->firstGradeScore},
+                                                                 {0.5f, dialog->secondGradeScore},
+                                                                 {0.7f, dialog->thirdGradeScore},
+                                                                 {1.0f, dialog->finalGradeScore}}};
+            for (const auto& [at, points] : marks) {
+                Object* mark = ui.Node("Mark", bar, {at, 0.5f}, {at < 1.0f ? 0.0f : -14.0f, 0}, {8, 72});
+                ui.Picture(mark, nullptr, UiStyle::CocoaSoft, 4)->raycastTarget = false;
+                Object* caption =
+                    ui.Node("MarkScore", bar, {at, 0.0f}, {at < 1.0f ? 0.0f : -30.0f, -40}, {180, 44});
+                ui.Label(caption, UiStyle::TextCaption, UiStyle::CocoaSoft, true)->text =
+                    platform::FormatThousands(points);
+            }
 
-                Object* cover = ui.Node("rewardBoxCover", panel, {0.5f, 0.5f}, {0, -60}, {300, 300});
-                dialog->rewardBoxCover = ui.Picture(cover, "RewardBox", UiStyle::Coral, 48);
-                dialog->rewardBoxCover->raycastTarget = false;
-                Object* icon = ui.Node("rewardItemIcon", panel, {0.5f, 0.5f}, {0, -60}, {300, 300});
-                dialog->rewardItemIcon = ui.Picture(icon, "HeartGift", UiStyle::Rose, 48);
-                dialog->rewardItemIcon->raycastTarget = false;
-                dialog->puzzlePiece = Picture(scenes, "PieceGift");
-                dialog->puzzleThreePieces = Picture(scenes, "ThreePiecesGift");
-                dialog->heart = Picture(scenes, "HeartGift");
-                dialog->hearts = Picture(scenes, "HeartsGift");
+            Object* cover = ui.Node("rewardBoxCover", panel, {0.5f, 0.5f}, {0, -60}, {300, 300});
+            dialog->rewardBoxCover = ui.Picture(cover, "RewardBox", UiStyle::Coral, 48);
+            dialog->rewardBoxCover->raycastTarget = false;
+            Object* icon = ui.Node("rewardItemIcon", panel, {0.5f, 0.5f}, {0, -60}, {300, 300});
+            dialog->rewardItemIcon = ui.Picture(icon, "HeartGift", UiStyle::Rose, 48);
+            dialog->rewardItemIcon->raycastTarget = false;
+            dialog->puzzlePiece = Picture(scenes, "PieceGift");
+            dialog->puzzleThreePieces = Picture(scenes, "ThreePiecesGift");
+            dialog->heart = Picture(scenes, "HeartGift");
+            dialog->hearts = Picture(scenes, "HeartsGift");
 
-                dialog->cancelBtn = ui.TextButton("cancelBtn", panel, {0.5f, 0.0f}, {-205, 150}, 380,
-                                                  "ButtonGreen", UiStyle::Leaf, "BackToGarden");
-                Object* replay = ui.Node("ScoreDialogReplayBtn", panel, {0.5f, 0.0f}, {205, 150}, {380, 128});
-                auto* replayBtn = replay->AddComponent<ScoreDialogReplayBtn>();
-                replayBtn->playBtn = ui.TextButton("playBtn", replay, {0.5f, 0.5f}, {0, 0}, 380, "Button",
-                                                   UiStyle::Coral, "PlayAgain");
-            }};
+            dialog->cancelBtn = ui.TextButton("cancelBtn", panel, {0.5f, 0.0f}, {-205, 150}, 380,
+                                              "ButtonGreen", UiStyle::Leaf, "BackToGarden");
+            Object* replay = ui.Node("ScoreDialogReplayBtn", panel, {0.5f, 0.0f}, {205, 150}, {380, 128});
+            auto* replayBtn = replay->AddComponent<ScoreDialogReplayBtn>();
+            replayBtn->playBtn = ui.TextButton("playBtn", replay, {0.5f, 0.5f}, {0, 0}, 380, "Button",
+                                               UiStyle::Coral, "PlayAgain");
+        }};
 }
 
 // The start, the countdown and the finish over the board; its first child dims the screen for the last two.
@@ -377,7 +352,7 @@ void AssembleThreeMatch(SceneAssembly& assembly) {
     // After the board in the tree: its first run follows the board's framing of the camera.
     BuildSky(scenes);
 
-    Ui ui{scenes};
+    Ui ui{{scenes}};
     Object* canvas = scenes.CreateObject("ThreeMatchCanvas");
     canvas->AddComponent<platform::Canvas>();
     canvas->AddComponent<RectTransform>()->Stretch();
