@@ -196,8 +196,8 @@ void DrawSkyNight(Raster& r) {
         const float s = 0.35f + 0.15f * static_cast<float>(i % 3);
         r.Soft(Circle(stars[i], s), 0.35f, Hex(0xFFF6D8, 0.95f));
     }
-    const Shape moon = Subtract(Circle({23.0f, 12.0f}, 3.6f), Circle({25.0f, 10.8f}, 3.0f));
-    r.Soft(Offset(moon, 1.0f), 1.2f, Hex(0xFFF1B8, 0.35f));
+    const Shape moon = Subtract(Circle({23.0f, 12.0f}, 2.4f), Circle({24.4f, 11.2f}, 2.0f));
+    r.Soft(Offset(moon, 0.4f), 0.5f, Hex(0xFFF1B8, 0.3f));
     r.Fill(moon, Hex(0xFFF1B8));
 }
 

@@ -285,10 +285,10 @@ platform::Template ScoreDialogTemplate(SceneManager& scenes) {
                     platform::FormatThousands(points);
             }
 
-            Object* cover = ui.Node("rewardBoxCover", panel, {0.5f, 0.5f}, {0, -60}, {300, 300});
+            Object* cover = ui.Node("rewardBoxCover", panel, {0.5f, 0.5f}, {0, -70}, {280, 280});
             dialog->rewardBoxCover = ui.Picture(cover, "RewardBox", UiStyle::Coral, 48);
             dialog->rewardBoxCover->raycastTarget = false;
-            Object* icon = ui.Node("rewardItemIcon", panel, {0.5f, 0.5f}, {0, -60}, {300, 300});
+            Object* icon = ui.Node("rewardItemIcon", panel, {0.5f, 0.5f}, {0, -70}, {280, 280});
             dialog->rewardItemIcon = ui.Picture(icon, "HeartGift", UiStyle::Rose, 48);
             dialog->rewardItemIcon->raycastTarget = false;
             dialog->puzzlePiece = Picture(scenes, "PieceGift");
@@ -296,11 +296,12 @@ platform::Template ScoreDialogTemplate(SceneManager& scenes) {
             dialog->heart = Picture(scenes, "HeartGift");
             dialog->hearts = Picture(scenes, "HeartsGift");
 
-            dialog->cancelBtn = ui.TextButton("cancelBtn", panel, {0.5f, 0.0f}, {-205, 150}, 380,
-                                              "ButtonGreen", UiStyle::Leaf, "BackToGarden");
-            Object* replay = ui.Node("ScoreDialogReplayBtn", panel, {0.5f, 0.0f}, {205, 150}, {380, 128});
+            dialog->cancelBtn = ui.TextButton("cancelBtn", panel, {0.5f, 0.0f}, {0, 125}, 480, "ButtonGreen",
+                                              UiStyle::Leaf, "BackToGarden");
+            // Over the way back; hidden unless an advert unlocks the next round.
+            Object* replay = ui.Node("ScoreDialogReplayBtn", panel, {0.5f, 0.0f}, {0, 270}, {480, 128});
             auto* replayBtn = replay->AddComponent<ScoreDialogReplayBtn>();
-            replayBtn->playBtn = ui.TextButton("playBtn", replay, {0.5f, 0.5f}, {0, 0}, 380, "Button",
+            replayBtn->playBtn = ui.TextButton("playBtn", replay, {0.5f, 0.5f}, {0, 0}, 480, "Button",
                                                UiStyle::Coral, "PlayAgain");
         }};
 }
