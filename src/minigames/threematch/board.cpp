@@ -80,7 +80,12 @@ void Board::FillBoard(float moveTime) {
         for (int y = 0; y < height; ++y) {
             if (PieceAt(x, y)) continue;
             for (int n = FillIterations;; --n) {
-                FillRandomAt(x, y, moveTime);
+                const platform::Template* tmpl = GetRandomGamePiece();
+                // A draw whose colour is known to complete a line here is refused without making the piece
+                // only to destroy it: the same draws, tries and kept piece, at a third of the cost.
+                const std::optional<GamePiece::MatchValue> known = KnownValueOf(tmpl);
+                if (n > 0 && known && WouldMatchOnFill(x, y, *known, MatchLength)) continue;
+                MakePieceAt(tmpl, x, y, moveTime);
                 if (n == 0) {
                     platform::log::Info("BOARD FillBoard: max iterations reached! =====================");
                     break;
@@ -90,6 +95,16 @@ void Board::FillBoard(float moveTime) {
             }
         }
     }
+}
+
+std::optional<GamePiece::MatchValue> Board::KnownValueOf(const platform::Template* tmpl) const {
+    if (!tmpl) return std::nullopt;
+    const size_t index = static_cast<size_t>(tmpl - pieceTemplates.data());
+    return index < templateValues_.size() ? templateValues_[index] : std::nullopt;
+}
+
+bool Board::WouldMatchOnFill(int x, int y, GamePiece::MatchValue value, int minLength) const {
+    return 1 + Walk(x, y, -1, 0, value) >= minLength || 1 + Walk(x, y, 0, -1, value) >= minLength;
 }
 
 const platform::Template* Board::GetRandomGamePiece() {
@@ -107,7 +122,10 @@ const platform::Template* Board::GetRandomGamePiece() {
 }
 
 GamePiece* Board::FillRandomAt(int x, int y, float moveTime) {
-    const platform::Template* tmpl = GetRandomGamePiece();
+    return MakePieceAt(GetRandomGamePiece(), x, y, moveTime);
+}
+
+GamePiece* Board::MakePieceAt(const platform::Template* tmpl, int x, int y, float moveTime) {
     if (!tmpl) return nullptr;
     platform::Object* o = GetWorld().Scenes().Instantiate(*tmpl, &GetObject());
     GamePiece* piece = o->GetComponent<GamePiece>();
@@ -115,6 +133,11 @@ GamePiece* Board::FillRandomAt(int x, int y, float moveTime) {
         platform::log::Warn("BOARD: piece template {} has no GamePiece", tmpl->name);
         platform::Destroy(o);
         return nullptr;
+    }
+    const size_t index = static_cast<size_t>(tmpl - pieceTemplates.data());
+    if (index < pieceTemplates.size()) {
+        if (templateValues_.size() < pieceTemplates.size()) templateValues_.resize(pieceTemplates.size());
+        templateValues_[index] = piece->matchValue;
     }
     piece->Init(this);
     PlaceGamePiece(piece, x, y);
@@ -240,10 +263,8 @@ Board::PieceList Board::FindAllMatches() {
 }
 
 bool Board::HasMatchOnFill(int x, int y, int minLength) {
-    GamePiece* start = PieceAt(x, y);
-    if (!start) return false;
-    return 1 + Walk(x, y, -1, 0, start->matchValue) >= minLength ||
-           1 + Walk(x, y, 0, -1, start->matchValue) >= minLength;
+    const GamePiece* start = PieceAt(x, y);
+    return start && WouldMatchOnFill(x, y, start->matchValue, minLength);
 }
 
 // ---- gestures and swaps ----

@@ -127,11 +127,17 @@ private:
     bool AppendLine(int x, int y, bool horizontal, int minLength, PieceList& out, uint32_t mark) const;
     void AppendMatchesAt(int x, int y, int minLength, PieceList& out, uint32_t mark) const;
     uint32_t NextMark() const { return ++unionMark_; }
+    GamePiece* MakePieceAt(const platform::Template* tmpl, int x, int y, float moveTime);
+    // The colour a template's pieces have, once one of them has been made.
+    std::optional<GamePiece::MatchValue> KnownValueOf(const platform::Template* tmpl) const;
+    // Whether a piece of `value` at (x, y) would end a line with the cells to its left or below.
+    bool WouldMatchOnFill(int x, int y, GamePiece::MatchValue value, int minLength) const;
 
     // Raw pointers are safe here: every piece is a child of the board, and one that is destroyed leaves
     // its cell (ForgetPiece) before it is freed. The searches run many times a frame, so no id look-ups.
     std::vector<GamePiece*> m_allGamePieces;  // [x * height + y]
     mutable uint32_t unionMark_ = 0;
+    std::vector<std::optional<GamePiece::MatchValue>> templateValues_;  // by template index
 };
 
 }  // namespace quill

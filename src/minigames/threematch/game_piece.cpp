@@ -43,7 +43,8 @@ void GamePiece::OnFirstRun() {
 }
 
 void GamePiece::FindSpriteRenderer() {
-    if (!spriteRenderer) spriteRenderer = GetObject().GetComponentInChildren<platform::SpriteRenderer>(true);
+    if (!spriteRenderer.WasSet())
+        spriteRenderer = GetObject().GetComponentInChildren<platform::SpriteRenderer>(true);
 }
 
 void GamePiece::OnDestroy() {
@@ -82,12 +83,8 @@ platform::Routine GamePiece::MoveRoutine(glm::vec3 destination, float timeToMove
     }
 }
 
-// On the face only, so the landing squash and the matched shake (on the piece itself) never fight over one
-// scale.
 void GamePiece::Squash() {
-    platform::SpriteRenderer* face = spriteRenderer.Get();
-    if (!face || &face->GetObject() == &GetObject()) return;
-    platform::Transform& t = face->GetTransform();
+    platform::Transform& t = GetTransform();
     squash_.Kill();
     t.SetLocalScale(glm::vec3(1.0f));
     squash_ = platform::DoPunchScale(t, glm::vec3(0.14f, -0.16f, 0.0f), 0.22f, 6, 0.6f);
@@ -97,6 +94,9 @@ void GamePiece::PlayMatchEffect() {
     if (platform::SpriteRenderer* face = spriteRenderer.Get()) {
         if (matchFace) face->sprite = matchFace;
     }
+    // The shake starts from the piece's own size, never from half a landing squash.
+    squash_.Kill();
+    GetTransform().SetLocalScale(glm::vec3(1.0f));
     platform::DoShakeScale(GetTransform(), MatchShakeSeconds, MatchShakeStrength, MatchShakeVibrato,
                            MatchShakeRandomness, true);
 }

@@ -160,11 +160,11 @@ platform::Template PieceTemplate(SceneManager& scenes, GamePiece::MatchValue val
     const std::string name = "Piece" + std::string(platform::EnumName(value));
     std::shared_ptr<platform::Sprite> face = Picture(scenes, name);
     std::shared_ptr<platform::Sprite> matched = Picture(scenes, name + "Matched");
-    return {name, [&scenes, face, matched, value](Object& root) {
-                Object* faceObject = scenes.CreateObject("Face", &root);
-                faceObject->GetTransform().SetLocalPosition({0.0f, 0.0f, -0.1f});
-                AddSprite(*faceObject, face, {PieceSize, PieceSize}, PieceOrder, Color::White());
+    return {name, [face, matched, value](Object& root) {
+                SpriteRenderer* renderer =
+                    AddSprite(root, face, {PieceSize, PieceSize}, PieceOrder, Color::White());
                 auto* piece = root.AddComponent<GamePiece>();
+                piece->spriteRenderer = renderer;
                 piece->matchValue = value;
                 piece->matchFace = matched;
             }};
