@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art_kit.h"
+#include "icon_art.h"
 
 namespace quill::ui_gen {
 namespace {
@@ -86,23 +87,6 @@ void DrawFlower(Raster& r, bool matched) {
     const Shape heart = Circle(Centre + glm::vec2(0.0f, 0.6f), 3.2f);
     r.Fill(Offset(heart, 0.8f), Hex(Palette::ButterDeep));
     r.Fill(heart, VerticalGradient(13.0f, Hex(0xFFEFA8), 20.0f, Hex(Palette::Butter)));
-}
-
-void DrawBadge(Raster& r) {
-    const glm::vec2 c(32.0f, 31.0f);
-    const Shape rim = Circle(c, 27.0f);
-    ArtKit::RaisedFace(r, rim, Palette::Peach, Palette::PeachDeep, Palette::PeachDeep);
-    const Shape face = Circle(c, 23.5f);
-    r.Fill(face, VerticalGradient(8.0f, Hex(Palette::CreamLight), 54.0f, Hex(Palette::Cream)));
-    r.Soft(Invert(Translate(face, {0.0f, 1.6f})), 1.2f, Hex(Palette::Cocoa, 0.14f), &face);
-}
-
-void DrawHeart(Raster& r, glm::vec2 tip, float size) {
-    const Shape heart = Offset(Heart(tip - glm::vec2(0.0f, size * 0.06f), size), size * 0.1f);
-    ArtKit::Sticker(r, heart, VerticalGradient(tip.y - size * 1.1f, Hex(0xFF9AAB), tip.y, Hex(Palette::Rose)),
-                    Palette::RoseDeep);
-    r.Fill(Ellipse(tip + glm::vec2(-0.3f, -0.8f) * size, glm::vec2(0.09f, 0.14f) * size, 40.0f),
-           Hex(0xFFFFFF, 0.85f));
 }
 
 // Soft round clouds, bright on top.
