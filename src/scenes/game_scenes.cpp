@@ -10,6 +10,7 @@
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
+#include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "minigames/threematch/threematch_assembly.h"
 #include "pet/pet_assembly.h"
@@ -18,6 +19,7 @@
 #include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
+#include "services/services_assembly.h"
 
 namespace quill {
 namespace {
@@ -32,18 +34,13 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
 constexpr Feature GardenFeatureList[] = {
-    {"SceneSystems", AssembleSceneSystems},
-    {"Scenery", AssembleGardenScenery},
-    {"Camera", AssembleGardenCamera},
-    {"Pet", AssemblePet},
-    {"GardenScreen", AssembleGardenScreen},
-    {"LevelUI", AssembleLevelUI},
-    {"SurvivingObjects", AssembleSurvivingObjects},
-    {"ItemManager", AssembleItemManager},
-    {"ElapsedTime", AssembleElapsedTime},
-    {"Condition", AssemblePetCondition},
-    {"LovePoint", AssembleLovePoint},
-    {"Music", AssembleGardenMusic},
+    {"SceneSystems", AssembleSceneSystems}, {"Scenery", AssembleGardenScenery},
+    {"Camera", AssembleGardenCamera},       {"Pet", AssemblePet},
+    {"GardenScreen", AssembleGardenScreen}, {"SharedDialogs", AssembleSharedDialogs},
+    {"LevelUI", AssembleLevelUI},           {"SurvivingObjects", AssembleSurvivingObjects},
+    {"ItemManager", AssembleItemManager},   {"ElapsedTime", AssembleElapsedTime},
+    {"Condition", AssemblePetCondition},    {"LovePoint", AssembleLovePoint},
+    {"Music", AssembleGardenMusic},         {"Services", AssembleServices},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
@@ -54,15 +51,19 @@ void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
     AssembleItemManager(assembly);
 }
 
-// A placeholder shell: the puzzle board is not built yet, so this scene carries only the systems and its
-// main track.
+// A placeholder shell: the puzzle board is not built yet, so this scene carries the systems, the shared
+// dialogs, the entry cover and its main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
+    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
 // The guide panel starts the round's track itself.
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
+    {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
     {"Music", AssembleMusicPlayer},
     {"ThreeMatch", AssembleThreeMatch},

@@ -89,15 +89,6 @@ void DrawFlower(Raster& r, bool matched) {
     r.Fill(heart, VerticalGradient(13.0f, Hex(0xFFEFA8), 20.0f, Hex(Palette::Butter)));
 }
 
-// Soft round clouds, bright on top.
-void Cloud(Raster& r, glm::vec2 c, float s, float alpha) {
-    const Shape cloud = Union(
-        {Circle(c + glm::vec2(-3.0f, 0.5f) * s, 2.6f * s), Circle(c + glm::vec2(0.0f, -1.0f) * s, 3.4f * s),
-         Circle(c + glm::vec2(3.4f, 0.6f) * s, 2.4f * s),
-         RoundRect(c + glm::vec2(0.0f, 1.4f) * s, glm::vec2(5.4f, 1.6f) * s, 1.6f * s)});
-    r.Soft(cloud, 0.5f * s, Hex(0xFFFFFF, alpha));
-}
-
 }  // namespace
 
 void DrawPieceBlue(Raster& r) {
@@ -148,41 +139,6 @@ void DrawMatchBoardFrame(Raster& r) {
     r.Fill(Offset(bed, 0.8f), Hex(Palette::WoodDeep));
     r.Fill(bed, Hex(Palette::CreamShade));
     r.Soft(Invert(Translate(bed, {0.0f, 1.4f})), 1.2f, Hex(Palette::Cocoa, 0.3f), &bed);
-}
-
-// 128 x 256: a clear day with soft clouds.
-void DrawSkyDaytime(Raster& r) {
-    r.Fill(RoundRect({16.0f, 32.0f}, {20.0f, 36.0f}, 0.0f),
-           VerticalGradient(0.0f, Hex(0x73B9E6), 64.0f, Hex(0xDDF2FB)));
-    Cloud(r, {9.0f, 10.0f}, 1.0f, 0.85f);
-    Cloud(r, {25.0f, 20.0f}, 0.8f, 0.7f);
-    Cloud(r, {12.0f, 52.0f}, 0.9f, 0.6f);
-}
-
-// Dusk: violet above, warm peach at the horizon, a low sun.
-void DrawSkyTwilight(Raster& r) {
-    r.Fill(RoundRect({16.0f, 32.0f}, {20.0f, 36.0f}, 0.0f), [](glm::vec2 p) {
-        const float t = std::clamp(p.y / 64.0f, 0.0f, 1.0f);
-        if (t < 0.55f) return Mix(Hex(0x6B5FA8), Hex(0xE98F96), t / 0.55f);
-        return Mix(Hex(0xE98F96), Hex(0xFFD09A), (t - 0.55f) / 0.45f);
-    });
-    r.Soft(Circle({22.0f, 56.0f}, 5.0f), 2.5f, Hex(0xFFE7A8, 0.9f));
-    Cloud(r, {10.0f, 40.0f}, 0.9f, 0.35f);
-}
-
-// Night: deep blue with a few stars and a crescent.
-void DrawSkyNight(Raster& r) {
-    r.Fill(RoundRect({16.0f, 32.0f}, {20.0f, 36.0f}, 0.0f),
-           VerticalGradient(0.0f, Hex(0x1B2550), 64.0f, Hex(0x45528A)));
-    const glm::vec2 stars[] = {{4.0f, 6.0f},   {12.5f, 3.5f},  {27.0f, 9.0f}, {20.0f, 15.0f}, {6.0f, 22.0f},
-                               {29.0f, 27.0f}, {14.0f, 31.0f}, {3.5f, 40.0f}, {24.0f, 44.0f}, {9.0f, 50.0f}};
-    for (size_t i = 0; i < std::size(stars); ++i) {
-        const float s = 0.35f + 0.15f * static_cast<float>(i % 3);
-        r.Soft(Circle(stars[i], s), 0.35f, Hex(0xFFF6D8, 0.95f));
-    }
-    const Shape moon = Subtract(Circle({23.0f, 12.0f}, 2.4f), Circle({24.4f, 11.2f}, 2.0f));
-    r.Soft(Offset(moon, 0.4f), 0.5f, Hex(0xFFF1B8, 0.3f));
-    r.Fill(moon, Hex(0xFFF1B8));
 }
 
 // 512 x 192: a coral ribbon with folded ends for the finish word.

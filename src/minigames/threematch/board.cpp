@@ -316,7 +316,7 @@ platform::Routine Board::SwitchTilesRoutine(platform::Ref<Tile> clickedTile, pla
     co_await Wait::Seconds(SwapTime);
     // The moves land one frame after their time is up and only then write themselves into the grid;
     // the search must see both in their new cells.
-    co_await Wait::Until([&first, &second] {
+    co_await Wait::Until(platform::Owners{first, second}, [&first, &second] {
         const GamePiece* a = first.Get();
         const GamePiece* b = second.Get();
         return (!a || !a->m_isMoving) && (!b || !b->m_isMoving);
@@ -352,7 +352,7 @@ void Board::OnFrame() {
 platform::Routine Board::EndRoundRoutine() {
     co_await Wait::Seconds(RoundEndPause);
     // A chain still running at time-out finishes and is scored first.
-    co_await Wait::While([this] { return isMatchingProcess; });
+    co_await Wait::WhileLocal([this] { return isMatchingProcess; });
     if (GuidePanel* panel = GuidePanel::TryInst()) panel->ShowFinishMessage();
 }
 

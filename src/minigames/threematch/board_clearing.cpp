@@ -80,7 +80,8 @@ platform::Routine Board::ClearAndCollapseRoutine(HeldPieces gamePieces) {
     }
     while (true) {
         const HeldPieces moving = Hold(CollapseColumn(columns));
-        co_await Wait::Until([this, &moving] { return IsCollapsed(moving); });
+        // Over the routines own list of Refs, which a destroyed piece leaves empty.
+        co_await Wait::UntilLocal([this, &moving] { return IsCollapsed(moving); });
         PieceList fallen;
         for (const HeldPiece& h : moving) {
             if (GamePiece* p = h.piece.Get()) fallen.push_back(p);

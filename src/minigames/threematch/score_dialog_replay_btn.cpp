@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/scene_changer.h"
+#include "garden_ui/spinner_canvas.h"
 #include "minigames/threematch/guide_panel.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -50,6 +51,7 @@ void ScoreDialogReplayBtn::PlayAd() {
     if (!adverts)
         adverts = &world.Set<platform::RewardedAdverts>(std::make_unique<platform::StandInRewardedAdverts>());
     waitingForAdvert_ = true;
+    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Show();
     // The answer may come frames later, after this dialog has gone with its scene.
     platform::Ref<ScoreDialogReplayBtn> self = this;
     adverts->Show(AdvertSlot, [self](RewardedAdvertOutcome result) {
@@ -57,8 +59,13 @@ void ScoreDialogReplayBtn::PlayAd() {
     });
 }
 
+void ScoreDialogReplayBtn::OnForeground() {
+    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
+}
+
 void ScoreDialogReplayBtn::ReceiveAdResult(RewardedAdvertOutcome result) {
     waitingForAdvert_ = false;
+    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
     if (result == RewardedAdvertOutcome::Watched) {
         EventStatus::DateTimeOfLastAdsThreeMatchEvent(platform::DateTime::Now(GetWorld().Clock()));
         EventLog::Analytics("ads_three_match_reward_ad");

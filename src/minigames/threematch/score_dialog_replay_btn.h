@@ -30,6 +30,8 @@ public:
 
 protected:
     void OnFirstRun() override;
+    // Back from the advert's full screen: the spinner goes.
+    void OnForeground() override;
 
 private:
     bool waitingForAdvert_ = false;

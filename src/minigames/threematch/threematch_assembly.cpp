@@ -10,16 +10,15 @@
 
 #include "assembly/scene_assembly.h"
 #include "garden_ui/localized_text.h"
-#include "garden_ui/sky_back_controller.h"
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "minigames/threematch/board.h"
-#include "minigames/threematch/camera_backdrop.h"
 #include "minigames/threematch/game_piece.h"
 #include "minigames/threematch/guide_panel.h"
 #include "minigames/threematch/score_dialog.h"
 #include "minigames/threematch/score_dialog_replay_btn.h"
 #include "minigames/threematch/score_manager.h"
+#include "minigames/threematch/sky_backdrop.h"
 #include "minigames/threematch/tile.h"
 #include "minigames/threematch/time_observer.h"
 #include "minigames/threematch/ui_manager.h"
@@ -86,17 +85,22 @@ void BuildCamera(SceneManager& scenes) {
     o->GetTransform().SetPosition({3.0f, 6.0f, -10.0f});
 }
 
-void BuildSky(SceneManager& scenes) {
-    Object* o = scenes.CreateObject("SkyBackController");
-    auto* sky = o->AddComponent<SkyBackController>();
-    auto layer = [&](const char* name, const char* picture, int order, Color fallback) {
+// The shared sky's canvas would draw over the board: it is kept from drawing, and its images are shown by
+// world sprites behind the board instead.
+void BuildSky(SceneAssembly& assembly) {
+    SceneManager& scenes = assembly.scenes;
+    if (Object* skyCanvas = assembly.Layer("SkyBack")) {
+        if (auto* canvas = skyCanvas->GetComponent<platform::Canvas>()) canvas->SetEnabled(false);
+    }
+    Object* o = scenes.CreateObject("SkyBackdrop");
+    auto* backdrop = o->AddComponent<SkyBackdrop>();
+    auto layer = [&](const char* name, int order) {
         Object* image = scenes.CreateObject(name, o);
-        return AddSprite(*image, Picture(scenes, picture), {20.0f, 20.0f}, order, fallback);
+        return AddSprite(*image, nullptr, {20.0f, 20.0f}, order, Color::Hex(0x9FD3F0));
     };
-    sky->nightImage = layer("nightImage", "SkyNight", NightOrder, Color::Hex(0x2A3566));
-    sky->twilightImage = layer("twilightImage", "SkyTwilight", TwilightOrder, Color::Hex(0xE98F96));
-    sky->daytimeImage = layer("daytimeImage", "SkyDaytime", DaytimeOrder, Color::Hex(0x9FD3F0));
-    o->AddComponent<CameraBackdrop>();
+    backdrop->night = layer("Night", NightOrder);
+    backdrop->twilight = layer("Twilight", TwilightOrder);
+    backdrop->daytime = layer("Daytime", DaytimeOrder);
 }
 
 // One ninth of a picture as a sprite of its own (world sprites draw whole textures).
@@ -351,7 +355,7 @@ void AssembleThreeMatch(SceneAssembly& assembly) {
     scenes.CreateObject("TimeObserver")->AddComponent<TimeObserver>();
     BuildBoard(scenes);
     // After the board in the tree: its first run follows the board's framing of the camera.
-    BuildSky(scenes);
+    BuildSky(assembly);
 
     Ui ui{{scenes}};
     Object* canvas = scenes.CreateObject("ThreeMatchCanvas");

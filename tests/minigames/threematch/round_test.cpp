@@ -7,7 +7,9 @@
 
 #include "events/event_status.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/error_dialog.h"
 #include "garden_ui/sky_back_controller.h"
+#include "garden_ui/spinner_canvas.h"
 #include "minigames/threematch/guide_panel.h"
 #include "minigames/threematch/score_dialog.h"
 #include "minigames/threematch/score_dialog_replay_btn.h"
@@ -38,7 +40,7 @@ std::string TimerText() {
 TEST(ThreeMatchRound, TheClockShowsThirtyThenZeroAndTheSkyTurnsAtFiveAndZero) {
     ThreeMatchScene scene;
     SkyBackController* sky = SkyBackController::Inst();
-    EXPECT_FLOAT_EQ(SkyBackController::Alpha(sky->daytimeImage.Get()), 1.0f);
+    EXPECT_FLOAT_EQ(sky->daytimeImage->Alpha(), 1.0f);
     GuidePanel::Inst()->TapStartBtn();
     // Play begins 3.1 s after the tap: 93 frames.
     scene.Step(92);
@@ -54,8 +56,8 @@ TEST(ThreeMatchRound, TheClockShowsThirtyThenZeroAndTheSkyTurnsAtFiveAndZero) {
     scene.Step(2);
     EXPECT_EQ(sky->currentStage, Stage::Twilight);
     scene.Seconds(1.1);
-    EXPECT_FLOAT_EQ(SkyBackController::Alpha(sky->daytimeImage.Get()), 0.0f);
-    EXPECT_FLOAT_EQ(SkyBackController::Alpha(sky->twilightImage.Get()), 1.0f);
+    EXPECT_FLOAT_EQ(sky->daytimeImage->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(sky->twilightImage->Alpha(), 1.0f);
     // The last second shows 0; then night, and the round is over.
     scene.Step(3 * 30 + 5);
     EXPECT_EQ(TimerText(), "0");
