@@ -253,6 +253,27 @@ TEST(Board, TwoGroupsAreShownNineTenthsOfASecondApart) {
     EXPECT_EQ(comboFrames[1] - comboFrames[0], 27);  // 0.8 s shown + 0.1 s before the next
 }
 
+TEST(Board, PiecesThatFallIntoALineAreClearedBeforeTheRefill) {
+    ThreeMatchScene scene;
+    // The swap lines up three reds along the bottom; the pieces above fall onto a row of pinks.
+    scene.Lay({"BPWYRBP", "WYRBPWY", "RBPWYRB", "PWYRBPW", "YRBWWYR", "BPRYRBW", "RRPPYWB"});
+    Board* board = scene.board();
+    board->StartGame();
+    ScoreManager* score = ScoreManager::Inst();
+    board->SwitchTiles(board->TileAt(2, 0), board->TileAt(2, 1));
+    int frames = 0;
+    while (score->ComboCount < 2 && frames < 120) {
+        scene.Step();
+        ++frames;
+    }
+    ASSERT_EQ(score->ComboCount, 2);
+    // The fallen line is shown while the emptied tops of the first line's columns still wait for the refill.
+    EXPECT_EQ(board->PieceAt(0, 6), nullptr);
+    EXPECT_EQ(score->deletedPieceCount, 6);
+    ASSERT_TRUE(scene.UntilIdle());
+    EXPECT_GE(score->totalScore, ScoreManager::ChainScore(6, 2));
+}
+
 TEST(ScoreManager, AChainScoresItsPiecesTimesItsGroups) {
     struct Case {
         int pieces, groups, score;
