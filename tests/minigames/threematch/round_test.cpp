@@ -7,6 +7,7 @@
 
 #include "events/event_status.h"
 #include "foundation/player_prefs_keys.h"
+#include "foundation/scene_changer.h"
 #include "garden_ui/error_dialog.h"
 #include "garden_ui/sky_back_controller.h"
 #include "garden_ui/spinner_canvas.h"
@@ -191,6 +192,24 @@ TEST(ThreeMatchRound, AChainRunningAtTimeOutIsScoredBeforeTheFinish) {
     ASSERT_GE(chainEndedAt, 0);
     EXPECT_GE(ribbonAt, chainEndedAt);
     EXPECT_GE(ScoreManager::Inst()->totalScore, ScoreManager::ChainScore(6, 2));
+}
+
+// Leaving mid-chain (or mid-swap, or mid-countdown) frees the board with its routines and moves, and the
+// garden loads as usual.
+TEST(ThreeMatchRound, LeavingAtAnyMomentOfAChainStopsItCleanly) {
+    for (int framesIn : {1, 3, 12, 30, 40}) {
+        SCOPED_TRACE(framesIn);
+        ThreeMatchScene scene;
+        scene.StartRound();
+        scene.Lay({"BPWYRBP", "WYRBPWY", "RBPWYRB", "PWYRBPW", "WPRPBWR", "YYBPYPR", "BBYRBPW"});
+        Board* board = scene.board();
+        board->SwitchTiles(board->TileAt(2, 1), board->TileAt(2, 0));
+        scene.Step(framesIn);
+        SceneChanger::ChangeScene(SceneType::Garden);
+        scene.Step(3);
+        EXPECT_EQ(Board::TryInst(), nullptr);
+        EXPECT_EQ(scene.world().Scenes().ActiveScene()->Name(), "Garden");
+    }
 }
 
 TEST(ScoreDialog, GradesGiveTheirRewardsAndTheBarItsMarks) {
