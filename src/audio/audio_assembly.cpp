@@ -33,8 +33,8 @@ void AssemblePuzzleMusic(SceneAssembly& assembly) {
     BuildSceneTrack(assembly.scenes, MusicPlayer::BgmType::VelmoraCinematicPianoLights);
 }
 
-void AssembleThreeMatchMusic(SceneAssembly& assembly) {
-    BuildSceneTrack(assembly.scenes, MusicPlayer::BgmType::ThreeMatchBGM);
+void AssembleMusicPlayer(SceneAssembly& assembly) {
+    BuildMusicPlayer(assembly.scenes);
 }
 
 }  // namespace quill

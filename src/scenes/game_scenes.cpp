@@ -13,9 +13,11 @@
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "pet/condition/game_over_assembly.h"
+#include "minigames/threematch/threematch_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
@@ -52,8 +54,16 @@ constexpr Feature GardenFeatureList[] = {
     {"Services", AssembleServices},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
-// dialogs, the entry cover and their main track.
+// A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
+// makes it, so rewards parked in ItemManager wait for the garden all the same.
+void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
+    if (ItemManager::TryInst()) return;
+    AssembleSurvivingObjects(assembly);
+    AssembleItemManager(assembly);
+}
+
+// A placeholder shell: the puzzle board is not built yet, so this scene carries the systems, the shared
+// dialogs, the entry cover and its main track.
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SharedDialogs", AssembleSharedDialogs},
@@ -61,12 +71,15 @@ constexpr Feature PuzzleFeatures[] = {
     {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssemblePuzzleMusic},
 };
+// The guide panel starts the round's track itself.
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SkyBack", AssembleSkyBack},
     {"SharedDialogs", AssembleSharedDialogs},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
-    {"Music", AssembleThreeMatchMusic},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
+    {"Music", AssembleMusicPlayer},
+    {"ThreeMatch", AssembleThreeMatch},
 };
 // clang-format on
 

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<std::string> locale;
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;
+    std::optional<std::string> scene;  // the first scene, instead of the game's own
     std::optional<int> windowWidth, windowHeight;
     std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
     std::optional<bool>
