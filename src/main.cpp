@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "build_config.h"
+#include "foundation/scene_type.h"
 #include "platform/app/allocator_tuning.h"
 #include "platform/app/automation.h"
 #include "platform/app/clip_sheet.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
         script = std::move(result.commands);
     }
     if (cli.headless && cli.screenshot) return Fail("--screenshot needs a window; drop --headless");
+    if (cli.scene && !ParseEnum<quill::SceneType>(*cli.scene)) {
+        return Fail(fmt::format("--scene: no scene named '{}' (Garden, Puzzle or ThreeMatch)", *cli.scene));
+    }
 
     if (cli.clipSheet) {
         std::string error;
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);
 
-    const char* firstScene = view ? ModelViewSceneName : "Garden";
+    const std::string firstScene = view ? std::string(ModelViewSceneName) : cli.scene.value_or("Garden");
     double sceneBuildMilliseconds = 0.0;
     auto buildScene = [&driver, &world, firstScene, &sceneBuildMilliseconds](bool forWindow) {
         const double startedAt = Timings::NowMilliseconds();

@@ -16,9 +16,9 @@ void BuildMusicPlayer(platform::SceneManager& scenes);
 void BuildGardenMusic(platform::SceneManager& scenes);
 void BuildSceneTrack(platform::SceneManager& scenes, MusicPlayer::BgmType type);
 
-// The same as features: the garden's music, and each mini-game's main track.
+// The same as features: the garden's music, and the three-match game's main track (the puzzle's manager
+// starts its own).
 void AssembleGardenMusic(SceneAssembly& assembly);
-void AssemblePuzzleMusic(SceneAssembly& assembly);
 void AssembleThreeMatchMusic(SceneAssembly& assembly);
 
 }  // namespace quill

@@ -10,6 +10,7 @@
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "minigames/puzzle/puzzle_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -45,12 +46,11 @@ constexpr Feature GardenFeatures[] = {
     {"Music", AssembleGardenMusic},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry only the systems and
-// their main track.
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
-    {"Music", AssemblePuzzleMusic},
+    {"Puzzle", AssemblePuzzle},
 };
+// A placeholder shell: the board is not built yet, so the scene carries only the systems and its track.
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"Music", AssembleThreeMatchMusic},

@@ -115,6 +115,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!v) return result;
             if (v->empty()) return bad(*v, "a file"), result;
             o.screenshot = *v;
+        } else if (flag == "--scene") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a scene name"), result;
+            o.scene = *v;
         } else if (flag == "--clip-sheet") {
             auto v = value();
             if (!v) return result;
@@ -173,6 +178,7 @@ std::string UsageText(const std::string& program) {
         "  --timings            print the start-up phases, and a frame-time histogram at exit\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
+        "  --scene NAME         open scene NAME (Garden, Puzzle, ThreeMatch) right after start-up\n"
         "  --model-view NAME    show model NAME (e.g. rabbit, or a .glb file) turning, instead of the game\n"
         "  --clip CLIP          the clip it plays (default: its first)\n"
         "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"

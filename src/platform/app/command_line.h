@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<int> windowWidth, windowHeight;
     std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::string> scene;  // the first scene, by name; the game checks it
     // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
     std::optional<std::filesystem::path> clipSheet;
     std::optional<std::string> modelView;  // a generated model's name or a .glb / .gltf file
