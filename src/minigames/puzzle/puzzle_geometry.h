@@ -9,7 +9,7 @@ inline constexpr int Rows = 4;
 inline constexpr int BoardSize = 840;
 inline constexpr int CellSize = BoardSize / Columns;
 // A piece's picture: its cell with room on every side for tabs, outline and shadow.
-inline constexpr int PieceMargin = 64;
+inline constexpr int PieceMargin = 72;
 inline constexpr int PiecePictureSize = CellSize + 2 * PieceMargin;
 // The pictures the puzzle templates show, Images/Puzzle/<id>/picture.png and piece_<n>.png.
 inline constexpr int PictureCount = 8;
