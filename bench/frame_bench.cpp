@@ -13,11 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "assembly/garden_layout.h"
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/gl_renderer.h"
 #include "scenes/game_scenes.h"
-#include "scenes/garden_layout.h"
 
 namespace {
 

@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         window.height = cli.windowHeight.value_or(world.Display().windowHeight);
         window.timings = timings.get();
         window.samples = cli.msaa;
+        window.gles = cli.gles.value_or(DefaultsToGles());
         // The first scene is built on a worker thread while this one opens the window and the GL context:
         // the build makes no SDL, GL or audio call (meshes and textures go up in the first frame) and this
         // thread touches nothing of the world until the join hands it back. Until the window is open, the

@@ -2,6 +2,7 @@
 # Writes docs/gallery/: the screens a new player meets (opening message 1, naming, the garden at day 0, 30 and
 # 90, a meal, a stroke) in English and Japanese, and the rabbit's clip sheet, through the real binary on the
 # offscreen driver. Run it after any change to what a screen shows:  tools/gallery.sh [path/to/quillmere]
+# (QUILL_WINDOW_FLAGS=--gles draws every screen through OpenGL ES 3.0, as on a phone.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/quillmere}
@@ -13,7 +14,8 @@ mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
 start=1800000000
 day=86400
-run() { "$bin" --seed 1 --clock-start "$1" --locale "$2" --data-dir "$3" --script "$4" >"$work/log" 2>&1 ||
+read -r -a window_flags <<<"${QUILL_WINDOW_FLAGS:-}"
+run() { "$bin" "${window_flags[@]}" --seed 1 --clock-start "$1" --locale "$2" --data-dir "$3" --script "$4" >"$work/log" 2>&1 ||
           { cat "$work/log"; exit 1; }; }
 for locale in en ja; do
   # A new player: the first message, then the naming dialog.

@@ -1,12 +1,12 @@
 // Assembly of the audio objects.
 #include "audio/audio_assembly.h"
 
+#include "assembly/scene_assembly.h"
 #include "audio/garden_bgm_manager.h"
 #include "audio/music_clips.h"
 #include "audio/scene_bgm.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 

@@ -1,6 +1,7 @@
 // Assembling the foundation's objects.
 #include "foundation/foundation_assembly.h"
 
+#include "assembly/scene_assembly.h"
 #include "foundation/elapsed_time.h"
 #include "foundation/memory_observer.h"
 #include "foundation/my_localized_table.h"
@@ -8,7 +9,6 @@
 #include "foundation/resolution_setting.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 

@@ -24,10 +24,10 @@ public:
         Subscribe.Invoke(value);
     }
     // A subscriber that lives as long as the value itself (the value's own component, or no object).
-    int AddSubscriber(Subscriber subscriber) { return Subscribe.Add(std::move(subscriber)); }
-    // A subscriber on another component: dropped once `owner` is freed.
-    int AddSubscriber(const platform::Component& owner, Subscriber subscriber) {
-        return Subscribe.Add(owner, std::move(subscriber));
+    int AddUnownedSubscriber(Subscriber subscriber) { return Subscribe.AddUnowned(std::move(subscriber)); }
+    // A subscriber that calls into components: dropped once one of `owners` is gone.
+    int AddSubscriber(const platform::Owners& owners, Subscriber subscriber) {
+        return Subscribe.Add(owners, std::move(subscriber));
     }
     void RemoveSubscriber(int id) { Subscribe.Remove(id); }
 

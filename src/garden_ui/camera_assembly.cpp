@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "assembly/garden_layout.h"
+#include "assembly/scene_assembly.h"
 #include "garden_ui/garden_camera.h"
 #include "garden_ui/player_camera.h"
 #include "platform/input/joystick.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/garden_layout.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "assembly/scene_assembly.h"
 #include "garden_ui/btn_canvas.h"
 #include "garden_ui/command_canvas.h"
 #include "garden_ui/header_canvas.h"
@@ -14,6 +15,7 @@
 #include "garden_ui/size_ui.h"
 #include "garden_ui/store_notice_ui.h"
 #include "garden_ui/tap_effect.h"
+#include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "pet/pet_assembly.h"
 #include "platform/render/camera.h"
@@ -30,7 +32,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_shine.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -42,88 +43,10 @@ using platform::RectTransform;
 using platform::SceneManager;
 using platform::TextLabel;
 
-struct Ui {
-    SceneManager& scenes;
-
-    Object* Node(const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 position,
-                 glm::vec2 size) {
-        Object* o = scenes.CreateObject(name, parent);
-        auto* r = o->AddComponent<RectTransform>();
-        r->anchorMin = r->anchorMax = anchor;
-        r->anchoredPosition = position;
-        r->sizeDelta = size;
-        return o;
-    }
-    Object* CanvasRoot(const std::string& name, int order) {
-        Object* o = scenes.CreateObject(name);
-        o->AddComponent<platform::Canvas>()->sortingOrder = order;
-        o->AddComponent<RectTransform>()->Stretch();
-        return o;
-    }
-    // An image from the generated pictures, or a plain rounded shape in its colour when the picture is
-    // missing.
-    Image* Picture(Object* o, const char* sprite, Color color, float cornerRadius) {
-        auto* image = o->AddComponent<Image>();
-        image->sprite =
-            sprite ? scenes.GetWorld().GetResources().LoadSprite(std::string("Images/") + sprite) : nullptr;
-        image->color = image->sprite ? Color::White() : color;
-        image->cornerRadius = image->sprite ? 0.0f : cornerRadius;
-        return image;
-    }
-    // A nine-slice picture (borders in its own pixels), or the plain rounded shape when it is missing.
-    Image* Sliced(Object* o, const char* sprite, glm::vec4 border, Color fallback, float cornerRadius) {
-        Image* image = Picture(o, sprite, fallback, cornerRadius);
-        if (image->sprite) image->sliceBorder = border;
-        return image;
-    }
-    TextLabel* Label(Object* o, float size, Color color, platform::TextAlign align, bool bold = false) {
-        auto* label = o->AddComponent<TextLabel>();
-        label->fontSize = size;
-        label->color = color;
-        label->alignment = align;
-        label->bold = bold;
-        return label;
-    }
-};
-
-template <typename T>
-T* RoundGaugeButton(Ui& ui, const char* name, Object* parent, float x, const char* icon, Color accent) {
-    const float d = UiStyle::RoundButtonSize;
-    Object* o = ui.Node(name, parent, {0.5f, 0.0f}, {x, 200.0f}, {d, d});
-    // Drawn in order: the glow of a selected button, the face (its picture holds the empty gauge's faint
-    // track around it), the gauge ring over that track, the icon. Every layer is centred on the button,
-    // so they stay concentric at any scale.
-    const float g = d * UiStyle::RoundButtonGlowScale;
-    Object* glowObject = ui.Node("glow", o, {0.5f, 0.5f}, {0, 0}, {g, g});
-    Image* glow = ui.Picture(glowObject, "RoundButtonGlow", UiStyle::Butter, g * 0.5f);
-    glow->color = UiStyle::Butter;
-    glow->raycastTarget = false;
-    glowObject->SetActive(false);
-    Object* faceObject = ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d});
-    Image* face = ui.Picture(faceObject, "RoundButton", UiStyle::Cream, d * 0.5f);
-    Object* ring = ui.Node("fillImage", o, {0.5f, 0.5f}, {0, 0}, {d, d});
-    Image* fill = ui.Picture(ring, "RoundButtonRing", accent, d * 0.5f);
-    fill->color = accent;
-    fill->fillMethod = platform::FillMethod::Radial360;
-    fill->raycastTarget = false;
-    ring->AddComponent<platform::UiShine>();
-    auto* button = o->AddComponent<platform::Button>();
-    button->targetGraphic = face;
-    // The bar takes no taps while a command runs: the chosen button shows it by its size and glow, so
-    // neither face turns into a see-through grey.
-    button->colors.disabledColor = Color::White();
-    Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, 6}, {d * 0.62f, d * 0.62f});
-    ui.Picture(iconObject, icon, accent, d * 0.2f)->raycastTarget = false;
-    auto* gauge = o->AddComponent<T>();
-    gauge->fillImage = fill;
-    gauge->glow = glow;
-    return gauge;
-}
-
 // The typewriter dialog: a soft panel low on the screen, its text and the blinking click icon.
 platform::Template MessageDialogTemplate(SceneManager& scenes) {
     return {"MessageDialog", [&scenes](Object& root) {
-                Ui ui{scenes};
+                UiBuilder ui{scenes};
                 root.AddComponent<RectTransform>()->Stretch();
                 auto* dialog = root.AddComponent<MessageDialog>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.0f}, {0, 580}, {980, 480});
@@ -146,7 +69,7 @@ platform::Template MessageDialogTemplate(SceneManager& scenes) {
 platform::Template NameInputTemplate(SceneManager& scenes) {
     return {
         "NameInput", [&scenes](Object& root) {
-            Ui ui{scenes};
+            UiBuilder ui{scenes};
             root.AddComponent<RectTransform>()->Stretch();
             ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
             auto* dialog = root.AddComponent<NameInput>();
@@ -182,7 +105,7 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
 
 void AssembleGardenScreen(SceneAssembly& assembly) {
     SceneManager& scenes = assembly.scenes;
-    Ui ui{scenes};
+    UiBuilder ui{scenes};
     using platform::TextAlign;
 
     // Header: name and level, growth stage and size, days together. The lines share the face's height
@@ -205,11 +128,13 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     // Buttons: feed and stroke, each with its gauge ring; the clean button waits for the dust.
     Object* buttons = ui.CanvasRoot("BtnCanvas", 20);
     buttons->AddComponent<platform::PanelGroup>();
-    auto* feed = RoundGaugeButton<FeedBtn>(ui, "FeedBtn", buttons, -190, "IconCarrot", UiStyle::PeachDeep);
-    auto* touch = RoundGaugeButton<TouchBtn>(ui, "TouchBtn", buttons, 190, "IconHandHeart", UiStyle::Coral);
-    Object* clean = ui.Node("CleanBtn", buttons, {1.0f, 0.0f}, {-120, 200}, {150, 150});
-    ui.Picture(clean, "IconBroom", UiStyle::Leaf, 75);
-    clean->AddComponent<platform::Button>();
+    auto* feed =
+        AddRoundGaugeButton<FeedBtn>(ui, "FeedBtn", buttons, {-190, 200}, "IconCarrot", UiStyle::PeachDeep);
+    auto* touch =
+        AddRoundGaugeButton<TouchBtn>(ui, "TouchBtn", buttons, {190, 200}, "IconHandHeart", UiStyle::Coral);
+    Object* clean = &BuildRoundIconButton(ui, "CleanBtn", buttons, {1.0f, 0.0f}, {-120, 200}, 150,
+                                          "IconBroom", UiStyle::Leaf)
+                         ->GetObject();
     clean->AddComponent<CleanBtn>();
     clean->SetActive(false);
     feed->foodTemplate = CarrotFoodTemplate(scenes);
@@ -219,9 +144,8 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
 
     // The command layer: the back button and the finger guide of stroking.
     Object* command = ui.CanvasRoot("CommandCanvas", 30);
-    Object* back = ui.Node("backBtn", command, {0.0f, 1.0f}, {120, -130}, {150, 150});
-    ui.Picture(back, "IconBack", UiStyle::Coral, 75);
-    auto* backButton = back->AddComponent<platform::Button>();
+    auto* backButton = BuildRoundIconButton(ui, "backBtn", command, {0.0f, 1.0f}, {120, -130}, 150,
+                                            "IconBack", UiStyle::Coral);
     Object* guide = ui.Node("TouchGuide", command, {0.5f, 0.5f}, {0, -80}, {260, 260});
     Object* finger = ui.Node("pointer", guide, {0.5f, 0.5f}, {-17, 0}, {200, 200});
     ui.Picture(finger, "IconFinger", UiStyle::Cream, 100)->raycastTarget = false;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "assembly/garden_layout.h"
+#include "assembly/scene_assembly.h"
 #include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/body/body.h"
@@ -32,8 +34,6 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
-#include "scenes/garden_layout.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {

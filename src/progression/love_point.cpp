@@ -12,7 +12,7 @@ namespace quill {
 void LovePoint::OnSingletonCreate() {
     // Only the save subscriber keeps the stored balance at 0 or more; an edited or damaged store may not.
     lovePointNum = SubscribeValue<int>(std::max(PlayerPrefs::GetInt(PlayerPrefsKeys::lovePoint, 0), 0));
-    lovePointNum.AddSubscriber(&LovePoint::SaveLovePointNum);
+    lovePointNum.AddUnownedSubscriber(&LovePoint::SaveLovePointNum);
 }
 
 void LovePoint::IncreaseLovePointNum(int amount) {

@@ -20,12 +20,13 @@ public:
     static void SaveLovePointNum(int value);
     // A new game: a balance of 0, saved like any write.
     void ResetLovePointNum() { lovePointNum.SetValue(0); }
-    void SubscribeAction(std::function<void(int)> callback) {
-        lovePointNum.AddSubscriber(std::move(callback));
+    // For a subscriber that captures nothing that can die before this component.
+    void SubscribeActionUnowned(std::function<void(int)> callback) {
+        lovePointNum.AddUnownedSubscriber(std::move(callback));
     }
-    // A subscriber on another component, dropped once it is freed.
-    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
-        lovePointNum.AddSubscriber(owner, std::move(callback));
+    // A subscriber on other components, dropped once one of them is gone.
+    void SubscribeAction(const platform::Owners& owners, std::function<void(int)> callback) {
+        lovePointNum.AddSubscriber(owners, std::move(callback));
     }
 
     SubscribeValue<int> lovePointNum;

@@ -1,13 +1,13 @@
 // Assembling progression's objects.
 #include "progression/progression_assembly.h"
 
+#include "assembly/scene_assembly.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text_label.h"
 #include "progression/item_manager.h"
 #include "progression/level_ui.h"
 #include "progression/love_point.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
@@ -15,9 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "progression/progression_assembly.h"
-#include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
-#include "scenes/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -31,7 +30,7 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
-constexpr Feature GardenFeatures[] = {
+constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"Scenery", AssembleGardenScenery},
     {"Camera", AssembleGardenCamera},
@@ -56,11 +55,12 @@ constexpr Feature ThreeMatchFeatures[] = {
     {"Music", AssembleThreeMatchMusic},
 };
 
-void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath) {
+void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath,
+                 std::span<const Feature> features) {
     GardenLayoutResult loaded = LoadGardenLayout(layoutPath);
     if (loaded.error) platform::log::Error("Garden layout: {}; using the built-in layout", *loaded.error);
     SceneAssembly assembly(scenes, &loaded.layout);
-    AssembleFeatures(assembly, GardenFeatures);
+    AssembleFeatures(assembly, features);
 }
 
 void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features) {
@@ -70,13 +70,24 @@ void BuildMiniGameShell(SceneManager& scenes, std::span<const Feature> features)
 
 }  // namespace
 
+std::span<const Feature> GardenFeatures() {
+    return GardenFeatureList;
+}
+
+void RegisterGardenScene(SceneManager& scenes, std::string name, std::span<const Feature> features,
+                         std::filesystem::path gardenLayout) {
+    scenes.RegisterScene(std::move(name), [&scenes, features, gardenLayout](Scene&) {
+        BuildGarden(scenes, gardenLayout, features);
+    });
+}
+
 void RegisterGameScenes(SceneManager& scenes) {
     RegisterGameScenes(scenes, DefaultGardenLayoutPath());
 }
 
 void RegisterGameScenes(SceneManager& scenes, std::filesystem::path gardenLayout) {
-    scenes.RegisterScene(std::string(platform::EnumName(SceneType::Garden)),
-                         [&scenes, gardenLayout](Scene&) { BuildGarden(scenes, gardenLayout); });
+    RegisterGardenScene(scenes, std::string(platform::EnumName(SceneType::Garden)), GardenFeatureList,
+                        std::move(gardenLayout));
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::Puzzle)),
                          [&scenes](Scene&) { BuildMiniGameShell(scenes, PuzzleFeatures); });
     scenes.RegisterScene(std::string(platform::EnumName(SceneType::ThreeMatch)),

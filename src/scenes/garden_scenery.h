@@ -2,7 +2,7 @@
 // built from shapes with soft vertex colours; obstacles get colliders so rays and the walk can find them.
 #pragma once
 
-#include "scenes/garden_layout.h"
+#include "assembly/garden_layout.h"
 
 namespace quill::platform {
 class Object;

@@ -9,6 +9,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 # The GL drivers keep a few allocations until exit; leak checks are off for the windowed runs.
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
+# QUILL_WINDOW_FLAGS=--gles runs every window through OpenGL ES 3.0, as on a phone.
+read -r -a window_flags <<<"${QUILL_WINDOW_FLAGS:-}"
 
 # A returning player: the opening played through once, headless.
 bash "$here/opening.script.sh" >"$work/opening.script"
@@ -34,7 +36,7 @@ quit
 SCRIPT
 sed -i "s|SHOT_BEFORE|$work/before.png|; s|SHOT_AFTER|$work/after.png|" "$work/smoke.script"
 cp -r "$work/data" "$work/data-offscreen"
-if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --script "$work/smoke.script" --data-dir "$work/data-offscreen" \
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" "${window_flags[@]}" --seed 1 --script "$work/smoke.script" --data-dir "$work/data-offscreen" \
      >"$work/out" 2>&1 && [ -s "$work/after.png" ]; then
   echo "ok   offscreen: pixels before and after the tap"
 else
@@ -53,7 +55,7 @@ fi
   echo "expect-no-color-in 400 704 680 710 255 250 245 14"
   echo "quit"
 } >"$work/label.script"
-if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --script "$work/label.script" --data-dir "$work/data-label" \
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" "${window_flags[@]}" --seed 1 --script "$work/label.script" --data-dir "$work/data-label" \
      >"$work/out" 2>&1; then
   echo "ok   offscreen: the register label sits inside its button"
 else
@@ -85,7 +87,7 @@ expect-color-share 180 580 420 840 228 150 60 40 4 100
 expect-color-share 180 580 420 840 255 240 200 35 0.5 100
 quit
 SCRIPT
-if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" --seed 1 --clock-start 1800000060 --script "$work/fx.script" \
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" "${window_flags[@]}" --seed 1 --clock-start 1800000060 --script "$work/fx.script" \
      --data-dir "$work/data-fx" >"$work/out" 2>&1; then
   echo "ok   offscreen: the hearts stay rose over the lawn and the tap sparkle shows"
 else
@@ -106,7 +108,7 @@ SCRIPT
   cp -r "$work/data" "$work/data-xvfb"
   cat >"$work/xvfb-run.sh" <<RUN
 set -u
-"$bin" --realtime --seed 1 --window 540x960 --script "$work/xvfb.script" --data-dir "$work/data-xvfb" >"$work/xout" 2>&1 &
+"$bin" ${QUILL_WINDOW_FLAGS:-} --realtime --seed 1 --window 540x960 --script "$work/xvfb.script" --data-dir "$work/data-xvfb" >"$work/xout" 2>&1 &
 game=\$!
 win=\$(timeout 60 xdotool search --sync --name Quillmere | head -1)
 # Start-up (models, scene) comes first; slow machines need a while.

@@ -18,8 +18,8 @@ using quill::testing::Engine;
 TEST(SubscribeValue, EveryWriteNotifiesEverySubscriberInOrderEvenWhenUnchanged) {
     SubscribeValue<int> value(50);
     std::vector<std::string> calls;
-    value.AddSubscriber([&](int v) { calls.push_back("save " + std::to_string(v)); });
-    value.AddSubscriber([&](int v) { calls.push_back("show " + std::to_string(v)); });
+    value.AddUnownedSubscriber([&](int v) { calls.push_back("save " + std::to_string(v)); });
+    value.AddUnownedSubscriber([&](int v) { calls.push_back("show " + std::to_string(v)); });
     value.SetValue(50);
     EXPECT_EQ(calls, (std::vector<std::string>{"save 50", "show 50"}));
     EXPECT_EQ(value.Value(), 50);
@@ -29,7 +29,7 @@ TEST(SubscribeValue, ConstructionNotifiesNobodyAndASubscriberAddedDuringAWriteWa
     SubscribeValue<int> value;
     EXPECT_EQ(value.Value(), 0);
     int late = 0;
-    value.AddSubscriber([&](int) { value.AddSubscriber([&](int) { ++late; }); });
+    value.AddUnownedSubscriber([&](int) { value.AddUnownedSubscriber([&](int) { ++late; }); });
     value.SetValue(1);
     EXPECT_EQ(late, 0);
     value.SetValue(2);

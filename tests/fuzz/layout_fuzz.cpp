@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "assembly/garden_layout.h"
 #include "fuzz_target.h"
-#include "scenes/garden_layout.h"
 
 QUILL_FUZZ_TARGET(layout) {
     const auto result = quill::ParseGardenLayout(std::string(reinterpret_cast<const char*>(data), size));

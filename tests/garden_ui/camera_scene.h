@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "assembly/garden_layout.h"
 #include "engine_fixture.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
@@ -17,7 +18,6 @@
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
-#include "scenes/garden_layout.h"
 
 namespace quill::testing {
 

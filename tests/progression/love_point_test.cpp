@@ -26,7 +26,7 @@ TEST(LovePoint, LoadsTheStoredBalanceAndSavesEveryChangeBeforeSubscribersHear) {
     ASSERT_NE(lp, nullptr);
     EXPECT_EQ(lp->GetLovePointNum(), 120);
     std::vector<int64_t> storedWhenHeard;
-    lp->SubscribeAction([&](int) {
+    lp->SubscribeActionUnowned([&](int) {
         platform::SettingsStore other(dir.Path(), testing::TestClockStart);
         storedWhenHeard.push_back(other.GetInt64(PlayerPrefsKeys::lovePoint, -1));
     });

@@ -9,6 +9,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "assembly/garden_layout.h"
 #include "platform/nav/nav_path.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/physics/collider.h"
@@ -19,7 +20,6 @@
 #include "platform/scene/scene.h"
 #include "progression/build_navmesh.h"
 #include "scenes/game_scenes.h"
-#include "scenes/garden_layout.h"
 #include "test_support.h"
 
 namespace quill {

@@ -7,6 +7,7 @@
 #include "garden_ui/command_canvas.h"
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/player_camera.h"
+#include "pet/behaviour/care_events.h"
 #include "pet/behaviour/clip_steps.h"
 #include "pet/behaviour/turn_toward.h"
 #include "pet/body/body.h"
@@ -109,6 +110,12 @@ struct CareRestore {
     }
 };
 
+// Looked up when the command ends rather than held: the guard may run as the world is torn down.
+void ReportEnd(platform::Multicast<const CareResult&> CareEvents::*ended, const CareResult& result) {
+    platform::World* world = platform::World::Current();
+    if (CareEvents* events = world ? world->TryGet<CareEvents>() : nullptr) (events->*ended).Invoke(result);
+}
+
 // The food spot is reachable when a complete path ends on the spot itself: Detour also calls a path
 // complete when it ends on the mesh point nearest to a spot just off the mesh (inside a rock, say).
 bool ReachesSpot(const platform::NavPath& path, const glm::vec3& spot) {
@@ -124,8 +131,12 @@ Routine Eat::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (!agent) agent = Body::TryInst() ? Body::Inst()->agent : nullptr;
     platform::Transform& pet = GetTransform();
+    CareResult result;
+    // Declared before the restore guard, so it reports after everything was put back.
+    platform::Defer reportEnd{[&result] { ReportEnd(&CareEvents::FeedingEnded, result); }};
     CareRestore restore;
     restore.anim = simpleAnim;
+    GetWorld().Get<CareEvents>().FeedingBegun.Invoke();
 
     HeaderShown(false);
     restore.headerHidden = true;
@@ -227,7 +238,11 @@ Routine Eat::Play() {
     restore.looking = true;
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
     restore.sittingClip = false;
-    if (LovePoint* lp = LovePoint::TryInst()) lp->IncreaseLovePointNum(StomachNum() - before);
+    result.gained = StomachNum() - before;
+    if (LovePoint* lp = LovePoint::TryInst()) {
+        lp->IncreaseLovePointNum(result.gained);
+        result.lovePoints = result.gained;
+    }
     co_await Wait::Seconds(3.0);
 
     if (PlayerCamera* cam = Camera()) cam->MoveToDefaultPosition(2.0f);
@@ -243,6 +258,7 @@ Routine Eat::Play() {
     EventLog::Analytics("feeding");
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
     restore.cameraLocked = false;
+    result.completed = true;
 }
 
 void Touch::StopTouchMode(const std::string&) {
@@ -253,8 +269,11 @@ Routine Touch::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (!agent) agent = Body::TryInst() ? Body::Inst()->agent : nullptr;
     platform::Transform& pet = GetTransform();
+    CareResult result;
+    platform::Defer reportEnd{[&result] { ReportEnd(&CareEvents::StrokingEnded, result); }};
     CareRestore restore;
     restore.anim = simpleAnim;
+    GetWorld().Get<CareEvents>().StrokingBegun.Invoke();
     // Stopped in stroke mode, the next stroke starts from the beginning.
     platform::Defer leaveTouchMode{[this] { isPlayingTouchMode = false; }};
 
@@ -338,8 +357,12 @@ Routine Touch::Play() {
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
     restore.sittingClip = false;
     const int gained = (Feeling::Inst() ? Feeling::Inst()->GetFeelingNum() : 0) - before;
+    result.gained = gained;
     if (gained > 0) {
-        if (LovePoint* lp = LovePoint::TryInst()) lp->IncreaseLovePointNum(gained);
+        if (LovePoint* lp = LovePoint::TryInst()) {
+            lp->IncreaseLovePointNum(gained);
+            result.lovePoints = gained;
+        }
         co_await Wait::Seconds(2.0);
     } else {
         co_await Wait::Seconds(0.5);
@@ -351,6 +374,7 @@ Routine Touch::Play() {
     EventLog::Analytics("touching");
     if (PlayerCamera* cam = Camera()) cam->ActivateCollider();
     restore.cameraLocked = false;
+    result.completed = true;
 }
 
 }  // namespace quill

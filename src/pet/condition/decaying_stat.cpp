@@ -31,7 +31,7 @@ void DecayingStat::Load() {
         platform::log::Error("\"{}\" holds {}, outside 0..100; reading it as {}", valueKey_, stored,
                              Clamp100(stored));
     value = SubscribeValue<int>(Clamp100(stored));
-    value.AddSubscriber([this](int v) { Save(v); });
+    value.AddUnownedSubscriber([this](int v) { Save(v); });
 }
 
 void DecayingStat::Save(int newValue) {

@@ -21,12 +21,13 @@ public:
     // Logs the counter and the reduction to the debug log, then applies a positive reduction.
     void DecreaseFeelingNum();
     void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
-    void SubscribeAction(std::function<void(int)> callback) {
-        stat_.value.AddSubscriber(std::move(callback));
+    // For a subscriber that captures nothing that can die before this component.
+    void SubscribeActionUnowned(std::function<void(int)> callback) {
+        stat_.value.AddUnownedSubscriber(std::move(callback));
     }
-    // A subscriber on another component, dropped once it is freed.
-    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
-        stat_.value.AddSubscriber(owner, std::move(callback));
+    // A subscriber on other components, dropped once one of them is gone.
+    void SubscribeAction(const platform::Owners& owners, std::function<void(int)> callback) {
+        stat_.value.AddSubscriber(owners, std::move(callback));
     }
     void SaveFeelingNum(int value) { stat_.Save(value); }
     // A new game: the default value, saved like any write.

@@ -22,12 +22,13 @@ public:
     // Starved: a decrease applied in this run left the raw value at -100 or below.
     bool JudgeDead() const { return stomachNumForDeathDecision < -99; }
     void AddBackgroundElapsedTime() { stat_.AddBackgroundElapsedTime(); }
-    void SubscribeAction(std::function<void(int)> callback) {
-        stat_.value.AddSubscriber(std::move(callback));
+    // For a subscriber that captures nothing that can die before this component.
+    void SubscribeActionUnowned(std::function<void(int)> callback) {
+        stat_.value.AddUnownedSubscriber(std::move(callback));
     }
-    // A subscriber on another component, dropped once it is freed.
-    void SubscribeAction(const platform::Component& owner, std::function<void(int)> callback) {
-        stat_.value.AddSubscriber(owner, std::move(callback));
+    // A subscriber on other components, dropped once one of them is gone.
+    void SubscribeAction(const platform::Owners& owners, std::function<void(int)> callback) {
+        stat_.value.AddSubscriber(owners, std::move(callback));
     }
     void SaveStomachNum(int value) { stat_.Save(value); }
     // A new game: the default value (saved like any write) and no death value.

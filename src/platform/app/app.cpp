@@ -58,6 +58,7 @@ void App::Frame(double unscaledDeltaSeconds) {
         return;
     }
     world_.Time().BeginFrame(unscaledDeltaSeconds);
+    world_.Scenes().SetFrameRunning(true);
     if (inputStep_) inputStep_();
     UiEventSystem::Of(world_).Update();
     colliderPointers_.Update(world_);
@@ -71,6 +72,7 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
     AudioMixer::Get().ReleaseFinishedStreams();
     world_.Scenes().EndOfFrame();
+    world_.Scenes().SetFrameRunning(false);
     world_.Store().FlushIfDue(world_.Time().unscaledTime);
     if (renderStep_) {
         renderStep_();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "build_config.h"
 #include "platform/time/device_clock.h"
 
 namespace quill::platform {
@@ -52,6 +53,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
                 return bad(*v, "0, 1, 2, 4 or 8 samples"), result;
             o.msaa = *n;
+        } else if (flag == "--gles") {
+            o.gles = true;
+        } else if (flag == "--gl") {
+            o.gles = false;
         } else if (flag == "--mute") {
             o.mute = true;
         } else if (flag == "--record-audio") {
@@ -151,6 +156,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
+bool DefaultsToGles() {
+    return QUILL_DEFAULT_GLES != 0;
+}
+
 std::string UsageText(const std::string& program) {
     return fmt::format(
         "Usage: {} [options]\n"
@@ -175,6 +184,8 @@ std::string UsageText(const std::string& program) {
         "  --window WxH         window size in pixels (default 540x960)\n"
         "  --msaa N             multisampled scene: 0 or 1 for none, 2, 4 or 8 (default: 4 on a GPU; none\n"
         "                       on a software renderer, which gets a cheap edge filter instead)\n"
+        "  --gles               draw through an OpenGL ES 3.0 context, as on a phone (--gl: desktop GL 3.3,\n"
+        "                       falling back to ES 3.0 when the driver has no 3.3; default: {})\n"
         "  --timings            print the start-up phases, and a frame-time histogram at exit\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
@@ -186,7 +197,7 @@ std::string UsageText(const std::string& program) {
         "  --help               this text\n"
         "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or asset,\n"
         "3 another instance is using the data directory.\n",
-        program, DefaultDataDir().string());
+        program, DefaultDataDir().string(), DefaultsToGles() ? "--gles" : "--gl");
 }
 
 std::filesystem::path DefaultDataDir() {

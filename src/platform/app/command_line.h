@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::optional<int> windowWidth, windowHeight;
     std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
+    std::optional<bool>
+        gles;  // --gles: an OpenGL ES 3.0 context; --gl: desktop GL 3.3; unset: the build's default
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::string> scene;  // the first scene, by name; the game checks it
     // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
@@ -42,6 +44,9 @@ struct CommandLineResult {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText(const std::string& program);
+
+// Whether a window asks for OpenGL ES 3.0 first when neither --gles nor --gl is given (a build setting).
+bool DefaultsToGles();
 
 // $XDG_DATA_HOME/quillmere, else ~/.local/share/quillmere, else ./quillmere-data.
 std::filesystem::path DefaultDataDir();

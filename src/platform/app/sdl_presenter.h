@@ -24,6 +24,7 @@ struct WindowOptions {
     std::string title = "Quillmere";
     bool hidden = false;         // offscreen tests
     std::optional<int> samples;  // multisampling; unset: the renderer picks
+    bool gles = false;           // ask for OpenGL ES 3.0 only (desktop GL 3.3 first otherwise)
     Timings* timings = nullptr;  // set: start-up phases and the first shown frame are recorded there
 };
 

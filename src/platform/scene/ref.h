@@ -50,6 +50,8 @@ public:
     void Reset() { world_ = id_ = 0; }
     // Whether it was ever set (the target may be gone since).
     bool WasSet() const { return id_ != 0; }
+    // The target's id as set (0 when never set), whether or not it is still alive.
+    uint64_t TargetId() const { return id_; }
 
 private:
     uint64_t world_ = 0;

@@ -36,10 +36,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         log::Error("No scene is named '{}'", name);
         return false;
     }
-    if (hookDepth_ > 0) {
-        // Freeing the scene now would free the component whose hook is running.
-        log::Error("Scene '{}' was loaded at once from inside a hook; it loads at the end of the frame",
-                   name);
+    if (hookDepth_ > 0 || frameRunning_) {
         pendingLoad_ = name;
         return true;
     }
@@ -423,12 +420,15 @@ void SceneManager::QueueDestroy(Component& component) {
 
 void SceneManager::EndOfFrame() {
     ProcessDestroyQueue();
-    if (pendingLoad_) {
+    // A scene whose building or teardown asks for another load gets it here too; a few rounds at most, so
+    // two scenes that load each other cannot hold the frame forever.
+    for (int round = 0; pendingLoad_ && round < MaxLoadsPerFrame; ++round) {
         std::string name = std::move(*pendingLoad_);
         pendingLoad_.reset();
         BuildScene(name);
         ProcessDestroyQueue();
     }
+    if (pendingLoad_) log::Error("Scene '{}' waits for the next frame: too many loads in one", *pendingLoad_);
 }
 
 void SceneManager::ProcessDestroyQueue() {

@@ -36,6 +36,7 @@ class SceneManager {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
     static constexpr const char* SurvivingSceneName = "Surviving";
+    static constexpr int MaxLoadsPerFrame = 4;
 
     explicit SceneManager(World& world);
     ~SceneManager();
@@ -48,7 +49,9 @@ public:
     // (with its destroy hooks) except the surviving ones; then the new scene is built. Unknown names
     // are logged and ignored.
     void LoadScene(const std::string& name);
-    // The same, at once (start-up and tests, outside the frame's hooks).
+    // The same, at once when no frame is running (start-up, tests between frames). While a frame runs (from
+    // a hook, a routine, a button, a tween or a timer) it is LoadScene: freeing the scene then would free
+    // the code that asked. True when the name is known.
     bool LoadSceneNow(const std::string& name);
     Scene* ActiveScene() const { return active_.get(); }
     Scene& SurvivingScene() { return surviving_; }
@@ -103,6 +106,9 @@ public:
     void OnTreeChanged() { orderDirty_ = true; }
     // True while first runs, frame hooks or notifications are being dispatched.
     bool InHooks() const { return hookDepth_ > 0; }
+    // Set by the frame loop from the frame's first step to the end of its end-of-frame step.
+    void SetFrameRunning(bool running) { frameRunning_ = running; }
+    bool FrameRunning() const { return frameRunning_; }
 
 private:
     void Activate(Component& c);
@@ -137,6 +143,7 @@ private:
     uint64_t nextObjectId_ = 1;
     bool tearingDown_ = false;
     int hookDepth_ = 0;
+    bool frameRunning_ = false;
     uint64_t freedCount_ = 0;  // components freed so far
 
     // Indexes, kept on attach, enable/disable and destruction.

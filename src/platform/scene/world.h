@@ -123,7 +123,7 @@ public:
     size_t UnloadUnusedAssets();
     // A cache registers a purge function returning how many assets it dropped.
     int AddAssetCache(std::function<size_t()> purge) {
-        return assetCaches_.Add([p = std::move(purge), this] { purged_ += p(); });
+        return assetCaches_.AddUnowned([p = std::move(purge), this] { purged_ += p(); });
     }
     void RemoveAssetCache(int id) { assetCaches_.Remove(id); }
 

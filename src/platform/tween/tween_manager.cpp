@@ -50,8 +50,9 @@ glm::quat Offset(const glm::quat& start, const glm::quat& by) {
 }  // namespace
 
 TweenManager::TweenManager(World& world) : world_(world) {
-    objectDestroyedId_ = world_.ObjectDestroyed().Add([this](Object& o) { DropTarget(&o, false); });
-    componentDestroyedId_ = world_.ComponentDestroyed().Add([this](Component& c) { DropTarget(&c, true); });
+    objectDestroyedId_ = world_.ObjectDestroyed().AddUnowned([this](Object& o) { DropTarget(&o, false); });
+    componentDestroyedId_ =
+        world_.ComponentDestroyed().AddUnowned([this](Component& c) { DropTarget(&c, true); });
 }
 
 TweenManager::~TweenManager() {

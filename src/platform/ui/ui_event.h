@@ -13,13 +13,13 @@ class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Returns the id RemoveListener takes. A listener that calls into a component passes it as `owner`,
-    // so the connection drops itself once that component is freed.
-    int AddListener(const Component& owner, Listener listener) {
-        return listeners_.Add(owner, std::move(listener));
+    // Returns the id RemoveListener takes. The listener names every component it calls into (`*this`, or
+    // `Owners{*this, *other}`), so the connection drops itself once one of them is gone.
+    int AddListener(const Owners& owners, Listener listener) {
+        return listeners_.Add(owners, std::move(listener));
     }
-    // For listeners that capture nothing that can die before the widget.
-    int AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
+    // For listeners that capture nothing that can die before the widget (Multicast::AddUnowned).
+    int AddUnownedListener(Listener listener) { return listeners_.AddUnowned(std::move(listener)); }
     void RemoveListener(int id) { listeners_.Remove(id); }
     void RemoveAllListeners() { listeners_.RemoveAll(); }
     size_t ListenerCount() const { return listeners_.Count(); }

@@ -50,7 +50,7 @@ UiEventSystem* UiEventSystem::Current() {
 
 UiEventSystem::UiEventSystem(World& world) : world_(world) {
     // The world tears its systems down before its lists, so this connection never outlives the system.
-    forgetConnection_ = world.ObjectDestroyed().Add([this](Object& object) { Forget(object); });
+    forgetConnection_ = world.ObjectDestroyed().AddUnowned([this](Object& object) { Forget(object); });
 }
 
 UiEventSystem::~UiEventSystem() {

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "assembly/garden_layout.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/player_prefs_keys.h"
 #include "garden_ui/camera_assembly.h"
@@ -26,7 +27,6 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
-#include "scenes/garden_layout.h"
 #include "scenes/garden_scenery.h"
 #include "test_support.h"
 

@@ -15,6 +15,7 @@
 #include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/care_commands.h"
+#include "pet/behaviour/care_events.h"
 #include "pet/body/body.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/food.h"
@@ -55,14 +56,20 @@ struct FeedRun {
     int love = 0;
     std::vector<std::string> carrots;  // the volumes shown, in order
     int feedingEvents = 0;             // read before the game's world, which keeps the log, is gone
+    int begun = 0;
+    std::vector<CareResult> ended;
 };
 
 FeedRun Feed(int stomachBefore) {
     TempDir dir;
     auto game = Garden(dir, stomachBefore, 50);
     const int loveBefore = LovePoint::Inst()->GetLovePointNum();
-    FeedBtn::Inst()->TapFeedBtn();
     FeedRun run;
+    // The run outlives the game's world.
+    auto& events = game->GetWorld().Get<CareEvents>();
+    events.FeedingBegun.AddUnowned([&run] { ++run.begun; });
+    events.FeedingEnded.AddUnowned([&run](const CareResult& r) { run.ended.push_back(r); });
+    FeedBtn::Inst()->TapFeedBtn();
     for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
         game->Step();
         const std::string shown = CarrotShown();
@@ -97,6 +104,11 @@ TEST(Feeding, FillsTheStomachBiteByBiteAndPaysWhatItAdded) {
         EXPECT_EQ(run.love, c.love);
         EXPECT_EQ(run.carrots, c.carrots);
         EXPECT_EQ(run.feedingEvents, 1);
+        EXPECT_EQ(run.begun, 1);
+        ASSERT_EQ(run.ended.size(), 1u);
+        EXPECT_TRUE(run.ended[0].completed);
+        EXPECT_EQ(run.ended[0].gained, c.after - c.before);
+        EXPECT_EQ(run.ended[0].lovePoints, c.love);
     }
 }
 
@@ -107,6 +119,9 @@ TEST(Feeding, AFullRabbitOnlyLooksAtTheCarrot) {
     EXPECT_EQ(run.love, 0);
     EXPECT_EQ(run.carrots, (std::vector<std::string>{"Carrot_Big"}));
     EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "feeding"), 0);
+    ASSERT_EQ(run.ended.size(), 1u);
+    EXPECT_FALSE(run.ended[0].completed) << "the meal ended before eating";
+    EXPECT_EQ(run.ended[0].gained, 0);
 }
 
 TEST(Feeding, ASecondTapWhileEatingDoesNothing) {

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "assembly/garden_layout.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "pet/behaviour/brain.h"
@@ -25,7 +26,6 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
-#include "scenes/garden_layout.h"
 #include "test_support.h"
 
 namespace quill {

@@ -113,7 +113,7 @@ TEST(Stomach, SubscribersSeeEveryChangeAfterTheSaver) {
     ASSERT_TRUE(game->Start("Garden"));
     std::vector<int> seen;
     int storedWhenNotified = -1;
-    Stomach::Inst()->SubscribeAction([&](int v) {
+    Stomach::Inst()->SubscribeActionUnowned([&](int v) {
         seen.push_back(v);
         storedWhenNotified = PlayerPrefs::GetInt(PlayerPrefsKeys::stomach, -1);
     });

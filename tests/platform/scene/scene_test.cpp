@@ -55,7 +55,8 @@ TEST(Scene, InactiveObjectsDeferCreationUntilTheyAreTurnedOn) {
     parent->SetActive(true);
     e.Step(1);
     parent->SetActive(false);
-    EXPECT_EQ(t.events, (std::vector<std::string>{"c.create", "c.enable", "c.first", "c.frame", "c.disable"}));
+    EXPECT_EQ(t.events,
+              (std::vector<std::string>{"c.create", "c.enable", "c.first", "c.frame", "c.disable"}));
 }
 
 TEST(Scene, TemplatesBuildTheWholeTreeBeforeCreationHooks) {
@@ -70,7 +71,8 @@ TEST(Scene, TemplatesBuildTheWholeTreeBeforeCreationHooks) {
     Object* made = e.Scenes().Instantiate(tmpl);
     EXPECT_EQ(made->Name(), "Dialog");
     EXPECT_EQ(made->GetComponent<Recorder>()->childrenAtCreate, 1u);
-    EXPECT_EQ(t.events, (std::vector<std::string>{"root.create", "root.enable", "button.create", "button.enable"}));
+    EXPECT_EQ(t.events,
+              (std::vector<std::string>{"root.create", "root.enable", "button.create", "button.enable"}));
     EXPECT_EQ(made->FindChild("closeBtn")->Parent(), made);
 }
 
@@ -81,7 +83,7 @@ TEST(Scene, DestructionIsDeferredToTheEndOfTheFrameAndCoversTheSubtree) {
     parent->AddComponent<Recorder>(&t, "p");
     e.Create("c", parent)->AddComponent<Recorder>(&t, "c");
     std::vector<std::string> freed;
-    e.world.ObjectDestroyed().Add([&](Object& o) { freed.push_back(o.Name()); });
+    e.world.ObjectDestroyed().AddUnowned([&](Object& o) { freed.push_back(o.Name()); });
     e.Step(1);
     t.events.clear();
 
@@ -110,8 +112,10 @@ TEST(Scene, ADestroyedComponentNeverRunsAgainAndItsObjectStays) {
 TEST(Scene, LoadingASceneReplacesTheOldOneButKeepsSurvivors) {
     Trace t;  // outlives the engine: destroy hooks write to it
     Engine e;
-    e.Scenes().RegisterScene("First", [&](Scene&) { e.Create("first")->AddComponent<Recorder>(&t, "first"); });
-    e.Scenes().RegisterScene("Second", [&](Scene&) { e.Create("second")->AddComponent<Recorder>(&t, "second"); });
+    e.Scenes().RegisterScene("First",
+                             [&](Scene&) { e.Create("first")->AddComponent<Recorder>(&t, "first"); });
+    e.Scenes().RegisterScene("Second",
+                             [&](Scene&) { e.Create("second")->AddComponent<Recorder>(&t, "second"); });
     ASSERT_TRUE(e.Scenes().LoadSceneNow("First"));
     Object* keeper = e.Create("keeper");
     keeper->AddComponent<Recorder>(&t, "keeper");
@@ -126,8 +130,8 @@ TEST(Scene, LoadingASceneReplacesTheOldOneButKeepsSurvivors) {
     EXPECT_EQ(e.Scenes().FindObject("first"), nullptr);
     EXPECT_EQ(e.Scenes().FindObject("keeper"), keeper);
     EXPECT_NE(e.Scenes().FindObject("second"), nullptr);
-    EXPECT_EQ(t.events, (std::vector<std::string>{"first.frame", "keeper.frame", "first.disable", "first.destroy", "second.create",
-                                                  "second.enable"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"first.frame", "keeper.frame", "first.disable",
+                                                  "first.destroy", "second.create", "second.enable"}));
     EXPECT_NE(e.Scenes().FindComponent<Recorder>(), nullptr);
 }
 

@@ -22,8 +22,8 @@ struct ButtonScene {
     ButtonScene() {
         ok = e.ImageRect("okBtn", nullptr, {0, 0}, {200, 100})->GetObject().AddComponent<Button>();
         other = e.ImageRect("otherBtn", nullptr, {0, 400}, {200, 100})->GetObject().AddComponent<Button>();
-        ok->onClick.AddListener([this] { ++okClicks; });
-        other->onClick.AddListener([this] { ++otherClicks; });
+        ok->onClick.AddUnownedListener([this] { ++okClicks; });
+        other->onClick.AddUnownedListener([this] { ++otherClicks; });
     }
 };
 
@@ -56,10 +56,10 @@ TEST(Button, ClicksOnlyOnReleaseOverTheButtonThatTookThePress) {
 TEST(Button, ListenersCanBeRemovedOneByOneOrAllAtOnce) {
     ButtonScene s;
     std::vector<std::string> heard;
-    int first = s.ok->onClick.AddListener([&] { heard.push_back("first"); });
-    s.ok->onClick.AddListener([&] { heard.push_back("second"); });
+    int first = s.ok->onClick.AddUnownedListener([&] { heard.push_back("first"); });
+    s.ok->onClick.AddUnownedListener([&] { heard.push_back("second"); });
     int once = 0;
-    once = s.ok->onClick.AddListener([&] {
+    once = s.ok->onClick.AddUnownedListener([&] {
         heard.push_back("once");
         s.ok->onClick.RemoveListener(once);  // removing itself while the click runs
     });

@@ -32,9 +32,9 @@ struct FieldScene {
         field->textComponent = label;
         field->placeholder = placeholder;
         field->characterLimit = 10;
-        field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
-        field->onEndEdit.AddListener([this](const std::string& t) { endEdits.push_back(t); });
-        field->onSubmit.AddListener([this](const std::string& t) { submits.push_back(t); });
+        field->onValueChanged.AddUnownedListener([this](const std::string& t) { changes.push_back(t); });
+        field->onEndEdit.AddUnownedListener([this](const std::string& t) { endEdits.push_back(t); });
+        field->onSubmit.AddUnownedListener([this](const std::string& t) { submits.push_back(t); });
     }
     void Type(const std::string& text, int backspaces = 0) {
         e.In().InjectText(text);

@@ -30,7 +30,7 @@ struct StripScene {
         strip->AddComponent<HorizontalLayout>()->fitWidthToChildren = true;
         for (int i = 0; i < 6; ++i) {
             Image* item = e.ImageRect("item" + std::to_string(i), strip, {0, 0}, {300, 200});
-            item->GetObject().AddComponent<Button>()->onClick.AddListener([this, i] { ++clicks[i]; });
+            item->GetObject().AddComponent<Button>()->onClick.AddUnownedListener([this, i] { ++clicks[i]; });
         }
         view->content = strip;
         e.Step();

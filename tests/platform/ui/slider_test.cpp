@@ -31,7 +31,7 @@ struct SliderScene {
         slider->fillRect = &fill->GetObject();
         slider->handleRect = &handle->GetObject();
         slider->maxValue = 10.0f;
-        slider->onValueChanged.AddListener([this](float v) { changes.push_back(v); });
+        slider->onValueChanged.AddUnownedListener([this](float v) { changes.push_back(v); });
     }
 };
 

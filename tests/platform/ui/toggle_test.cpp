@@ -23,7 +23,7 @@ struct ToggleScene {
         toggle = box->AddComponent<Toggle>();
         toggle->checkmark = check;
         toggle->SetIsOnWithoutNotify(false);
-        toggle->onValueChanged.AddListener([this](bool on) { changes.push_back(on); });
+        toggle->onValueChanged.AddUnownedListener([this](bool on) { changes.push_back(on); });
     }
 };
 

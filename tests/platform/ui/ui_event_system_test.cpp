@@ -28,8 +28,8 @@ struct Overlap {
     Overlap() {
         a = &e.ImageRect("a", nullptr, {0, 0}, {300, 300})->GetObject();
         b = &e.ImageRect("b", nullptr, {0, 0}, {200, 200})->GetObject();
-        a->AddComponent<Button>()->onClick.AddListener([this] { ++clicksA; });
-        b->AddComponent<Button>()->onClick.AddListener([this] { ++clicksB; });
+        a->AddComponent<Button>()->onClick.AddUnownedListener([this] { ++clicksA; });
+        b->AddComponent<Button>()->onClick.AddUnownedListener([this] { ++clicksB; });
     }
 };
 

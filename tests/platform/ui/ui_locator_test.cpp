@@ -69,7 +69,7 @@ struct ScriptedUi {
                 Object* ok = scenes.CreateObject("registerBtn", root);
                 ok->AddComponent<RectTransform>()->anchoredPosition = {0, -400};
                 ok->AddComponent<Image>();
-                ok->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+                ok->AddComponent<Button>()->onClick.AddUnownedListener([this] { ++clicks; });
                 Object* box = scenes.CreateObject("NameInput", root);
                 box->AddComponent<RectTransform>()->sizeDelta = {600, 100};
                 box->AddComponent<Image>();

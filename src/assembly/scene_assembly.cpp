@@ -1,5 +1,5 @@
 // Building a scene from its features.
-#include "scenes/scene_assembly.h"
+#include "assembly/scene_assembly.h"
 
 #include <cassert>
 

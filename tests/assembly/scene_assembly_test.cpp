@@ -1,5 +1,5 @@
 // Features: built in list order, later ones attaching to the named layers of earlier ones.
-#include "scenes/scene_assembly.h"
+#include "assembly/scene_assembly.h"
 
 #include <gtest/gtest.h>
 

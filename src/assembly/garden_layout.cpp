@@ -1,5 +1,5 @@
 // Reading the garden layout file.
-#include "scenes/garden_layout.h"
+#include "assembly/garden_layout.h"
 
 #include <cmath>
 #include <fstream>

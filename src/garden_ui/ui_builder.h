@@ -1,0 +1,71 @@
+// UiBuilder: the screen pieces every garden feature builds its buttons and panels from, in the game's style
+// (nodes in the 1080 x 1920 canvas, pictures with plain fallbacks, labels, round buttons with a gauge ring).
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/color.h"
+#include "platform/scene/object.h"
+#include "platform/ui/text_label.h"
+
+namespace quill::platform {
+class Button;
+class Image;
+class SceneManager;
+}  // namespace quill::platform
+
+namespace quill {
+
+struct UiBuilder {
+    platform::SceneManager& scenes;
+
+    // A node with a rect transform anchored at `anchor` (both corners), placed and sized in canvas units.
+    platform::Object* Node(const std::string& name, platform::Object* parent, glm::vec2 anchor,
+                           glm::vec2 position, glm::vec2 size);
+    // A root canvas stretched over the screen, drawn in `order` among the canvases.
+    platform::Object* CanvasRoot(const std::string& name, int order);
+    // An image from the generated pictures ("Images/<sprite>"), or a plain rounded shape in `color` when
+    // the picture is missing.
+    platform::Image* Picture(platform::Object* o, const char* sprite, platform::Color color,
+                             float cornerRadius);
+    // A nine-slice picture (borders in its own pixels), or the plain rounded shape when it is missing.
+    platform::Image* Sliced(platform::Object* o, const char* sprite, glm::vec4 border,
+                            platform::Color fallback, float cornerRadius);
+    platform::TextLabel* Label(platform::Object* o, float size, platform::Color color,
+                               platform::TextAlign align, bool bold = false);
+};
+
+// The layers of a round button with a gauge ring, centred on each other so they stay concentric at any scale.
+struct RoundGaugeParts {
+    platform::Object* object = nullptr;
+    platform::Button* button = nullptr;
+    platform::Image* fill = nullptr;  // the ring, a radial fill of 0..1
+    platform::Image* glow = nullptr;  // the halo of the selected button, hidden
+};
+
+// A round button of the bar's size at `position` (anchored at the bottom centre of `parent`), with its face,
+// gauge ring in `accent`, icon picture and hidden glow.
+RoundGaugeParts BuildRoundGaugeButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                      glm::vec2 position, const char* icon, platform::Color accent);
+
+// The same, carrying the gauge component T (a GaugeButton: its ring and glow are handed to it).
+template <typename T>
+T* AddRoundGaugeButton(UiBuilder& ui, const std::string& name, platform::Object* parent, glm::vec2 position,
+                       const char* icon, platform::Color accent) {
+    RoundGaugeParts parts = BuildRoundGaugeButton(ui, name, parent, position, icon, accent);
+    auto* gauge = parts.object->AddComponent<T>();
+    gauge->fillImage = parts.fill;
+    gauge->glow = parts.glow;
+    return gauge;
+}
+
+// A plain round icon button of `diameter` at `position`, anchored at `anchor` of `parent`.
+platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                       glm::vec2 anchor, glm::vec2 position, float diameter, const char* icon,
+                                       platform::Color color);
+
+}  // namespace quill
