@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "audio/audio_assembly.h"
+#include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "minigames/puzzle/clear_particle.h"
 #include "minigames/puzzle/drag_and_drop.h"
@@ -26,7 +27,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_label.h"
-#include "scenes/scene_assembly.h"
+#include "assembly/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -47,33 +48,12 @@ constexpr float StripCentreY = 440.0f;  // from the bottom
 constexpr float StripHeight = geo::PiecePictureSize + 40.0f;
 constexpr float SlotSpacing = 8.0f;
 
-Object* Node(SceneManager& scenes, const std::string& name, Object* parent, glm::vec2 anchor,
-             glm::vec2 position, glm::vec2 size) {
-    Object* o = scenes.CreateObject(name, parent);
-    auto* r = o->AddComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->anchoredPosition = position;
-    r->sizeDelta = size;
-    return o;
-}
-
 std::shared_ptr<platform::Sprite> Sprite(SceneManager& scenes, const std::string& path) {
     return scenes.GetWorld().GetResources().LoadSprite("Images/" + path);
 }
 
-Image* Picture(SceneManager& scenes, Object* o, const std::string& sprite, Color fallback,
-               float cornerRadius) {
-    auto* image = o->AddComponent<Image>();
-    image->sprite = Sprite(scenes, sprite);
-    image->color = image->sprite ? Color::White() : fallback;
-    image->cornerRadius = image->sprite ? 0.0f : cornerRadius;
-    return image;
-}
-
-Image* Panel(SceneManager& scenes, Object* o) {
-    Image* image = Picture(scenes, o, "Panel", UiStyle::Cream, UiStyle::RadiusLarge);
-    if (image->sprite) image->sliceBorder = glm::vec4(UiStyle::PanelSlice);
-    return image;
+Image* Panel(UiBuilder& ui, Object* o) {
+    return ui.Sliced(o, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, UiStyle::RadiusLarge);
 }
 
 // Pieces without a picture alternate two tones, so a board built without the generator still reads.
@@ -85,31 +65,32 @@ Color FallbackPieceColor(int index) {
 
 platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
     return {fmt::format("PuzzleContent_{}", pictureId), [&scenes, pictureId](Object& root) {
+                UiBuilder ui{scenes};
                 const std::string dir = fmt::format("Puzzle/{}/", pictureId);
                 auto* rect = root.AddComponent<RectTransform>();
                 rect->sizeDelta = glm::vec2(static_cast<float>(geo::BoardSize));
                 auto* content = root.AddComponent<PuzzleContent>();
                 const float frame = geo::BoardSize + 2.0f * UiStyle::PanelPadding;
-                Object* panel = Node(scenes, "Frame", &root, {0.5f, 0.5f}, {0, -4}, {frame, frame + 8.0f});
-                Panel(scenes, panel)->raycastTarget = false;
-                Object* preview = Node(scenes, "Preview", &root, {0.5f, 0.5f}, {0, 0},
+                Object* panel = ui.Node("Frame", &root, {0.5f, 0.5f}, {0, -4}, {frame, frame + 8.0f});
+                Panel(ui, panel)->raycastTarget = false;
+                Object* preview = ui.Node("Preview", &root, {0.5f, 0.5f}, {0, 0},
                                        glm::vec2(static_cast<float>(geo::BoardSize)));
                 Image* faint =
-                    Picture(scenes, preview, dir + "picture", UiStyle::CreamShade, UiStyle::RadiusSmall);
+                    ui.Picture(preview, (dir + "picture").c_str(), UiStyle::CreamShade, UiStyle::RadiusSmall);
                 faint->color.a = faint->sprite ? 0.22f : 1.0f;
                 faint->raycastTarget = false;
-                Object* boardObject = Node(scenes, "pieceBoard", &root, {0.5f, 0.5f}, {0, 0},
+                Object* boardObject = ui.Node("pieceBoard", &root, {0.5f, 0.5f}, {0, 0},
                                            glm::vec2(static_cast<float>(geo::BoardSize)));
                 auto* board = boardObject->AddComponent<PieceBoard>();
                 content->pieceBoard = board;
                 const float size = static_cast<float>(geo::PiecePictureSize);
                 for (int i = 0; i < geo::Columns * geo::Rows; ++i) {
-                    Object* piece = Node(scenes, fmt::format("piece_{}", i + 1), boardObject, {0.5f, 0.5f},
+                    Object* piece = ui.Node(fmt::format("piece_{}", i + 1), boardObject, {0.5f, 0.5f},
                                          {0, 0}, {size, size});
                     piece->SetTag(Piece::Tag);
                     piece->GetTransform().SetLocalPosition(
                         glm::vec3(geo::CellCentreX(i), geo::CellCentreY(i), 0));
-                    Image* image = Picture(scenes, piece, fmt::format("{}piece_{}", dir, i + 1),
+                    Image* image = ui.Picture(piece, fmt::format("{}piece_{}", dir, i + 1).c_str(),
                                            FallbackPieceColor(i), UiStyle::RadiusSmall);
                     // A plain stand-in covers its cell only.
                     if (!image->sprite)
@@ -121,28 +102,27 @@ platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
 
 void AssemblePuzzle(SceneAssembly& assembly) {
     SceneManager& scenes = assembly.scenes;
+    UiBuilder ui{scenes};
     BuildMusicPlayer(scenes);
     scenes.CreateObject("PlayerVibration")->AddComponent<PlayerVibration>();
 
-    Object* canvasObject = scenes.CreateObject("PuzzleCanvas");
-    canvasObject->AddComponent<platform::Canvas>();
-    canvasObject->AddComponent<RectTransform>()->Stretch();
-    Object* background = Node(scenes, "Background", canvasObject, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Object* canvasObject = ui.CanvasRoot("PuzzleCanvas", 0);
+    Object* background = ui.Node("Background", canvasObject, {0.5f, 0.5f}, {0, 0}, {0, 0});
     background->GetComponent<RectTransform>()->Stretch();
     auto* backdrop = background->AddComponent<Image>();
     backdrop->color = UiStyle::CreamShade;
     backdrop->raycastTarget = false;
 
     // The strip comes before the board in the tree, so a piece dragged up out of it is drawn over it.
-    Object* stripPanel = Node(scenes, "StripPanel", canvasObject, {0.5f, 0.0f}, {0, StripCentreY},
+    Object* stripPanel = ui.Node("StripPanel", canvasObject, {0.5f, 0.0f}, {0, StripCentreY},
                               {1040, StripHeight + 2.0f * UiStyle::PanelFaceInset + 16.0f});
-    Panel(scenes, stripPanel)->raycastTarget = false;
+    Panel(ui, stripPanel)->raycastTarget = false;
     Object* scrollObject =
-        Node(scenes, "scrollRect", canvasObject, {0.5f, 0.0f}, {0, StripCentreY}, {960, StripHeight});
+        ui.Node("scrollRect", canvasObject, {0.5f, 0.0f}, {0, StripCentreY}, {960, StripHeight});
     auto* scroll = scrollObject->AddComponent<platform::ScrollView>();
     auto* hitArea = scrollObject->AddComponent<Image>();
     hitArea->color = Color::Hex(0xFFFFFF, 0.0f);  // takes the strip's drags between the pieces
-    Object* row = Node(scenes, "ScrollController", scrollObject, {0.0f, 0.5f}, {0, 0}, {0, StripHeight});
+    Object* row = ui.Node("ScrollController", scrollObject, {0.0f, 0.5f}, {0, 0}, {0, StripHeight});
     row->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
     auto* layout = row->AddComponent<platform::HorizontalLayout>();
     layout->spacing = SlotSpacing;
@@ -151,35 +131,30 @@ void AssemblePuzzle(SceneAssembly& assembly) {
     layout->fitWidthToChildren = true;
     const float slot = static_cast<float>(geo::PiecePictureSize) - 40.0f;
     for (int i = 0; i < PieceWrapCount; ++i) {
-        Object* wrap = Node(scenes, "PieceWrap", row, {0.0f, 1.0f}, {0, 0}, {slot, StripHeight});
+        Object* wrap = ui.Node("PieceWrap", row, {0.0f, 1.0f}, {0, 0}, {slot, StripHeight});
         wrap->AddComponent<PieceWrap>();
     }
     scroll->content = row;
     auto* strip = row->AddComponent<ScrollController>();
 
-    Object* panel = Node(scenes, "puzzlePanel", canvasObject, {0.5f, 0.5f}, {0, BoardCentreY},
+    Object* panel = ui.Node("puzzlePanel", canvasObject, {0.5f, 0.5f}, {0, BoardCentreY},
                          glm::vec2(static_cast<float>(geo::BoardSize)));
 
-    Object* progressObject = Node(scenes, "ProgressPanel", canvasObject, {0.5f, 0.5f},
+    Object* progressObject = ui.Node("ProgressPanel", canvasObject, {0.5f, 0.5f},
                                   {0, BoardCentreY - geo::BoardSize * 0.5f - 110.0f}, {320, 120});
-    Panel(scenes, progressObject)->raycastTarget = false;
-    Object* textObject = Node(scenes, "peaceProgressText", progressObject, {0.5f, 0.5f}, {0, 4}, {280, 80});
-    auto* label = textObject->AddComponent<platform::TextLabel>();
-    label->fontSize = UiStyle::TextHeader;
-    label->bold = true;
-    label->color = UiStyle::Cocoa;
-    label->alignment = platform::TextAlign::MiddleCenter;
+    Panel(ui, progressObject)->raycastTarget = false;
+    Object* textObject = ui.Node("peaceProgressText", progressObject, {0.5f, 0.5f}, {0, 4}, {280, 80});
+    platform::TextLabel* label = ui.Label(textObject, UiStyle::TextHeader, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
 
-    Object* particleObject = Node(scenes, "particle", canvasObject, {0.5f, 0.5f}, {0, BoardCentreY}, {0, 0});
+    Object* particleObject = ui.Node("particle", canvasObject, {0.5f, 0.5f}, {0, BoardCentreY}, {0, 0});
     auto* particle = particleObject->AddComponent<ClearParticle>();
     for (const char* name : {"StarIcon", "HeartIcon", "Sparkle"}) {
         if (auto sprite = Sprite(scenes, name)) particle->sprites.push_back(sprite);
     }
 
-    Object* closeObject = Node(scenes, "closeBtn", canvasObject, {0.0f, 1.0f}, {110, -110}, {144, 144});
-    auto* closeImage = Picture(scenes, closeObject, "IconBack", UiStyle::Coral, 72);
-    auto* close = closeObject->AddComponent<platform::Button>();
-    close->targetGraphic = closeImage;
+    platform::Button* close =
+        BuildRoundIconButton(ui, "closeBtn", canvasObject, {0.0f, 1.0f}, {110, -110}, 144, "IconBack", UiStyle::Coral);
+    close->targetGraphic = close->GetObject().GetComponent<Image>();
 
     Object* dragObject = scenes.CreateObject("DragAndDrop");
     dragObject->AddComponent<DragAndDrop>()->scrollRect = scroll;
