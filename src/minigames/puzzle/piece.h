@@ -16,8 +16,8 @@ class SortingGroup;
 namespace quill {
 
 // The pieces are widgets of the puzzle's canvas: a piece's local position is its Transform's, in its
-// parent's frame (canvas units, origin at the parent's centre), and its pick box is its picture's rect,
-// switched off with the picture's raycast target.
+// parent's frame (canvas units, origin at the parent's centre), and its pick box is the clear image of its
+// own rect (its cell), switched off with that image's raycast target.
 class Piece : public platform::Component {
 public:
     static constexpr const char* Tag = "Puzzle";

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "assembly/scene_assembly.h"
 #include "audio/audio_assembly.h"
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
@@ -12,6 +13,7 @@
 #include "minigames/puzzle/drag_and_drop.h"
 #include "minigames/puzzle/piece.h"
 #include "minigames/puzzle/piece_board.h"
+#include "minigames/puzzle/piece_drag_guide.h"
 #include "minigames/puzzle/puzzle_geometry.h"
 #include "minigames/puzzle/puzzle_manager.h"
 #include "minigames/puzzle/scroll_controller.h"
@@ -27,7 +29,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_label.h"
-#include "assembly/scene_assembly.h"
 
 namespace quill {
 namespace {
@@ -74,27 +75,34 @@ platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
                 Object* panel = ui.Node("Frame", &root, {0.5f, 0.5f}, {0, -4}, {frame, frame + 8.0f});
                 Panel(ui, panel)->raycastTarget = false;
                 Object* preview = ui.Node("Preview", &root, {0.5f, 0.5f}, {0, 0},
-                                       glm::vec2(static_cast<float>(geo::BoardSize)));
+                                          glm::vec2(static_cast<float>(geo::BoardSize)));
                 Image* faint =
                     ui.Picture(preview, (dir + "picture").c_str(), UiStyle::CreamShade, UiStyle::RadiusSmall);
                 faint->color.a = faint->sprite ? 0.22f : 1.0f;
                 faint->raycastTarget = false;
                 Object* boardObject = ui.Node("pieceBoard", &root, {0.5f, 0.5f}, {0, 0},
-                                           glm::vec2(static_cast<float>(geo::BoardSize)));
+                                              glm::vec2(static_cast<float>(geo::BoardSize)));
                 auto* board = boardObject->AddComponent<PieceBoard>();
                 content->pieceBoard = board;
+                const float cell = static_cast<float>(geo::CellSize);
                 const float size = static_cast<float>(geo::PiecePictureSize);
                 for (int i = 0; i < geo::Columns * geo::Rows; ++i) {
-                    Object* piece = ui.Node(fmt::format("piece_{}", i + 1), boardObject, {0.5f, 0.5f},
-                                         {0, 0}, {size, size});
+                    // The piece is its cell: a clear picture that takes the presses (its pick box), with the
+                    // cut picture, tabs and shadow reaching beyond it, drawn over it and taking none. So the
+                    // gaps between pieces in the strip still scroll it.
+                    Object* piece = ui.Node(fmt::format("piece_{}", i + 1), boardObject, {0.5f, 0.5f}, {0, 0},
+                                            {cell, cell});
                     piece->SetTag(Piece::Tag);
                     piece->GetTransform().SetLocalPosition(
                         glm::vec3(geo::CellCentreX(i), geo::CellCentreY(i), 0));
-                    Image* image = ui.Picture(piece, fmt::format("{}piece_{}", dir, i + 1).c_str(),
-                                           FallbackPieceColor(i), UiStyle::RadiusSmall);
+                    piece->AddComponent<Image>()->color = Color::Hex(0xFFFFFF, 0.0f);
+                    Object* art = ui.Node("Picture", piece, {0.5f, 0.5f}, {0, 0}, {size, size});
+                    Image* image = ui.Picture(art, fmt::format("{}piece_{}", dir, i + 1).c_str(),
+                                              FallbackPieceColor(i), UiStyle::RadiusSmall);
+                    image->raycastTarget = false;
                     // A plain stand-in covers its cell only.
                     if (!image->sprite)
-                        piece->GetComponent<RectTransform>()->sizeDelta = glm::vec2(geo::CellSize - 6.0f);
+                        art->GetComponent<RectTransform>()->sizeDelta = glm::vec2(cell - 6.0f);
                     piece->AddComponent<Piece>();
                 }
             }};
@@ -115,7 +123,7 @@ void AssemblePuzzle(SceneAssembly& assembly) {
 
     // The strip comes before the board in the tree, so a piece dragged up out of it is drawn over it.
     Object* stripPanel = ui.Node("StripPanel", canvasObject, {0.5f, 0.0f}, {0, StripCentreY},
-                              {1040, StripHeight + 2.0f * UiStyle::PanelFaceInset + 16.0f});
+                                 {1040, StripHeight + 2.0f * UiStyle::PanelFaceInset + 16.0f});
     Panel(ui, stripPanel)->raycastTarget = false;
     Object* scrollObject =
         ui.Node("scrollRect", canvasObject, {0.5f, 0.0f}, {0, StripCentreY}, {960, StripHeight});
@@ -138,13 +146,14 @@ void AssemblePuzzle(SceneAssembly& assembly) {
     auto* strip = row->AddComponent<ScrollController>();
 
     Object* panel = ui.Node("puzzlePanel", canvasObject, {0.5f, 0.5f}, {0, BoardCentreY},
-                         glm::vec2(static_cast<float>(geo::BoardSize)));
+                            glm::vec2(static_cast<float>(geo::BoardSize)));
 
     Object* progressObject = ui.Node("ProgressPanel", canvasObject, {0.5f, 0.5f},
-                                  {0, BoardCentreY - geo::BoardSize * 0.5f - 110.0f}, {320, 120});
+                                     {0, BoardCentreY - geo::BoardSize * 0.5f - 110.0f}, {320, 120});
     Panel(ui, progressObject)->raycastTarget = false;
     Object* textObject = ui.Node("peaceProgressText", progressObject, {0.5f, 0.5f}, {0, 4}, {280, 80});
-    platform::TextLabel* label = ui.Label(textObject, UiStyle::TextHeader, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
+    platform::TextLabel* label =
+        ui.Label(textObject, UiStyle::TextHeader, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
 
     Object* particleObject = ui.Node("particle", canvasObject, {0.5f, 0.5f}, {0, BoardCentreY}, {0, 0});
     auto* particle = particleObject->AddComponent<ClearParticle>();
@@ -152,9 +161,15 @@ void AssemblePuzzle(SceneAssembly& assembly) {
         if (auto sprite = Sprite(scenes, name)) particle->sprites.push_back(sprite);
     }
 
-    platform::Button* close =
-        BuildRoundIconButton(ui, "closeBtn", canvasObject, {0.0f, 1.0f}, {110, -110}, 144, "IconBack", UiStyle::Coral);
+    platform::Button* close = BuildRoundIconButton(ui, "closeBtn", canvasObject, {0.0f, 1.0f}, {110, -110},
+                                                   144, "IconBack", UiStyle::Coral);
     close->targetGraphic = close->GetObject().GetComponent<Image>();
+
+    // Scripts solve puzzles through it (drag-piece N S); it asks the live scene, so one serves every visit.
+    platform::World& world = scenes.GetWorld();
+    if (!world.TryGet<platform::ScriptDragGuide>()) {
+        world.Set<platform::ScriptDragGuide>(std::make_unique<PieceDragGuide>());
+    }
 
     Object* dragObject = scenes.CreateObject("DragAndDrop");
     dragObject->AddComponent<DragAndDrop>()->scrollRect = scroll;

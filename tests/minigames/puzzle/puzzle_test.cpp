@@ -19,6 +19,8 @@
 #include "minigames/puzzle/piece_board.h"
 #include "minigames/puzzle/puzzle_manager.h"
 #include "minigames/puzzle/scroll_controller.h"
+#include "platform/app/automation.h"
+#include "platform/app/script.h"
 #include "platform/device/haptics.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
@@ -348,6 +350,30 @@ TEST(PuzzlePlaythrough, LeavingDuringTheLastBounceLosesNothingTheNextVisitPlaces
         EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "puzzle_clear"), 1);
         EXPECT_EQ(ReadBack(dir).puzzleId, 3);
         EXPECT_TRUE(ReadBack(dir).progress.empty());
+    }
+}
+
+TEST(PuzzleScript, DragPieceSolvesAPuzzleScrollingTheStripToPiecesOutOfViewAndRefusesWhatItCannotDrag) {
+    TempDir dir;
+    Seed(dir, {16, std::nullopt, std::nullopt});
+    Puzzle puzzle(dir);
+    platform::GameScriptTarget target(*puzzle.game, nullptr);
+    std::string text = "seconds 1\n";
+    // Last first: piece_16 may wait at the far end of the strip.
+    for (int n = 16; n >= 1; --n) text += fmt::format("drag-piece {} 0.3\nseconds 0.6\n", n);
+    auto parsed = platform::ParseScript(text);
+    ASSERT_FALSE(parsed.error);
+    const auto run = platform::RunScript(parsed.commands, target);
+    EXPECT_FALSE(run.error) << *run.error;
+    EXPECT_EQ(PiecesIn(ReadBack(dir).progress, true), 0) << "cleared and reset";
+    EXPECT_EQ(ReadBack(dir).puzzleId, 1);
+    EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "puzzle_clear"), 1);
+
+    for (const char* line : {"drag-piece 3 0.2", "drag-piece 17 0.2", "drag-piece 1.5 0.2"}) {
+        auto again = platform::ParseScript(line);
+        ASSERT_FALSE(again.error) << line;
+        EXPECT_TRUE(platform::RunScript(again.commands, target).error)
+            << line << ": already placed or no such piece";
     }
 }
 
