@@ -14,6 +14,9 @@ namespace quill::bench {
 // says the opening is done, so the game starts straight into the garden.
 std::filesystem::path ReturningPlayer(const std::string& tag);
 
+// The same, in the middle of a puzzle: half its pieces placed and points that buy the rest.
+std::filesystem::path HalfDonePuzzlePlayer(const std::string& tag);
+
 // Starts `binary` with `args` (after argv[0]), standard output to /dev/null and standard error to the pipe
 // whose read end lands in `stderrFd`. SDL's offscreen video driver is used when no display is set, and the
 // dummy audio driver unless another is asked for. Returns the child's pid, or -1.

@@ -23,12 +23,14 @@ struct Run {
     double peakMebibytes = 0.0;         // the child's peak resident set (wait4's rusage)
 };
 
-// Runs the game for `frames` frames on `data`, reading its standard error as it goes.
-Run RunGame(const std::filesystem::path& data, int frames, bool headless) {
+// Runs the game for `frames` frames on `data`, reading its standard error as it goes; `scene` opens
+// another scene than the garden right after start-up.
+Run RunGame(const std::filesystem::path& data, int frames, bool headless, const char* scene = nullptr) {
     Run run;
     std::vector<std::string> args = {"--timings", "--frames",   std::to_string(frames), "--seed",
                                      "1",         "--data-dir", data.string()};
     if (headless) args.emplace_back("--headless");
+    if (scene) args.insert(args.end(), {"--scene", scene});
     const auto start = std::chrono::steady_clock::now();
     int err = -1;
     const pid_t pid = quill::bench::SpawnGame(QUILL_GAME_BINARY, args, &err);
@@ -52,8 +54,8 @@ Run RunGame(const std::filesystem::path& data, int frames, bool headless) {
 }
 
 // Milliseconds from spawn to the "first frame shown" line; negative when the run did not show one.
-double TimeToFirstFrame(const std::filesystem::path& data) {
-    const Run run = RunGame(data, 1, false);
+double TimeToFirstFrame(const std::filesystem::path& data, const char* scene = nullptr) {
+    const Run run = RunGame(data, 1, false, scene);
     return run.ok ? run.shownAtMilliseconds : -1.0;
 }
 
@@ -119,3 +121,66 @@ BENCHMARK(BM_PeakResidentMemory)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The puzzle scene opened straight after start-up, half done with the rest of its pieces in the strip:
+// exec to its first frame on screen (seven runs, the median to quote), and the peak resident memory of
+// 150 frames in it, argument 0 windowed, 1 headless.
+void BM_PuzzleStartupToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path saved = quill::bench::HalfDonePuzzlePlayer("puzzle-startup");
+    const std::filesystem::path data = saved.string() + "-run";
+    auto fresh = [&] {
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
+    };
+    fresh();
+    if (TimeToFirstFrame(data, "Puzzle") < 0.0) state.SkipWithError("the puzzle showed no frame");
+    for (auto _ : state) {
+        fresh();
+        const double ms = TimeToFirstFrame(data, "Puzzle");
+        if (ms < 0.0) {
+            state.SkipWithError("the puzzle showed no frame");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(saved);
+}
+BENCHMARK(BM_PuzzleStartupToFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PuzzlePeakResidentMemory(benchmark::State& state) {
+    const bool headless = state.range(0) == 1;
+    state.SetLabel(headless ? "headless" : "windowed");
+    const std::filesystem::path saved = quill::bench::HalfDonePuzzlePlayer("puzzle-memory");
+    const std::filesystem::path data = saved.string() + "-run";
+    double peak = 0.0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
+        const auto start = std::chrono::steady_clock::now();
+        const Run run = RunGame(data, 150, headless, "Puzzle");
+        if (!run.ok) {
+            state.SkipWithError("the puzzle did not run to its end");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = run.peakMebibytes;
+    }
+    state.counters["peak_MiB"] = peak;
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(saved);
+}
+BENCHMARK(BM_PuzzlePeakResidentMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

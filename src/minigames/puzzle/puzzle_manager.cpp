@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "audio/music_player.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
@@ -156,7 +158,7 @@ void PuzzleManager::SetPieceAsPieceBoardChild(platform::Object& piece) {
 
 void PuzzleManager::UpdatePeaceProgressText() {
     if (platform::TextLabel* label = peaceProgressText.Get()) {
-        label->SetText(std::to_string(CompletedPieceCount) + "/" + std::to_string(numOfAllPieces));
+        label->SetText(fmt::format(ProgressFormat, CompletedPieceCount, numOfAllPieces));
     }
 }
 

@@ -27,6 +27,8 @@ public:
     static constexpr int MaxPiecePoint = 30;
     static constexpr int HeartLovePoint = 200;
     static constexpr double FirstJudgementDelaySeconds = 1.0;
+    // Placed pieces of all pieces, as "5/16".
+    static constexpr const char* ProgressFormat = "{0}/{1}";
 
     using Progress = std::map<PieceKey, bool>;
 
