@@ -7,6 +7,8 @@
 
 #include "assembly/scene_assembly.h"
 #include "audio/audio_assembly.h"
+#include "foundation/player_prefs.h"
+#include "foundation/player_prefs_keys.h"
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "minigames/puzzle/clear_particle.h"
@@ -62,12 +64,27 @@ Color FallbackPieceColor(int index) {
     return (index / geo::Columns + index % geo::Columns) % 2 == 0 ? UiStyle::Leaf : UiStyle::Sky;
 }
 
+std::string PictureDir(int pictureId) {
+    return fmt::format("Puzzle/{}/", pictureId);
+}
+
+std::vector<std::shared_ptr<platform::Sprite>> PuzzlePictures(SceneManager& scenes, int pictureId) {
+    std::vector<std::shared_ptr<platform::Sprite>> pictures;
+    const std::string dir = PictureDir(pictureId);
+    if (auto sprite = Sprite(scenes, dir + "picture")) pictures.push_back(std::move(sprite));
+    for (int n = 1; n <= geo::Columns * geo::Rows; ++n) {
+        if (auto sprite = Sprite(scenes, fmt::format("{}piece_{}", dir, n)))
+            pictures.push_back(std::move(sprite));
+    }
+    return pictures;
+}
+
 }  // namespace
 
 platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
     return {fmt::format("PuzzleContent_{}", pictureId), [&scenes, pictureId](Object& root) {
                 UiBuilder ui{scenes};
-                const std::string dir = fmt::format("Puzzle/{}/", pictureId);
+                const std::string dir = PictureDir(pictureId);
                 auto* rect = root.AddComponent<RectTransform>();
                 rect->sizeDelta = glm::vec2(static_cast<float>(geo::BoardSize));
                 auto* content = root.AddComponent<PuzzleContent>();
@@ -175,18 +192,21 @@ void AssemblePuzzle(SceneAssembly& assembly) {
     dragObject->AddComponent<DragAndDrop>()->scrollRect = scroll;
 
     // Built as a template so its fields are set before its creation hook wires the close button.
-    scenes.Instantiate({"PuzzleManager", [&, panel, strip, particle, close, label](Object& root) {
-                            auto* manager = root.AddComponent<PuzzleManager>();
-                            for (int id = 0; id < TemplateCount; ++id) {
-                                manager->puzzleContents.push_back(
-                                    PuzzleContentTemplate(scenes, id % geo::PictureCount));
-                            }
-                            manager->puzzlePanel = panel;
-                            manager->scrollController = strip;
-                            manager->particle = particle;
-                            manager->closeBtn = close;
-                            manager->peaceProgressText = label;
-                        }});
+    scenes.Instantiate(
+        {"PuzzleManager", [&, panel, strip, particle, close, label](Object& root) {
+             auto* manager = root.AddComponent<PuzzleManager>();
+             for (int id = 0; id < TemplateCount; ++id) {
+                 manager->puzzleContents.push_back(PuzzleContentTemplate(scenes, id % geo::PictureCount));
+             }
+             manager->puzzlePanel = panel;
+             manager->scrollController = strip;
+             manager->particle = particle;
+             manager->closeBtn = close;
+             manager->peaceProgressText = label;
+             const int shown = PuzzleManager::ShownPuzzleId(
+                 PlayerPrefs::GetInt(PlayerPrefsKeys::currentPuzzleContentId, 0), TemplateCount);
+             manager->preloadedPictures = PuzzlePictures(scenes, shown % geo::PictureCount);
+         }});
 }
 
 }  // namespace quill

@@ -44,6 +44,11 @@ void PuzzleManager::SetMyPiecePoint(int value) {
     PlayerPrefs::Save();
 }
 
+int PuzzleManager::ShownPuzzleId(int storedId, int templateCount) {
+    // The last template is never shown: with one template, that one repeats.
+    return storedId >= 0 && storedId < templateCount - 1 ? storedId : 0;
+}
+
 int PuzzleManager::LoadCurrentPuzzleId() const {
     return PlayerPrefs::GetInt(Keys::currentPuzzleContentId, 0);
 }
@@ -175,18 +180,15 @@ void PuzzleManager::OnFirstRun() {
         platform::log::Error("The puzzle scene has no puzzle contents");
         return;
     }
-    int id = LoadCurrentPuzzleId();
-    const int last = static_cast<int>(puzzleContents.size()) - 1;
-    // The last template is never shown: with one template, that one repeats.
-    if (id == last) {
+    const int stored = LoadCurrentPuzzleId();
+    const int id = ShownPuzzleId(stored, static_cast<int>(puzzleContents.size()));
+    if (id != stored) {
+        // Past the last index is never stored by this game: a damaged or foreign value starts the list again.
+        if (stored != static_cast<int>(puzzleContents.size()) - 1) {
+            platform::log::Warn("Stored puzzle id {} is outside the {} puzzles; starting again at 0", stored,
+                                puzzleContents.size());
+        }
         ResetCurrentPuzzleId();
-        id = 0;
-    } else if (id < 0 || id > last) {
-        // Never stored by this game; a damaged or foreign value starts the list again.
-        platform::log::Warn("Stored puzzle id {} is outside the {} puzzles; starting again at 0", id,
-                            puzzleContents.size());
-        ResetCurrentPuzzleId();
-        id = 0;
     }
     platform::Object* content =
         GetWorld().Scenes().Instantiate(puzzleContents[static_cast<size_t>(id)], puzzlePanel.Get());
@@ -199,6 +201,7 @@ void PuzzleManager::OnFirstRun() {
         allPieces.emplace_back(o);
     }
     numOfAllPieces = static_cast<int>(allPieces.size());
+    preloadedPictures.clear();
 
     std::vector<PieceKey> unobtained = GetUnobtainedPieceKeys();
     const int points = GetMyPiecePoint();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "minigames/puzzle/piece_key.h"
@@ -13,6 +14,7 @@
 
 namespace quill::platform {
 class Button;
+struct Sprite;
 class TextLabel;
 }  // namespace quill::platform
 
@@ -39,6 +41,9 @@ public:
     platform::Ref<ClearParticle> particle;
     platform::Ref<platform::Button> closeBtn;
     platform::Ref<platform::TextLabel> peaceProgressText;
+    // The shown puzzle's pictures, decoded while the scene is built (beside the window's opening on a
+    // windowed start) rather than in the first frame; let go once the content holds them.
+    std::vector<std::shared_ptr<platform::Sprite>> preloadedPictures;
 
     // Set at run time.
     platform::Ref<PuzzleContent> puzzleContent;
@@ -54,6 +59,8 @@ public:
     static int GetMyPiecePoint();
     static void SetMyPiecePoint(int value);
 
+    // The template a start shows for a stored id: the last index (and any id no template has) shows 0.
+    static int ShownPuzzleId(int storedId, int templateCount);
     int LoadCurrentPuzzleId() const;
     void ResetCurrentPuzzleId() const;
     void AddCurrentPuzzleId() const;
