@@ -40,13 +40,12 @@ void DragAndDrop::OnFrame() {
 }
 
 void DragAndDrop::OnDisable() {
-    if (SelectedPiece) {
-        if (Piece* piece = SelectedPiece->GetComponent<Piece>()) {
-            if (ScrollController* strip = ScrollController::TryInst())
-                strip->SetPieceAsChild(piece->GetObject());
-            piece->Selected = false;
-        }
-    }
+    // Refs are empty for objects on their way out, so a scene being unloaded moves nothing.
+    platform::Object* selected = SelectedPiece.Get();
+    Piece* piece = selected ? selected->GetComponent<Piece>() : nullptr;
+    ScrollController* strip = ScrollController::TryInst();
+    if (piece && strip && !strip->GetObject().IsDestroyed()) strip->SetPieceAsChild(*selected);
+    if (piece) piece->Selected = false;
     SelectedPiece.Reset();
     SetScrolling(true);
 }

@@ -377,6 +377,39 @@ TEST(PuzzleScript, DragPieceSolvesAPuzzleScrollingTheStripToPiecesOutOfViewAndRe
     }
 }
 
+TEST(PuzzleDrag, APieceHeldWhenTheDragStopsGoesBackToItsSlotAndLeavingMidDragStoresNothing) {
+    TempDir dir;
+    Seed(dir, {1, std::nullopt, std::nullopt});
+    Puzzle puzzle(dir);
+    Object* piece = puzzle.Waiting().front();
+    Object* slot = piece->Parent();
+    const PieceKey key = piece->GetComponent<Piece>()->GetPieceKey();
+    puzzle.In().InjectPointerDown(puzzle.WindowOf(*piece));
+    puzzle.game->Step(1);
+    puzzle.In().InjectPointerMove(puzzle.BoardPoint(piece->GetComponent<Piece>()->GetRightPosition()));
+    puzzle.game->Step(1);
+    ASSERT_NE(piece->Parent(), slot);
+    auto* drag = puzzle.game->GetWorld().Scenes().FindComponent<DragAndDrop>();
+    drag->SetEnabled(false);
+    EXPECT_EQ(piece->Parent(), slot);
+    EXPECT_FALSE(piece->GetComponent<Piece>()->Selected);
+    EXPECT_TRUE(puzzle.game->GetWorld().Scenes().FindComponent<platform::ScrollView>()->horizontal);
+    drag->SetEnabled(true);
+
+    puzzle.In().InjectPointerUp(puzzle.WindowOf(*piece));
+    puzzle.game->Step(1);
+    puzzle.In().InjectPointerDown(puzzle.WindowOf(*piece));
+    puzzle.game->Step(1);
+    puzzle.In().InjectPointerMove(puzzle.BoardPoint(piece->GetComponent<Piece>()->GetRightPosition()));
+    puzzle.game->Step(1);
+    SceneChanger::ChangeScene(SceneType::Puzzle);
+    puzzle.game->Step(2);
+    puzzle.In().InjectPointerUp({0, 0});
+    puzzle.game->Step(2);
+    EXPECT_EQ(ReadBack(dir).progress.at(key), false);
+    EXPECT_EQ(puzzle.Waiting().size(), 1u);
+}
+
 TEST(PuzzleProgress, PuzzlesArePlayedInTurnAndTheLastTemplateIsNeverShown) {
     TempDir dir;
     Seed(dir, {0, std::nullopt, 0});
