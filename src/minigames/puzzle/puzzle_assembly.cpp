@@ -46,8 +46,8 @@ using platform::SceneManager;
 // start turns its id into 0), so it repeats the first picture rather than carrying one of its own.
 constexpr int TemplateCount = geo::PictureCount + 1;
 
-constexpr float BoardCentreY = 300.0f;  // from the screen's centre
-constexpr float StripCentreY = 440.0f;  // from the bottom
+constexpr float BoardCentreY = 250.0f;  // from the screen's centre
+constexpr float StripCentreY = 390.0f;  // from the bottom
 constexpr float StripHeight = geo::PiecePictureSize + 40.0f;
 constexpr float SlotSpacing = 8.0f;
 
