@@ -25,7 +25,9 @@
 #include "platform/render/gltf_model.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/world.h"
+#include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
+#include "platform/time/date_time.h"
 #include "platform/time/device_clock.h"
 #include "scenes/game_scenes.h"
 
@@ -36,6 +38,29 @@ using namespace quill::platform;
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quillmere: %s (see --help)\n", message.c_str());
     return 2;
+}
+
+// The reminders pending in a data directory, soonest first, at the local time they fall due.
+int ListNotifications(const std::filesystem::path& dataDir) {
+    bool damaged = false;
+    auto schedule = DesktopNotifications::ReadSchedule(DesktopNotifications::FileIn(dataDir), &damaged);
+    if (damaged) {
+        std::fprintf(stderr,
+                     "quillmere: the reminder schedule in %s is damaged; the next start sets it aside\n",
+                     dataDir.c_str());
+        return 2;
+    }
+    if (!schedule) return 0;
+    SystemClock clock;
+    for (const ScheduledNotification& n : schedule->pending) {
+        // To the nearest minute: the delay is counted in whole seconds from a moment inside a second, so a
+        // reminder for 20:13 falls due up to a second before it.
+        const int64_t local = n.fireUnix + clock.UtcOffsetAt(n.fireUnix) + 30;
+        const DateTime at(DateTime::UnixEpochTicks + local * DateTime::TicksPerSecond, DateTimeKind::Local);
+        std::printf("%s %s\n", at.ToString().substr(0, 16).c_str(),
+                    n.key.empty() ? n.text.c_str() : n.key.c_str());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -94,6 +119,7 @@ int main(int argc, char** argv) {
     const bool automated = cli.script || cli.frames;
     DriverOptions options;
     if (!view) options.dataDir = cli.dataDir.value_or(DefaultDataDir());
+    if (cli.listNotifications) return ListNotifications(options.dataDir);
     // A second game on the same data would overwrite the first one's saves: it stops at once.
     std::optional<DataDirLock> dataLock;
     if (!options.dataDir.empty()) {

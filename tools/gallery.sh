@@ -46,7 +46,7 @@ done
 # The puzzle with 16 piece points: at its start, half done and cleared, solved by dragging piece after piece.
 cp -r "$work/new-en" "$work/puzzle"
 sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_myPiecePoint', 'int', 16)"
-{ echo "seconds 1.2"; echo "screenshot $out/puzzle_start_en.png"
+{ echo "seconds 1.6"; echo "screenshot $out/puzzle_start_en.png"
   for n in $(seq 1 16); do
     echo "drag-piece $n 0.5"; echo "seconds 0.6"
     [ "$n" = 8 ] && echo "screenshot $out/puzzle_half_en.png"

@@ -64,7 +64,7 @@ void MessageDialog::OnFirstRun() {
 Routine MessageDialog::ConfigureMessageUI(std::string message) {
     if (platform::Object* panel = Panel()) panel->SetActive(true);
     SetMessage(message);
-    co_await Wait::While([this] { return IsOpen(); });
+    co_await Wait::WhileLocal([this] { return IsOpen(); });
 }
 
 void MessageDialog::SetMessage(const std::string& message) {

@@ -18,7 +18,7 @@ Routine NameInput::ShowNameInput() {
         inputField->characterLimit = MaxNameLength;
         inputField->ActivateInputField();
     }
-    co_await Wait::Until([this] { return nameIsRegistered; });
+    co_await Wait::UntilLocal([this] { return nameIsRegistered; });
     platform::Destroy(&GetObject());
 }
 

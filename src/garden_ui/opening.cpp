@@ -26,6 +26,7 @@
 #include "progression/level_ui.h"
 #include "progression/love_point.h"
 #include "services/event_log.h"
+#include "services/local_push_notification.h"
 
 namespace quill {
 
@@ -124,8 +125,8 @@ Routine Opening::Play() {
             GetObject().Manager().Instantiate(messageDialogTemplate, PageLayer(GetObject())))
         messageDialog = dialog->GetComponent<MessageDialog>();
     for (int k = 1; k <= 5; ++k) co_await ShowMessage(k);
-    // The reminders need the player's permission; this build has no notification service to ask yet.
-    platform::log::Info("Opening: notification permission is not requested (no notification service)");
+    // The reminders need the player's permission; the opening goes on without waiting for the answer.
+    if (LocalPushNotification* push = LocalPushNotification::TryInst()) push->StartRequestAuthorization();
     co_await ShowMessage(6);
 
     platform::Object* input = GetObject().Manager().Instantiate(nameInputTemplate, PageLayer(GetObject()));

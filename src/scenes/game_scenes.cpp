@@ -10,6 +10,7 @@
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
+#include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "minigames/puzzle/puzzle_assembly.h"
 #include "pet/pet_assembly.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/scene.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
+#include "services/services_assembly.h"
 
 namespace quill {
 namespace {
@@ -36,6 +38,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Camera", AssembleGardenCamera},
     {"Pet", AssemblePet},
     {"GardenScreen", AssembleGardenScreen},
+    {"SharedDialogs", AssembleSharedDialogs},
     {"LevelUI", AssembleLevelUI},
     {"SurvivingObjects", AssembleSurvivingObjects},
     {"ItemManager", AssembleItemManager},
@@ -43,15 +46,18 @@ constexpr Feature GardenFeatureList[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Music", AssembleGardenMusic},
+    {"Services", AssembleServices},
 };
 
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
-    {"Puzzle", AssemblePuzzle},
+    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
+    {"Puzzle", AssemblePuzzle},             {"DialogCanvas", AssembleDialogCanvas},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
 };
 // A placeholder shell: the board is not built yet, so the scene carries only the systems and its track.
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},
+    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"Music", AssembleThreeMatchMusic},
 };
 

@@ -15,11 +15,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/player_prefs_keys.h"
+#include "platform/sdk/desktop_analytics.h"
+#include "platform/sdk/local_notifications.h"
+#include "platform/store/durable_file.h"
 #include "platform/store/settings_store.h"
 #include "test_support.h"
 
@@ -149,6 +153,18 @@ void Check(const KillRun& run) {
         EXPECT_NE(value(PlayerPrefsKeys::unixTimeOfBirth), "<none>");
     }
     sqlite3_close(db);
+    // The reminder schedule is the old one or the new one, and every analytics line is whole.
+    bool damaged = false;
+    platform::DesktopNotifications::ReadSchedule(platform::DesktopNotifications::FileIn(data), &damaged);
+    EXPECT_FALSE(damaged);
+    if (auto events = platform::ReadWholeFile(platform::DesktopAnalytics::EventsFileIn(data))) {
+        EXPECT_TRUE(events->empty() || events->back() == '\n');
+        std::istringstream lines(*events);
+        std::string line;
+        platform::AnalyticsEvent e;
+        while (std::getline(lines, line))
+            EXPECT_TRUE(platform::DesktopAnalytics::ParseEventLine(line, e)) << line;
+    }
     platform::SettingsStore reopened(data, ClockStart);
     EXPECT_FALSE(reopened.MovedAsideTo().has_value());
     EXPECT_TRUE(reopened.UnreadableKeys().empty());

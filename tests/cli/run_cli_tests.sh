@@ -155,6 +155,14 @@ check window-timings 0 win --frames 5 --clock-start 1800000000 --data-dir "$work
 for text in "first frame shown" "window + GL" "scene build" "4 samples" "5 frames" "peak resident memory"; do
   contains window-timings "$text"
 done
+# The reminders a run leaves pending, listed in local time: tomorrow evening's first, the fifteenth day's last.
+check reminders-run 0 env TZ=UTC timeout 60 "$bin" --headless --frames 30 --clock-start 1800000000 --data-dir "$work/d10"
+check list-notifications 0 env TZ=UTC "$bin" --list-notifications --data-dir "$work/d10"
+contains list-notifications "2027-01-16 20:13 Notice"
+contains list-notifications "2027-01-30 20:13 NoticeLoop"
+[ "$(grep -c '20:13 Notice' "$work/out")" = 5 ] || { echo "FAIL list-notifications: not five reminders"; failures=$((failures + 1)); }
+echo '{"version":1,"pend' >"$work/d10/notifications.json"
+check list-notifications-damaged 2 "$bin" --list-notifications --data-dir "$work/d10"
 check bad-msaa 2 "$bin" --msaa 3
 contains bad-msaa "--msaa"
 check bad-window-size 2 "$bin" --window 10x10

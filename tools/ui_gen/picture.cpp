@@ -7,37 +7,47 @@
 
 #include "art_kit.h"
 #include "icon_art.h"
+#include "item_icon_art.h"
+#include "scene_art.h"
 #include "widget_art.h"
 
 namespace quill::ui_gen {
 
 const std::vector<PictureSpec>& PictureSpecs() {
-    static const std::vector<PictureSpec> specs = {
-        {"RoundButton", 256, 256, DrawRoundButton},
-        {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
-        {"RoundButtonGlow", 256, 256, DrawRoundButtonGlow},
-        {"IconCarrot", 192, 192, DrawIconCarrot},
-        {"IconHandHeart", 192, 192, DrawIconHandHeart},
-        {"IconBroom", 192, 192, DrawIconBroom},
-        {"IconBack", 192, 192, DrawIconBack},
-        {"IconFinger", 192, 192, DrawIconFinger},
-        {"ClickIcon", 64, 64, DrawClickIcon},
-        {"Panel", 192, 192, DrawPanel},
-        {"PanelHeader", 512, 128, DrawPanelHeader},
-        {"HeartIcon", 128, 128, DrawHeartIcon},
-        {"StarIcon", 128, 128, DrawStarIcon},
-        {"NoteIcon", 128, 128, DrawNoteIcon},
-        {"Sparkle", 128, 128, DrawSparkle},
-        {"EffectHeart", 128, 128, DrawEffectHeart},
-        {"Button", 384, 128, DrawButton},
-        {"ButtonGreen", 384, 128, DrawButtonGreen},
-        {"InputField", 512, 128, DrawInputField},
-        {"GaugeBar", 512, 64, DrawGaugeBar},
-        {"GaugeBarFill", 512, 64, DrawGaugeBarFill},
-        {"PieceGift", 256, 256, DrawPieceGift},
-        {"HeartGift", 256, 256, DrawHeartGift},
-        {"ThreePiecesGift", 256, 256, DrawThreePiecesGift},
-    };
+    static const std::vector<PictureSpec> specs = [] {
+        std::vector<PictureSpec> all = {
+            {"RoundButton", 256, 256, DrawRoundButton},
+            {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
+            {"RoundButtonGlow", 256, 256, DrawRoundButtonGlow},
+            {"IconCarrot", 192, 192, DrawIconCarrot},
+            {"IconHandHeart", 192, 192, DrawIconHandHeart},
+            {"IconBroom", 192, 192, DrawIconBroom},
+            {"IconBack", 192, 192, DrawIconBack},
+            {"IconFinger", 192, 192, DrawIconFinger},
+            {"ClickIcon", 64, 64, DrawClickIcon},
+            {"Panel", 192, 192, DrawPanel},
+            {"PanelHeader", 512, 128, DrawPanelHeader},
+            {"HeartIcon", 128, 128, DrawHeartIcon},
+            {"StarIcon", 128, 128, DrawStarIcon},
+            {"NoteIcon", 128, 128, DrawNoteIcon},
+            {"Sparkle", 128, 128, DrawSparkle},
+            {"EffectHeart", 128, 128, DrawEffectHeart},
+            {"Button", 384, 128, DrawButton},
+            {"ButtonGreen", 384, 128, DrawButtonGreen},
+            {"InputField", 512, 128, DrawInputField},
+            {"GaugeBar", 512, 64, DrawGaugeBar},
+            {"GaugeBarFill", 512, 64, DrawGaugeBarFill},
+            {"PieceGift", 256, 256, DrawPieceGift},
+            {"HeartGift", 256, 256, DrawHeartGift},
+            {"ThreePiecesGift", 256, 256, DrawThreePiecesGift},
+            {"Spinner", 128, 128, DrawSpinner},
+            {"SkyDaytime", 270, 480, DrawSkyDaytime},
+            {"SkyTwilight", 270, 480, DrawSkyTwilight},
+            {"SkyNight", 270, 480, DrawSkyNight},
+        };
+        for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
+        return all;
+    }();
     return specs;
 }
 

@@ -227,7 +227,7 @@ Routine Eat::Play() {
     }
     if (simpleAnim) {
         MySimpleAnim* anim = simpleAnim;
-        co_await Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
+        co_await Wait::Until(*anim, [anim] { return anim->IsFinished(); });
     }
 
     if (FeedBtn* btn = FeedBtn::TryInst()) btn->InactivateEffect();

@@ -16,7 +16,7 @@ Routine PlayFor(MySimpleAnim* anim, AnimKey key, double seconds) {
 Routine PlayToEnd(MySimpleAnim* anim, AnimKey key) {
     if (!anim) co_return;
     anim->CrossFade(key);
-    co_await Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
+    co_await Wait::Until(*anim, [anim] { return anim->IsFinished(); });
 }
 
 }  // namespace quill

@@ -59,7 +59,7 @@ Routine TurnToward(platform::Transform* pet, MySimpleAnim* anim, glm::vec3 targe
             done = true;
             if (anim) anim->CrossFade(restingClip);
         })};
-    co_await Wait::Until([&done] { return done; });
+    co_await Wait::UntilLocal([&done] { return done; });
 }
 
 }  // namespace quill

@@ -62,7 +62,7 @@ platform::Routine OpeningWait::IdleClip() {
         platform::Defer done{[this] { isPlayingAnim = false; }};
         simpleAnim->CrossFade(clip);
         MySimpleAnim* anim = simpleAnim;
-        co_await platform::Wait::Until([anim] { return anim->IsFinished(); }).Watching(*anim);
+        co_await platform::Wait::Until(*anim, [anim] { return anim->IsFinished(); });
         co_return;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
+#include "platform/sdk/local_notifications.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_event_system.h"
@@ -70,6 +71,9 @@ void App::Frame(double unscaledDeltaSeconds) {
     world_.Scenes().RunFrameHooks();
     world_.Routines().ResumeReady();
     world_.Tweens().Update(world_.Time().deltaTime, world_.Time().unscaledDeltaTime);
+    // The notification service shows what fell due (on a phone the device does this by itself).
+    if (auto* notifications = world_.TryGet<LocalNotifications>())
+        notifications->Poll(world_.Clock().NowUnixSeconds());
     AudioMixer::Get().ReleaseFinishedStreams();
     world_.Scenes().EndOfFrame();
     world_.Scenes().SetFrameRunning(false);

@@ -57,6 +57,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.gles = true;
         } else if (flag == "--gl") {
             o.gles = false;
+        } else if (flag == "--list-notifications") {
+            o.listNotifications = true;
         } else if (flag == "--mute") {
             o.mute = true;
         } else if (flag == "--record-audio") {
@@ -166,6 +168,9 @@ std::string UsageText(const std::string& program) {
         "  --headless           run without a window (no sound unless recording, no rendering)\n"
         "  --realtime           pace scripted and counted runs in real time (for real input)\n"
         "  --mute               play no sound (no audio device is opened)\n"
+        "  --list-notifications print the reminders pending in the data directory, one a line with its\n"
+        "                       local date and time and its message (e.g. 2027-01-05 20:13 NoticeA), then "
+        "exit\n"
         "  --record-audio FILE  write the final sound mix of the run to a WAV file, from the first frame;\n"
         "                       frames then keep pace with the sound (SDL_AUDIODRIVER=dummy needs no\n"
         "                       sound card, and is used when no device opens)\n"

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/app/timings.h"
+#include "platform/device/device_services.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -42,6 +43,7 @@ FrameDriver::FrameDriver(DriverOptions options, const std::function<void(SceneMa
     realtime_ = options.realtime;
     world_ = std::make_unique<World>(std::move(worldOptions));
     if (options.platform) Platform::Override(*world_, options.platform);
+    if (!options.dataDir.empty()) InstallDataDirServices(*world_, options.dataDir);
     app_ = std::make_unique<App>(*world_);
     if (registerScenes) registerScenes(world_->Scenes());
 }

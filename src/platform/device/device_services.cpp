@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "platform/scene/world.h"
+#include "platform/sdk/desktop_analytics.h"
+#include "platform/sdk/local_notifications.h"
 
 namespace quill::platform {
 
@@ -11,6 +13,19 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<Haptics>(std::make_unique<DesktopHaptics>());
     world.Set<UrlOpener>(std::make_unique<SdlUrlOpener>());
     world.Set<Reachability>(std::make_unique<InterfaceReachability>());
+    world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
+    world.Set<Analytics>(
+        std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
+                                           [&world] { return world.Clock().NowUnixSeconds(); }));
+}
+
+void InstallDataDirServices(World& world, const std::filesystem::path& dataDir) {
+    const int64_t now = world.Clock().NowUnixSeconds();
+    world.Set<LocalNotifications>(
+        std::make_unique<DesktopNotifications>(DesktopNotifications::FileIn(dataDir), now));
+    world.Set<Analytics>(std::make_unique<DesktopAnalytics>(
+        DesktopAnalytics::EventsFileIn(dataDir), DesktopAnalytics::CrashFileIn(dataDir),
+        [&world] { return world.Clock().NowUnixSeconds(); }));
 }
 
 }  // namespace quill::platform

@@ -1,4 +1,5 @@
-// The device services every world starts with: haptics, URL opener and network reachability. Each is a
+// The device services every world starts with: haptics, URL opener, network reachability, local notifications
+// and analytics. Each is a
 // system of the world (World::Get<Haptics>() ...), so a phone build or a test swaps one with
 // World::Set<Haptics>(...) and nothing leaks between worlds.
 #pragma once
@@ -7,11 +8,16 @@
 #include "platform/device/reachability.h"
 #include "platform/device/url_opener.h"
 
+#include <filesystem>
+
 namespace quill::platform {
 
 class World;
 
-// Registers the desktop backends.
+// Registers the desktop backends (notifications and analytics in memory only).
 void InstallDefaultDeviceServices(World& world);
+
+// Replaces the notifications and analytics with the desktop backends that keep their files in `dataDir`.
+void InstallDataDirServices(World& world, const std::filesystem::path& dataDir);
 
 }  // namespace quill::platform

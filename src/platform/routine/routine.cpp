@@ -5,9 +5,20 @@
 
 #include "platform/log/log.h"
 #include "platform/routine/routine_scheduler.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
 #include "platform/time/game_time.h"
 
 namespace quill::platform {
+
+void detail::Ties::Add(const void* p) {
+    if (Has(p)) return;
+    if (count == Max) {
+        log::Error("A routine takes more than {} components and objects; the rest do not stop it", Max);
+        return;
+    }
+    items[count++] = p;
+}
 
 // ---- Routine ----
 
@@ -62,7 +73,7 @@ void RoutineHandle::Stop() {
 }
 
 void RoutineHandle::RequestStop() {
-    if (IsRunning()) state_->stopRequested = true;
+    if (IsRunning()) state_->scheduler->RequestStop(state_);
 }
 
 void RoutineHandle::await_suspend(Routine::Handle awaiting) const noexcept {
@@ -73,6 +84,8 @@ void RoutineHandle::await_suspend(Routine::Handle awaiting) const noexcept {
 // ---- waits ----
 
 bool detail::WaitAwaiter::await_ready() const {
+    // What the predicate reads is gone: suspend, and the wait ends the routine instead of calling it.
+    if (!reads.Empty() && !reads.Alive()) return false;
     switch (kind) {
         case WaitKind::Until:
             return !predicate || predicate();
@@ -87,6 +100,10 @@ bool detail::WaitAwaiter::await_suspend(Routine::Handle awaiting) {
     detail::Task* task = awaiting.promise().task;
     if (!task) return true;
     if (kind == WaitKind::StopRequested && task->state->stopRequested) return false;
+    if (task->stopRequests == StopRequests::EndAtNextWait && task->state->stopRequested) {
+        task->killPending = true;  // ended here, once the running step returns
+        return true;
+    }
     task->state->scheduler->BeginWait(*task, *this);
     return true;
 }
@@ -103,13 +120,13 @@ RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, StopRequests stopRequests) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
     auto task = std::make_unique<detail::Task>();
     task->order = nextOrder_++;
     task->owner = owner;
-    task->rootComponent = handle.promise().component;
+    task->stopRequests = stopRequests;
     task->root = task->leaf = handle;
     task->state = std::make_shared<detail::TaskState>();
     task->state->task = task.get();
@@ -143,27 +160,48 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
 
 namespace {
 
-// Whether the routine runs in `c` at this moment: started by it, or inside one of its member coroutines,
-// or waiting on a predicate that reads it.
-bool Touches(const detail::Task& task, const Component* c) {
-    if (task.owner == c || task.rootComponent == c) return true;
-    for (const Component* w : task.watched) {
-        if (w == c) return true;
+// Whether the routine runs in `a` (or `b`) at this moment: started by it, inside a coroutine tied to it, or
+// waiting on a predicate that reads it.
+bool Touches(const detail::Task& task, const void* a, const void* b) {
+    if (task.owner && (task.owner == a || task.owner == b)) return true;
+    for (size_t i = 0; i < task.watchedCount; ++i) {
+        if (task.watched[i] == a || task.watched[i] == b) return true;
     }
     for (Routine::Handle h = task.leaf; h; h = h.promise().parent) {
-        if (h.promise().component == c) return true;
+        const detail::Ties& ties = h.promise().ties;
+        if (ties.Has(a) || (b && ties.Has(b))) return true;
     }
     return false;
 }
 
 }  // namespace
 
-void RoutineScheduler::StopAllTouching(const Component* component) {
+void RoutineScheduler::StopAllMatching(const void* a, const void* b) {
     for (size_t i = 0; i < tasks_.size(); ++i) {
         detail::Task& task = *tasks_[i];
-        if (task.state->task && Touches(task, component)) Stop(task.state);
+        if (task.state->task && Touches(task, a, b)) {
+            task.state->diedWithTie = true;
+            Stop(task.state);
+        }
     }
     Compact();
+}
+
+void RoutineScheduler::StopAllTouching(const Component* component) {
+    StopAllMatching(component, nullptr);
+}
+
+void RoutineScheduler::StopAllTouching(const Object& object) {
+    StopAllMatching(&object, &object.GetTransform());
+}
+
+void RoutineScheduler::RequestStop(const std::shared_ptr<detail::TaskState>& state) {
+    // Along the chain of handles being awaited: asking a caller to stop asks what it waits for.
+    for (detail::TaskState* s = state.get(); s && s->task && !s->stopRequested;) {
+        s->stopRequested = true;
+        const detail::Task& task = *s->task;
+        s = task.wait == detail::WaitKind::Handle && task.awaited ? task.awaited.get() : nullptr;
+    }
 }
 
 void RoutineScheduler::StopAll() {
@@ -179,10 +217,34 @@ void RoutineScheduler::ResumeReady() {
     for (size_t i = 0; i < tasks_.size(); ++i) {
         detail::Task& task = *tasks_[i];
         if (!task.state->task || task.executing) continue;
+        if (task.stopRequests == StopRequests::EndAtNextWait && task.state->stopRequested) {
+            Stop(task.state);
+            continue;
+        }
+        if (task.wait == detail::WaitKind::Handle && task.awaited && !task.awaited->task &&
+            task.awaited->diedWithTie) {
+            // As if it were awaiting a member coroutine of what died: stopped, not resumed.
+            task.state->diedWithTie = true;
+            Stop(task.state);
+            continue;
+        }
+        if (WatchedGoing(task)) {
+            // Queued for destruction: a Ref to it is empty already, so the predicate is not asked.
+            task.state->diedWithTie = true;
+            Stop(task.state);
+            continue;
+        }
         if (IsReady(task)) Resume(task);
     }
     --resumingDepth_;
     Compact();
+}
+
+bool RoutineScheduler::WatchedGoing(const detail::Task& task) {
+    for (size_t i = 0; i < task.watchedCount; ++i) {
+        if (task.watched[i]->IsDestroyed() || task.watched[i]->GetObject().IsDestroyed()) return true;
+    }
+    return false;
 }
 
 size_t RoutineScheduler::RunningCount() const {
@@ -201,7 +263,20 @@ void RoutineScheduler::BeginWait(detail::Task& task, const detail::WaitAwaiter& 
     task.wait = wait.kind;
     task.waitFrame = time_.frameCount;
     task.predicate = wait.predicate;
-    task.watched = wait.watched;
+    task.watchedCount = 0;
+    for (size_t i = 0; i < wait.reads.Count(); ++i) {
+        const Component* read = wait.reads.IdAt(i) == Owners::GoneId
+                                    ? nullptr
+                                    : detail::ResolveComponent(wait.reads.World(), wait.reads.IdAt(i), false);
+        if (!read) {
+            // Reads something already gone: the routine ends here rather than call the predicate.
+            task.killPending = true;
+            task.watchedCount = 0;
+            task.predicate = nullptr;
+            break;
+        }
+        task.watched[task.watchedCount++] = read;
+    }
     task.awaited.reset();
     if (wait.kind == detail::WaitKind::Seconds) task.until = time_.time + wait.seconds;
     if (wait.kind == detail::WaitKind::RealSeconds) task.until = time_.unscaledTime + wait.seconds;
@@ -211,8 +286,9 @@ void RoutineScheduler::BeginWaitOn(detail::Task& task, std::shared_ptr<detail::T
     task.wait = detail::WaitKind::Handle;
     task.waitFrame = time_.frameCount;
     task.predicate = nullptr;
-    task.watched.clear();
+    task.watchedCount = 0;
     task.awaited = std::move(awaited);
+    if (task.state->stopRequested) RequestStop(task.awaited);
 }
 
 bool RoutineScheduler::IsReady(const detail::Task& task) const {
@@ -242,7 +318,7 @@ void RoutineScheduler::Resume(detail::Task& task) {
     task.executing = true;
     task.wait = detail::WaitKind::None;
     task.predicate = nullptr;
-    task.watched.clear();
+    task.watchedCount = 0;
     task.awaited.reset();
     ++resumingDepth_;
     task.leaf.resume();
@@ -258,7 +334,7 @@ void RoutineScheduler::Finish(detail::Task& task) {
     task.leaf = {};
     task.finished = true;
     task.predicate = nullptr;
-    task.watched.clear();
+    task.watchedCount = 0;
     task.awaited.reset();
     task.state->task = nullptr;
     // Destroying the root frame destroys the nested routines it is awaiting, innermost last-created first.

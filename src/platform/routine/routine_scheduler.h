@@ -1,6 +1,7 @@
 // The world's routine scheduler: started routines, their waits, and resumption in start order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,8 +15,8 @@ struct GameTime;
 namespace detail {
 struct Task {
     uint64_t order = 0;
-    Component* owner = nullptr;                // the component that started it
-    const Component* rootComponent = nullptr;  // the component the outermost coroutine is a member of
+    Component* owner = nullptr;  // the component that started it
+    StopRequests stopRequests = StopRequests::Asked;
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine, the one to resume
     std::shared_ptr<TaskState> state;
@@ -24,7 +25,9 @@ struct Task {
     int64_t waitFrame = 0;  // frame in which the current wait began
     double until = 0.0;     // target time of a seconds wait
     std::function<bool()> predicate;
-    std::vector<const Component*> watched;  // components the current wait's predicate reads
+    // Components the current wait's predicate reads.
+    std::array<const Component*, Owners::Max> watched{};
+    size_t watchedCount = 0;
     std::shared_ptr<TaskState> awaited;
 
     bool executing = false;
@@ -42,12 +45,16 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    RoutineHandle Start(Component* owner, Routine routine);
+    RoutineHandle Start(Component* owner, Routine routine, StopRequests stopRequests = StopRequests::Asked);
     void Stop(const std::shared_ptr<detail::TaskState>& state);
     void StopAllOwnedBy(const Component* owner);
     // Stops every routine that runs in `component` (owned by it, inside one of its member coroutines, or
     // waiting on a predicate that watches it): called when the component is destroyed.
     void StopAllTouching(const Component* component);
+    // The same for an object (with its transform) that is destroyed.
+    void StopAllTouching(const Object& object);
+    // A stop request on `state`, passed on to the routine it awaits.
+    void RequestStop(const std::shared_ptr<detail::TaskState>& state);
     void StopAll();
 
     // Frame step 4: resumes every routine whose wait is over, in start order.
@@ -64,7 +71,9 @@ public:
 private:
     void Resume(detail::Task& task);
     bool IsReady(const detail::Task& task) const;
+    static bool WatchedGoing(const detail::Task& task);
     void Finish(detail::Task& task);  // destroys frames, marks the handle ended
+    void StopAllMatching(const void* a, const void* b);
     void Compact();
 
     const GameTime& time_;

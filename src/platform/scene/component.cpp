@@ -33,13 +33,13 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyPending_ && object_ && !object_->IsDestroyed() && object_->ActiveInHierarchy();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine, StopRequests stopRequests) {
     if (!IsActiveAndEnabled()) {
         log::Error("A routine cannot start on '{}': the component is inactive or destroyed",
                    object_ ? object_->Name() : std::string("?"));
         return {};
     }
-    return GetWorld().Routines().Start(this, std::move(routine));
+    return GetWorld().Routines().Start(this, std::move(routine), stopRequests);
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {

@@ -45,7 +45,8 @@ public:
 
     // Runs the routine at once up to its first wait; the routine belongs to this component and stops
     // when the component is disabled or destroyed. Starting on an inactive component logs and does nothing.
-    RoutineHandle StartRoutine(Routine routine);
+    // `stopRequests`: what RoutineHandle::RequestStop() does to it (platform/routine/routine.h).
+    RoutineHandle StartRoutine(Routine routine, StopRequests stopRequests = StopRequests::Asked);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 

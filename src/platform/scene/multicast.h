@@ -2,59 +2,15 @@
 // owners) and dropped once any of them is gone, so a list that outlives a scene never calls into it.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <type_traits>
 #include <utility>
 
-#include "platform/scene/ref.h"
+#include "platform/scene/owners.h"
 
 namespace quill::platform {
-
-// The components a handler touches: the one that subscribes and any other it calls into, as components,
-// pointers or Refs: `list.Add(Owners{*this, *canvas}, [this, canvas] { ... })`. A null pointer or an empty
-// Ref names something already gone: that handler is never called.
-class Owners {
-public:
-    static constexpr size_t Max = 4;
-
-    template <typename... Os>
-    requires(sizeof...(Os) >= 1 && sizeof...(Os) <= Max &&
-             (!std::is_same_v<std::remove_cvref_t<Os>, Owners> && ...)) Owners(const Os&... owners)
-        : world_(detail::CurrentWorldSerial()) {  // NOLINT: one owner reads as itself
-        ((ids_[count_++] = IdOfOwner(owners)), ...);
-    }
-
-    // Every owner is alive and not queued for destruction.
-    bool Alive() const {
-        for (size_t i = 0; i < count_; ++i) {
-            if (ids_[i] == GoneId || !detail::ResolveComponent(world_, ids_[i], false)) return false;
-        }
-        return true;
-    }
-    bool Empty() const { return count_ == 0; }
-
-private:
-    template <typename... Args>
-    friend class Multicast;
-    Owners() = default;  // no owner: only AddUnowned makes one
-    static constexpr uint64_t GoneId = ~uint64_t{0};
-
-    static uint64_t IdOfOwner(const Component& c) { return detail::IdOf(c); }
-    static uint64_t IdOfOwner(const Component* c) { return c ? detail::IdOf(*c) : GoneId; }
-    template <typename T>
-    static uint64_t IdOfOwner(const Ref<T>& ref) {
-        static_assert(std::is_base_of_v<Component, T>, "an owner is a component");
-        return ref.TargetId() != 0 ? ref.TargetId() : GoneId;
-    }
-
-    uint64_t world_ = 0;
-    std::array<uint64_t, Max> ids_{};
-    size_t count_ = 0;
-};
 
 // Dispatch rules: handlers run in the order they were added; one added during a dispatch is first called by
 // the next one; one removed (or whose owner went, or was queued for destruction) before its turn is not
@@ -75,7 +31,7 @@ public:
     int Add(const Owners& owners, Handler handler) { return Insert(std::move(handler), owners); }
     // A decision, not a default: for handlers that capture nothing that can die before the list (the list's
     // own holder, a system that removes its handler in its destructor, plain values).
-    int AddUnowned(Handler handler) { return Insert(std::move(handler), Owners{}); }
+    int AddUnowned(Handler handler) { return Insert(std::move(handler), Owners::None()); }
 
     void Remove(int id) {
         for (Entry& e : entries_) {

@@ -470,6 +470,7 @@ void SceneManager::DestroyNow(Object& object) {
     collect(object);
     for (Object* o : subtree) {
         o->destroyPending_ = true;
+        world_.Routines().StopAllTouching(*o);
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             c.destroyPending_ = true;

@@ -22,14 +22,14 @@ void SequenceCore::Add(double at, std::shared_ptr<TweenCore> tween) {
     length_ = std::max(length_, at + tween->FullDuration());
     auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
                                 [](double t, const Entry& e) { return t < e.at; });
-    entries_.insert(pos, Entry{at, std::move(tween), {}, false});
+    entries_.insert(pos, Entry{at, std::move(tween), {}, std::nullopt, false});
 }
 
-void SequenceCore::Add(double at, std::function<void()> callback) {
+void SequenceCore::Add(double at, std::function<void()> callback, std::optional<Owners> owners) {
     length_ = std::max(length_, at);
     auto pos = std::upper_bound(entries_.begin(), entries_.end(), at,
                                 [](double t, const Entry& e) { return t < e.at; });
-    entries_.insert(pos, Entry{at, nullptr, std::move(callback), false});
+    entries_.insert(pos, Entry{at, nullptr, std::move(callback), owners, false});
 }
 
 void SequenceCore::Shift(double seconds) {
@@ -47,7 +47,7 @@ void SequenceCore::MoveTo(double s, bool callbacks) {
         if (!e.tween) {
             if (forward ? (!e.fired && e.at <= s + TimeTolerance) : (e.fired && e.at + TimeTolerance >= s)) {
                 e.fired = forward;
-                if (callbacks) Fire(e.callback);
+                if (callbacks && (!e.owners || e.owners->Alive())) Fire(e.callback);
             }
             return alive;
         }
@@ -148,12 +148,12 @@ void SequenceCore::FinishInPlace(bool callbacks) {
     time = FullDuration();
     loop = last;
     if (callbacks) {
-        Fire(onUpdate);
+        FireOwned(onUpdate);
         if (!alive) return;
     }
     if (!completeFired) {
         completeFired = true;
-        if (callbacks) Fire(onComplete);
+        if (callbacks) FireOwned(onComplete);
     }
 }
 
@@ -163,7 +163,7 @@ void SequenceCore::Kill(bool callbacks) {
     for (Entry& e : entries_) {
         if (e.tween) e.tween->Kill(callbacks);
     }
-    if (callbacks) Fire(onKill);
+    if (callbacks && !(callbackOwners && !callbackOwners->Alive())) Fire(onKill);
 }
 
 void SequenceCore::Rewind() {
@@ -250,9 +250,20 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
     return *this;
 }
 
+Sequence& Sequence::AppendCallback(const Owners& owners, std::function<void()> callback) {
+    if (auto self = Editable(Core())) self->Add(self->Length(), std::move(callback), owners);
+    return *this;
+}
+
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callback) {
     if (auto self = Editable(Core()))
         self->Add(std::max(0.0, static_cast<double>(atSeconds)), std::move(callback));
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float atSeconds, const Owners& owners, std::function<void()> callback) {
+    if (auto self = Editable(Core()))
+        self->Add(std::max(0.0, static_cast<double>(atSeconds)), std::move(callback), owners);
     return *this;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/scene/owners.h"
 #include "platform/tween/tween.h"
 
 namespace quill::platform {
@@ -36,6 +37,10 @@ public:
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
+    // A callback that touches components besides the sequence's target names them; it is skipped once one
+    // of them is gone.
+    Sequence& AppendCallback(const Owners& owners, std::function<void()> callback);
+    Sequence& InsertCallback(float atSeconds, const Owners& owners, std::function<void()> callback);
 
     // The Tween settings, returning the sequence for chaining.
     Sequence& SetDelay(float seconds) { return Chain(Tween::SetDelay(seconds)); }
@@ -45,6 +50,9 @@ public:
     Sequence& SetUpdate(bool realTime) { return Chain(Tween::SetUpdate(realTime)); }
     Sequence& OnComplete(std::function<void()> callback) {
         return Chain(Tween::OnComplete(std::move(callback)));
+    }
+    Sequence& OnComplete(const Owners& owners, std::function<void()> callback) {
+        return Chain(Tween::OnComplete(owners, std::move(callback)));
     }
     Sequence& OnUpdate(std::function<void()> callback) { return Chain(Tween::OnUpdate(std::move(callback))); }
     Sequence& OnKill(std::function<void()> callback) { return Chain(Tween::OnKill(std::move(callback))); }

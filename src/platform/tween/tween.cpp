@@ -39,7 +39,17 @@ bool TweenCore::AtEnd() const {
 
 bool TweenCore::TargetGone() const {
     return (targetObject && targetObject->IsDestroyed()) ||
-           (targetComponent && targetComponent->IsDestroyed());
+           (targetComponent && targetComponent->IsDestroyed()) ||
+           (callbackOwners && !callbackOwners->Alive());
+}
+
+void TweenCore::FireOwned(std::function<void()>& slot) {
+    if (!slot) return;
+    if (callbackOwners && !callbackOwners->Alive()) {
+        Kill(false);
+        return;
+    }
+    Fire(slot);
 }
 
 double TweenCore::Progress(int64_t loopIndex, double fraction) const {
@@ -83,14 +93,14 @@ void TweenCore::Goto(double t, bool callbacks) {
     Apply(k, fraction, callbacks);
     if (!alive) return;
     if (callbacks) {
-        Fire(onUpdate);
+        FireOwned(onUpdate);
         if (!alive) return;
     }
     if (!atEnd) {
         completeFired = false;
     } else if (!completeFired) {
         completeFired = true;
-        if (callbacks) Fire(onComplete);
+        if (callbacks) FireOwned(onComplete);
     }
 }
 
@@ -109,7 +119,7 @@ void TweenCore::CompleteAndKill() {
 void TweenCore::Kill(bool callbacks) {
     if (!alive) return;
     alive = false;
-    if (callbacks) Fire(onKill);
+    if (callbacks && !(callbackOwners && !callbackOwners->Alive())) Fire(onKill);
 }
 
 void TweenCore::Rewind() {
@@ -222,6 +232,14 @@ Tween& Tween::SetUpdate(bool realTime) {
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (auto c = Core()) c->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnComplete(const Owners& owners, std::function<void()> callback) {
+    if (auto c = Core()) {
+        c->onComplete = std::move(callback);
+        c->callbackOwners = owners;
+    }
     return *this;
 }
 

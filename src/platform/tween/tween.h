@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/scene/owners.h"
 #include "platform/tween/easing.h"
 
 namespace quill::platform {
@@ -36,8 +37,9 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // - Kill() leaves the value where it is; Kill(true) / Complete() jump to the end value (an infinite tween
 //   ends after its current loop) and fire OnUpdate, OnComplete and OnKill once each.
 // - A tween whose target object or component is destroyed dies with it without running any callback (they
-//   usually touch the target). A tween on a target that is already marked for destruction dies in its
-//   next step. Tweens without a target must not outlive what their setter writes to.
+//   usually touch the target); so does one whose callback owners (OnComplete(owners, ...)) are gone. A
+//   tween on a target that is already marked for destruction dies in its next step. Tweens without a
+//   target must not outlive what their setter writes to.
 // - A tween added to a Sequence is driven by it only: its own Kill/Complete/Pause/Play/SetDelay/SetLoops
 //   are ignored (and logged) from then on.
 class Tween {
@@ -67,7 +69,10 @@ public:
     Tween& SetRelative(bool relative = true);
     // True: advance with unscaled (real) time.
     Tween& SetUpdate(bool realTime);
+    // The callbacks may touch the target; one that touches other components names them here (components,
+    // pointers or Refs), and once one of them is gone the tween dies with no callback, as with its target.
     Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(const Owners& owners, std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
     Tween& OnKill(std::function<void()> callback);
     // The object (or component) whose destruction kills the tween; nullptr clears it.

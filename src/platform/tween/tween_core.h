@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/scene/owners.h"
 
 #include "platform/tween/easing.h"
 #include "platform/tween/tween.h"
@@ -40,6 +43,8 @@ public:
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
     std::function<void()> onKill;
+    // What the callbacks touch besides the target: once one is gone the tween dies without callbacks.
+    std::optional<Owners> callbackOwners;
 
     // State.
     SequenceCore* parent = nullptr;  // set once a sequence drives it
@@ -59,6 +64,8 @@ public:
     // Its target is destroyed or marked for destruction. Only asked of living tweens: the manager kills
     // a tween before its target is freed, so the pointers are still valid.
     bool TargetGone() const;
+    // Fires `slot` unless a callback owner is gone; then the tween dies silently instead.
+    void FireOwned(std::function<void()>& slot);
 
     // Moves to position t on its own clock (clamped to 0 .. full), reading the start values first if the
     // delay is now over. With callbacks, fires OnUpdate and, on arriving at the end, OnComplete.
@@ -115,7 +122,8 @@ public:
         double at = 0.0;
         std::shared_ptr<TweenCore> tween;  // or a callback
         std::function<void()> callback;
-        bool fired = false;  // a callback the play position has passed in forward order
+        std::optional<Owners> owners;  // what the callback touches: skipped once one is gone
+        bool fired = false;            // a callback the play position has passed in forward order
     };
 
     double LoopDuration() const override { return length_; }
@@ -124,7 +132,7 @@ public:
     bool IsSelfOrAncestor(const TweenCore* core) const;
 
     void Add(double at, std::shared_ptr<TweenCore> tween);
-    void Add(double at, std::function<void()> callback);
+    void Add(double at, std::function<void()> callback, std::optional<Owners> owners = std::nullopt);
     double Length() const { return length_; }
     double LastAppendAt() const { return lastAppendAt_; }
     void SetLastAppendAt(double at) { lastAppendAt_ = at; }

@@ -14,6 +14,7 @@
 #include "foundation/player_prefs_keys.h"
 #include "foundation/player_prefs_utils.h"
 #include "foundation/scene_changer.h"
+#include "garden_ui/scene_change_loading.h"
 #include "minigames/puzzle/drag_and_drop.h"
 #include "minigames/puzzle/piece.h"
 #include "minigames/puzzle/piece_board.h"
@@ -114,6 +115,7 @@ struct Puzzle {
     // Presses on the piece, drags it over `frames` frames to its right place plus `offset` board units, lets
     // go. A piece out of the strip's view is scrolled into it first, as a player would.
     void Drag(Object& piece, glm::vec2 offset, int frames = 6) {
+        PastTheCover();
         ScrollIntoView(piece);
         const glm::vec2 from = WindowOf(piece);
         const glm::vec2 to =
@@ -126,6 +128,10 @@ struct Puzzle {
         }
         In().InjectPointerUp(to);
         game->Step(1);
+    }
+    // The cover over a scene just entered takes every press until it has faded (1.5 s).
+    void PastTheCover() {
+        for (int i = 0; i < 90 && SceneChangeLoading::TryInst(); ++i) game->Step(1);
     }
     void ScrollIntoView(Object& piece) {
         auto* scroll = game->GetWorld().Scenes().FindComponent<platform::ScrollView>();
@@ -252,6 +258,7 @@ TEST(PuzzleDrag, EachPickedPieceIsDrawnAboveEveryEarlierOneAndAPlacedPieceCannot
     puzzle.Drag(*pieces[3], {0, 0});
     puzzle.Drag(*pieces[4], {0, 0});
     Object* held = pieces[5];
+    puzzle.PastTheCover();
     puzzle.ScrollIntoView(*held);
     puzzle.In().InjectPointerDown(puzzle.WindowOf(*held));
     puzzle.game->Step(1);
@@ -325,7 +332,9 @@ TEST(PuzzlePlaythrough, LeavingDuringTheLastBounceLosesNothingTheNextVisitPlaces
         Puzzle puzzle(dir);
         EXPECT_EQ(puzzle.ProgressText(), "15/16");
         // Placed within the first second: the start-up judgement and the one after the bounce both find the
-        // puzzle complete.
+        // puzzle complete. The entry cover would take that press, so it goes first.
+        platform::Destroy(&SceneChangeLoading::Inst()->GetObject());
+        puzzle.game->Step(1);
         puzzle.Drag(*puzzle.PieceObject(PieceKey::piece_16), {0, 0});
         puzzle.game->StepSeconds(1.0);
         EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "puzzle_clear"), 1);
@@ -358,7 +367,7 @@ TEST(PuzzleScript, DragPieceSolvesAPuzzleScrollingTheStripToPiecesOutOfViewAndRe
     Seed(dir, {16, std::nullopt, std::nullopt});
     Puzzle puzzle(dir);
     platform::GameScriptTarget target(*puzzle.game, nullptr);
-    std::string text = "seconds 1\n";
+    std::string text = "seconds 1.6\n";  // past the entry cover
     // Last first: piece_16 may wait at the far end of the strip.
     for (int n = 16; n >= 1; --n) text += fmt::format("drag-piece {} 0.3\nseconds 0.6\n", n);
     auto parsed = platform::ParseScript(text);
@@ -384,6 +393,7 @@ TEST(PuzzleDrag, APieceHeldWhenTheDragStopsGoesBackToItsSlotAndLeavingMidDragSto
     Object* piece = puzzle.Waiting().front();
     Object* slot = piece->Parent();
     const PieceKey key = piece->GetComponent<Piece>()->GetPieceKey();
+    puzzle.PastTheCover();
     puzzle.In().InjectPointerDown(puzzle.WindowOf(*piece));
     puzzle.game->Step(1);
     puzzle.In().InjectPointerMove(puzzle.BoardPoint(piece->GetComponent<Piece>()->GetRightPosition()));

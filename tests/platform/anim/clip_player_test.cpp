@@ -127,7 +127,7 @@ public:
     int64_t finishedFrame = -1;
     static Routine PlayAndWait(Watcher* self, ClipPlayer* player, std::string state) {
         player->CrossFade(state, 0.3f);
-        co_await Wait::Until([player] { return player->NormalizedTime() >= 1.0; });
+        co_await Wait::Until(*player, [player] { return player->NormalizedTime() >= 1.0; });
         self->finishedFrame = self->GetWorld().Time().frameCount;
     }
 };

@@ -26,7 +26,10 @@ public:
     int frameHooks = 0;
 
 protected:
-    void OnFrame() override { ++frameHooks; trace->Add("frame-hook " + std::to_string(GetWorld().Time().frameCount)); }
+    void OnFrame() override {
+        ++frameHooks;
+        trace->Add("frame-hook " + std::to_string(GetWorld().Time().frameCount));
+    }
 };
 
 Routine WaitSeconds(Trace* trace, double seconds, World* world) {
@@ -112,11 +115,11 @@ TEST(Routine, UntilAndWhileTestTheirConditionOncePerFrame) {
     bool flag = false;
     struct L {
         static Routine Body(Trace* trace, bool* f) {
-            co_await Wait::Until([f] { return *f; });
+            co_await Wait::UntilLocal([f] { return *f; });
             trace->Add("until done");
-            co_await Wait::While([f] { return *f; });
+            co_await Wait::WhileLocal([f] { return *f; });
             trace->Add("while done");
-            co_await Wait::Until([] { return true; });  // already true: no suspension
+            co_await Wait::UntilLocal([] { return true; });  // already true: no suspension
             trace->Add("instant");
         }
     };
@@ -192,8 +195,8 @@ TEST(Routine, NestedRoutineRunsInlineAndTheOuterContinuesTheMomentItEnds) {
     q->StartRoutine(Outer(&t));
     EXPECT_EQ(t.events, (std::vector<std::string>{"inner start"}));
     e.Step(300);
-    EXPECT_EQ(t.events, (std::vector<std::string>{"inner start", "inner end", "unwind inner", "outer after inner",
-                                                  "unwind outer"}));
+    EXPECT_EQ(t.events, (std::vector<std::string>{"inner start", "inner end", "unwind inner",
+                                                  "outer after inner", "unwind outer"}));
 }
 
 TEST(Routine, StoppingTheOuterUnwindsTheNestedRoutineInnermostFirst) {

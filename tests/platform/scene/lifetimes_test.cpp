@@ -25,7 +25,7 @@ public:
     bool open = true;
     int* reads = nullptr;
     Routine WaitClosed() {
-        co_await Wait::While([this] {
+        co_await Wait::WhileLocal([this] {
             ++*reads;
             return open;
         });
@@ -61,7 +61,7 @@ TEST(RoutineLifetimes, AwaitingAMemberOfADestroyedComponentStopsTheRoutineInstea
 }
 
 Routine WaitOn(const bool* flag, Component* watched, int* ends) {
-    co_await Wait::Until([flag] { return *flag; }).Watching(*watched);
+    co_await Wait::Until(*watched, [flag] { return *flag; });
     ++*ends;
 }
 

@@ -1,0 +1,11 @@
+// What the services add to the garden: the reminders and the analytics start-up.
+#pragma once
+
+namespace quill {
+
+class SceneAssembly;
+
+// "LocalPushNotification" (the notification door and the reminder schedule) and "DataLogger".
+void AssembleServices(SceneAssembly& assembly);
+
+}  // namespace quill
