@@ -20,6 +20,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
+#include "platform/sdk/analytics.h"
 #include "platform/time/date_time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
@@ -207,8 +208,9 @@ void PuzzleManager::OnFirstRun() {
     const int points = GetMyPiecePoint();
     if (points > 0) AddPieceKeysByUsingPiecePointToMyPieceProgress(points, std::move(unobtained));
     MovePlayablePiecesToScroll(GetPlayablePieces());
-    platform::log::Info("Analytics select_content content_type=Puzzle_{}", LoadCurrentPuzzleId());
-    EventLog::Analytics("select_content");
+    EventLog::Analytics(platform::AnalyticsNames::EventSelectContent,
+                        platform::AnalyticsNames::ParameterContentType,
+                        fmt::format("Puzzle_{}", LoadCurrentPuzzleId()));
     UpdatePeaceProgressText();
     StartRoutine(JudgeGameClearAfterDelay());
 }

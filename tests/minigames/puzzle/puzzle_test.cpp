@@ -2,6 +2,7 @@
 // board, the snap, draw order, the stored progress and the clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "platform/device/haptics.h"
 #include "platform/scene/object.h"
 #include "platform/scene/world.h"
+#include "platform/sdk/analytics.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_label.h"
@@ -194,7 +196,12 @@ TEST(PuzzleProgress, AFreshPuzzleReads0Of16AndLogsItsStart) {
     Puzzle puzzle(dir);
     EXPECT_EQ(puzzle.ProgressText(), "0/16");
     EXPECT_EQ(puzzle.Manager().numOfAllPieces, 16);
-    EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "select_content"), 1);
+    ASSERT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "select_content"), 1);
+    const auto& logged = EventLog::Recent();
+    auto selected =
+        std::find_if(logged.begin(), logged.end(), [](const auto& e) { return e.name == "select_content"; });
+    EXPECT_EQ(selected->parameters,
+              (std::vector<platform::AnalyticsParameter>{{"content_type", "Puzzle_0"}}));
     EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "puzzle_play"), 0);
     puzzle.game->StepSeconds(1.0);
     EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "puzzle_play"), 1);
