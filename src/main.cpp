@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Timings> timings;
     if (cli.timings) {
         timings = std::make_unique<Timings>();
-        timings->AddPhase("link (exec to main)", linkedAt);
+        timings->AddPhase(Timings::ExecMomentRounded() ? "link (exec to main, ticks)" : "link (exec to main)",
+                          linkedAt);
     }
     auto phaseSince = [&timings](const char* name, double startedAt) {
         if (timings) timings->AddPhase(name, Timings::NowMilliseconds() - startedAt);

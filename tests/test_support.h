@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/vec2.hpp>
 
 #include "build_config.h"
 #include "foundation/player_prefs_keys.h"
@@ -70,8 +71,11 @@ inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOpt
 
 // A returning player's garden (the opening done, last played at the clock's start and born `ageSeconds`
 // before it) with the given stomach and feeling, started and two frames in.
+// `seed` is the random source's and `window` the window's size the game lays itself out for.
 inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDir& dir, int stomach,
-                                                                    int feeling, int64_t ageSeconds = 0) {
+                                                                    int feeling, int64_t ageSeconds = 0,
+                                                                    uint64_t seed = 7,
+                                                                    glm::ivec2 window = {540, 960}) {
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
@@ -81,7 +85,11 @@ inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDi
         store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - ageSeconds);
         EXPECT_TRUE(store.Save());
     }
-    auto game = MakeGame(GameOptions(dir.Path()));
+    auto options = GameOptions(dir.Path());
+    options.randomSeed = seed;
+    auto game = MakeGame(options);
+    game->GetWorld().Display().windowWidth = window.x;
+    game->GetWorld().Display().windowHeight = window.y;
     EXPECT_TRUE(game->Start("Garden"));
     game->Step(2);
     return game;

@@ -72,20 +72,18 @@ Object* BuildGardenCamera(SceneManager& scenes, const GardenLayout& l) {
     }
     o->AddComponent<platform::SphereCollider>()->radius = 0.1f;
 
-    // The default place is the layout's; the start places are it and the same place turned 30 degrees
-    // either way around the rabbit's home.
+    // The places are laid out by the camera from the rabbit's size when it first runs; the layout gives
+    // the rabbit's home and the side it is seen from.
     Object* places = scenes.CreateObject("CameraPositions");
     auto* player = o->AddComponent<PlayerCamera>();
+    player->homePosition = glm::vec3(l.cameraLookAt.x, 0.0f, l.cameraLookAt.z);
+    player->homeViewDirection = l.cameraPosition - player->homePosition;
     player->defaultCameraPosition = Marker(scenes, "defaultCameraPosition", places, l.cameraPosition);
     player->touchCameraPosition = Marker(scenes, "touchCameraPosition", places, l.cameraPosition);
     Object* random = scenes.CreateObject("randomCameraPositions", places);
-    const glm::vec3 pivot(l.cameraLookAt.x, 0.0f, l.cameraLookAt.z);
-    for (float degrees : {0.0f, 30.0f, -30.0f}) {
-        glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
-        glm::vec3 at = pivot + turn * (l.cameraPosition - pivot);
+    for (int i = 1; i <= 3; ++i) {
         player->randomCameraPositions.push_back(
-            Marker(scenes, "RandomCameraPosition_" + std::to_string(player->randomCameraPositions.size() + 1),
-                   random, at));
+            Marker(scenes, "RandomCameraPosition_" + std::to_string(i), random, l.cameraPosition));
     }
     player->joystick = BuildCameraJoystick(scenes);
 

@@ -43,29 +43,32 @@ using platform::RectTransform;
 using platform::SceneManager;
 using platform::TextLabel;
 
-// The typewriter dialog: a soft panel low on the screen, its text and the blinking click icon.
+// The typewriter dialog: a soft panel at the foot of the screen over the buttons (which take nothing while
+// the opening holds the rabbit), its text and the blinking click icon. The camera keeps the rabbit around
+// the middle of the screen, so its face stays above the panel on a phone and on a wide window alike.
 platform::Template MessageDialogTemplate(SceneManager& scenes) {
     return {"MessageDialog", [&scenes](Object& root) {
                 UiBuilder ui{scenes};
                 root.AddComponent<RectTransform>()->Stretch();
                 auto* dialog = root.AddComponent<MessageDialog>();
-                Object* panel = ui.Node("Panel", &root, {0.5f, 0.0f}, {0, 580}, {980, 480});
+                Object* panel = ui.Node("Panel", &root, {0.5f, 0.0f}, {0, 30}, {980, 440});
+                panel->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
-                Object* text = ui.Node("_messageText", panel, {0.5f, 0.5f}, {0, 10}, {860, 380});
+                Object* text = ui.Node("_messageText", panel, {0.5f, 0.5f}, {0, 12}, {860, 340});
                 dialog->_messageText = ui.Label(text, 46, UiStyle::Cocoa, platform::TextAlign::UpperLeft);
-                Object* icon = ui.Node("_clickIcon", panel, {1.0f, 0.0f}, {-80, 70}, {64, 64});
+                Object* icon = ui.Node("_clickIcon", panel, {1.0f, 0.0f}, {-80, 64}, {64, 64});
                 dialog->_clickIcon = ui.Picture(icon, "ClickIcon", UiStyle::Coral, 16);
                 dialog->_clickIcon->raycastTarget = false;
                 panel->SetActive(false);
             }};
 }
 
-// The naming dialog: a dimmed screen, a panel with the title, the field and the register button.
-// The rabbit being named stands at a fixed fraction of the screen's height (the camera's field of view is
-// vertical), its head a little below the middle, while the panel's size is in canvas units. So the
-// panel's lower edge follows the height partly as a fraction and partly as an offset: under the header
-// on a phone, and still clear of the rabbit's head on a wide window, where the screen is fewer canvas
-// units tall.
+// The naming dialog: a dimmed screen, a panel with the title, the field and the register button, high on
+// the screen where a phone's keyboard leaves it alone. The rabbit being named stands around the middle of
+// the screen (the camera's field of view is vertical) while the panel's size is in canvas units, so the
+// panel's top follows the height partly as a fraction and partly as an offset: under the header on a
+// phone, and over it on a wide window, where the screen is fewer canvas units tall and the panel must end
+// above the rabbit's head.
 platform::Template NameInputTemplate(SceneManager& scenes) {
     return {
         "NameInput", [&scenes](Object& root) {
@@ -73,13 +76,13 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
             root.AddComponent<RectTransform>()->Stretch();
             ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
             auto* dialog = root.AddComponent<NameInput>();
-            Object* panel = ui.Node("Panel", &root, {0.5f, 0.7f}, {0, -215}, {900, 500});
-            panel->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
+            Object* panel = ui.Node("Panel", &root, {0.5f, 0.661f}, {0, 341}, {900, 430});
+            panel->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
             ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
-            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -94}, {800, 80});
+            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -82}, {800, 80});
             ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
             title->AddComponent<LocalizedText>()->key = "NameInputTitle";
-            Object* fieldObject = ui.Node("inputField", panel, {0.5f, 1.0f}, {0, -225}, {760, 130});
+            Object* fieldObject = ui.Node("inputField", panel, {0.5f, 1.0f}, {0, -200}, {760, 130});
             ui.Sliced(fieldObject, "InputField", {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0},
                       Color::White(), 30);
             auto* field = fieldObject->AddComponent<platform::InputField>();
@@ -89,7 +92,7 @@ platform::Template NameInputTemplate(SceneManager& scenes) {
             ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
             hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
             field->placeholder = hint;
-            Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 113}, {420, 130});
+            Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 96}, {420, 130});
             ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral,
                       65);
             auto* register_ = button->AddComponent<platform::Button>();
@@ -177,9 +180,10 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     noticeUi->rectTransform = notice->GetComponent<RectTransform>();
     noticeUi->noticeText = noticeText;
 
-    // Shown only while the store cannot be written: play goes on, but the player knows it is not kept.
+    // Shown only while saves fail: play goes on, but the player knows it is not kept. Below the growth
+    // notice's slot, so the two never cover each other.
     Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
-    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -500}, {960, 200});
+    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -560}, {960, 200});
     ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
         false;
     Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});

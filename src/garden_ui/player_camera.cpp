@@ -2,6 +2,7 @@
 #include "garden_ui/player_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -51,6 +52,7 @@ void PlayerCamera::ChooseDollyBounds() {
 
 void PlayerCamera::OnFirstRun() {
     ChooseDollyBounds();
+    PlaceCameraPositions();
     if (!randomCameraPositions.empty()) {
         if (platform::Object* start = ListExtension::GetAtRandom(randomCameraPositions)) {
             GetTransform().SetPosition(start->GetTransform().Position());
@@ -223,7 +225,39 @@ glm::vec3 PlayerCamera::GetClosePosition() const {
     return pet.Position() + 0.66f * s * pet.Forward() + 0.18f * s * pet.Right() + 0.56f * s * pet.Up();
 }
 
+glm::vec3 PlayerCamera::DefaultPlaceFor(float scale, float lookHeight) const {
+    glm::vec3 side(homeViewDirection.x, 0.0f, homeViewDirection.z);
+    side = glm::length(side) > 1e-6f ? glm::normalize(side) : glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 look = homePosition + glm::vec3(0.0f, lookHeight, 0.0f);
+    // A small rabbit is seen from a little farther, so the place is not under the height floor (which would
+    // lift the camera and tilt the view down, hiding the sky).
+    const float tilt = glm::radians(DefaultTiltDegrees);
+    const float distance =
+        std::max(DefaultDistancePerScale * scale, (MinHeight + 0.001f - look.y) / std::sin(tilt));
+    return look + side * (distance * std::cos(tilt)) + glm::vec3(0.0f, distance * std::sin(tilt), 0.0f);
+}
+
+void PlayerCamera::PlaceCameraPositions() {
+    Body* body = Body::TryInst();
+    Size* size = Size::TryInst();
+    if (!body || !size) return;
+    // The look point's height over the feet does not depend on where the rabbit stands or faces.
+    const glm::vec3 feet = body->GetTransform().Position();
+    const float lookHeight = body->GetCameraLookPosition().y - feet.y;
+    const glm::vec3 place = DefaultPlaceFor(size->GetScaleNum(), lookHeight);
+    if (defaultCameraPosition) defaultCameraPosition->GetTransform().SetPosition(place);
+    // A rabbit that starts away from its home is framed where it stands, from the same side.
+    const glm::vec3 offset = place - homePosition;
+    const float turns[] = {0.0f, StartPlaceTurnDegrees, -StartPlaceTurnDegrees};
+    for (size_t i = 0; i < randomCameraPositions.size(); ++i) {
+        if (!randomCameraPositions[i]) continue;
+        const glm::quat turn = glm::angleAxis(glm::radians(turns[i % 3]), glm::vec3(0, 1, 0));
+        randomCameraPositions[i]->GetTransform().SetPosition(feet + turn * offset);
+    }
+}
+
 void PlayerCamera::MoveToDefaultPosition(float speed) {
+    PlaceCameraPositions();
     MoveTo(
         defaultCameraPosition ? defaultCameraPosition->GetTransform().Position() : GetTransform().Position(),
         speed);

@@ -46,6 +46,14 @@ public:
     static constexpr float MinHeight = 0.32f;
     static constexpr float DoubleTapSeconds = 0.2f;
     static constexpr float MealAimShare = 0.65f;
+    // The default place stands this many times the rabbit's scale from its look point (a newborn a little
+    // farther, to stay above the height floor), looking down this many degrees: the rabbit keeps its share
+    // of the screen as it grows, and the place stays inside the near and far dolly bounds of every size and
+    // the band the drag keeps the tilt in (17.5 to 30).
+    static constexpr float DefaultDistancePerScale = 1.2f;
+    static constexpr float DefaultTiltDegrees = 18.0f;
+    // The start places are the default place turned this far either way around the rabbit's home.
+    static constexpr float StartPlaceTurnDegrees = 30.0f;
 
     CameraMode cameraMode = CameraMode::normal;
     float dollySpeed = 0.0025f;                    // metres per pixel of pinch change
@@ -67,6 +75,10 @@ public:
     platform::Object* defaultCameraPosition = nullptr;
     platform::Object* touchCameraPosition = nullptr;  // kept for the scene; nothing moves there
     std::vector<platform::Object*> randomCameraPositions;
+    // The rabbit's home on the ground and the side of it the default place looks from (horizontal; the
+    // scene's setting). The places above are laid out from these and the rabbit's size.
+    glm::vec3 homePosition{0.0f};
+    glm::vec3 homeViewDirection{0.0f, 0.0f, -1.0f};
 
     // Receives a tapped field item (tag "ItemMashroom"); the field items' controller sets it.
     std::function<void(platform::Object&)> touchedItemHook;
@@ -76,6 +88,7 @@ public:
     void ChooseDollyBounds();
     // Scripted moves: `speed` is the duration in seconds (0 or less: at once). Each kills the running move
     // without completing it; cameraIsControlledByOutside holds until the new move completes.
+    // The default place is laid out again for the rabbit's size first: it may have grown since.
     void MoveToDefaultPosition(float speed);
     void MoveToClosePosition(float speed);
     // A meal's close-up: the close position, aimed not at the rabbit's look point (above its head) but
@@ -83,6 +96,12 @@ public:
     // together, clear of the buttons at the bottom. The aim turns over with the move, and back with the next
     // one.
     void MoveToMealPosition(float speed, const glm::vec3& foodPosition);
+    // Puts defaultCameraPosition and randomCameraPositions where they frame a rabbit of the current size
+    // standing at its home (the first start place is the default place, the others are it turned
+    // StartPlaceTurnDegrees either way).
+    void PlaceCameraPositions();
+    // The default place for a rabbit of model scale `scale` whose look point is `lookHeight` above its feet.
+    glm::vec3 DefaultPlaceFor(float scale, float lookHeight) const;
     // The close-up point in front of the rabbit, scaled by its size.
     glm::vec3 GetClosePosition() const;
     // Where the camera looks now: the rabbit's look point, or on the way to a meal's aim.

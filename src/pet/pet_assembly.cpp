@@ -77,6 +77,7 @@ Object* BuildStandInModel(SceneManager& scenes, Object* pet) {
     part("Eye_R", shapes::Sphere(0.007f), dark, {0.022f, 0.108f, 0.078f});
     part("Tail", shapes::Sphere(0.018f), cream, {0, 0.05f, -0.07f});
     scenes.CreateObject("CameraLookPoint", model)->GetTransform().SetLocalPosition({0, 0.07f, 0});
+    scenes.CreateObject("HeartPoint", model)->GetTransform().SetLocalPosition({0, 0.2f, 0});
     scenes.CreateObject("FoodPoint", model)->GetTransform().SetLocalPosition({0, 0, 0.12f});
     return model;
 }
@@ -280,7 +281,10 @@ Object* BuildPet(SceneManager& scenes, const GardenLayout& layout, bool withBrai
 
     auto* effects = pet->AddComponent<EffectHolder>();
     effects->heartEffectTemplate = HeartEffect(scenes);
-    effects->particlePosition = body->cameraLookPosition ? body->cameraLookPosition : pet;
+    platform::Object* heartPoint = model->FindChild("HeartPoint");
+    effects->particlePosition = heartPoint                 ? heartPoint
+                                : body->cameraLookPosition ? body->cameraLookPosition
+                                                           : pet;
     pet->AddComponent<PlayerVibration>();
     if (withBrain) pet->AddComponent<Brain>();
     return pet;

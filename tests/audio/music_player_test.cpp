@@ -208,10 +208,11 @@ TEST(MusicPlayerVoices, EffectsTakeTheFirstIdleVoiceAndAreDroppedWhenAllAreBusy)
     game->Step(2);
     MusicPlayer* player = MusicPlayer::Inst();
     ASSERT_EQ(player->seSources.size(), player->seList.size());
-    ASSERT_EQ(player->seList.size(), 12u);
+    const int voices = MusicPlayer::SeTypeCount;
+    ASSERT_EQ(player->seList.size(), static_cast<size_t>(voices));
     platform::AudioMixer::Get().ClearRecentPlays();
-    for (int i = 0; i < 13; ++i) player->PlaySE(MusicPlayer::SeType::Achieved);
-    EXPECT_EQ(PlaysOf("Achieved"), 12) << "one voice per clip; the thirteenth is dropped";
+    for (int i = 0; i < voices + 1; ++i) player->PlaySE(MusicPlayer::SeType::Achieved);
+    EXPECT_EQ(PlaysOf("Achieved"), voices) << "one voice per clip; one more is dropped";
     for (const auto& play : platform::AudioMixer::Get().RecentPlays()) EXPECT_FLOAT_EQ(play.volume, 0.3f);
     game->StepSeconds(player->seList[1]->Length() + 0.2);
     player->PlaySE(MusicPlayer::SeType::Love);
@@ -229,7 +230,7 @@ TEST(MusicPlayerVoices, EffectsAreHeldCompressedAndDecodedOnlyWhilePlaying) {
     auto game = Garden(dir, "", "", false, true);
     ASSERT_TRUE(platform::AudioMixer::Get().HasDevice());
     const auto& list = MusicPlayer::Inst()->seList;
-    ASSERT_EQ(list.size(), 12u);
+    ASSERT_EQ(list.size(), static_cast<size_t>(MusicPlayer::SeTypeCount));
     for (const auto& clip : list) {
         EXPECT_TRUE(clip->IsStreamed()) << clip->Name();
         ASSERT_NE(clip->CompressedFile(), nullptr) << clip->Name();

@@ -50,9 +50,9 @@ fi
   echo "seconds 2"
   for _ in $(seq 1 45); do echo "tap 540 300"; echo "frames 2"; done
   echo "seconds 1"
-  echo "expect-color-in 400 652 680 688 255 250 245 14"
-  echo "expect-no-color-in 400 634 680 646 255 250 245 14"
-  echo "expect-no-color-in 400 704 680 710 255 250 245 14"
+  echo "expect-color-in 400 618 680 654 255 250 245 14"
+  echo "expect-no-color-in 400 600 680 612 255 250 245 14"
+  echo "expect-no-color-in 400 670 680 676 255 250 245 14"
   echo "quit"
 } >"$work/label.script"
 if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" "${window_flags[@]}" --seed 1 --script "$work/label.script" --data-dir "$work/data-label" \

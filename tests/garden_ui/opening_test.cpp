@@ -6,6 +6,7 @@
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "garden_ui/btn_canvas.h"
+#include "garden_ui/garden_framing.h"
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
 #include "garden_ui/opening.h"
@@ -167,14 +168,14 @@ TEST(Opening, ANewGameForgetsTheOldOneFromTheFirstMessageAndStoresTheNameAsTyped
         void (*oldGame)(platform::SettingsStore&);
         std::string typed, stored;
     } cases[] = {
-        {"an old grown rabbit fed, named and dressed", 7,
+        // A birth is recorded only at the opening's end, and a store holding one is never wiped.
+        {"a game closed mid-opening, fed, named and dressed", 7,
          [](platform::SettingsStore& store) {
              store.SetInt(PlayerPrefsKeys::stomach, 5);
              store.SetInt(PlayerPrefsKeys::feeling, 90);
              store.SetInt(PlayerPrefsKeys::lovePoint, 77);
              store.SetString(PlayerPrefsKeys::name, "Old");
              store.SetString(PlayerPrefsKeys::wearingBowTieKey, "BowTieRed");
-             store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - 200 * 86400);
          },
          "Pip", "Pip"},
         {"a name stored as a number; spaces only are a name", 8,
@@ -246,24 +247,49 @@ TEST(Opening, ARestartAfterTheOpeningSkipsItAndLeavesTheStoreAlone) {
     EXPECT_EQ(PlayerPrefs::GetString(PlayerPrefsKeys::name), "Pip");
 }
 
-// The rabbit being named stays in view: the naming panel lies wholly on screen and above the rabbit's
-// head (its eyes and the roots of its ears) on a phone and on a wide window, while it idles.
-TEST(Opening, TheNamingPanelLeavesTheRabbitsHeadInView) {
+// The rabbit stays in view through the opening, on a phone and on a wide window, while it idles: its eyes
+// and mouth are clear of the message panel at every message, and the naming panel lies wholly on screen
+// above its head (its eyes and the roots of its ears).
+TEST(Opening, TheOpeningDialogsLeaveTheRabbitsFaceInView) {
     for (glm::ivec2 window : {glm::ivec2{540, 960}, glm::ivec2{1280, 720}}) {
         SCOPED_TRACE(::testing::Message() << window.x << "x" << window.y);
         OpeningRig rig;
         rig.Start(7, window);
         rig.game->StepSeconds(1.6);
-        rig.ReadMessages(1, 6);
+        const platform::Camera* camera = platform::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        auto faceClearOf = [&](const platform::UiRect& rect, const std::string& what) {
+            for (const glm::vec3& seen : testing::FaceOnScreen(window)) {
+                EXPECT_GT(seen.z, 0.0f) << what;
+                EXPECT_TRUE(seen.x < rect.min.x || seen.x > rect.max.x || seen.y < rect.min.y ||
+                            seen.y > rect.max.y)
+                    << what << ": the face at " << seen.x << "," << seen.y << " under the panel "
+                    << rect.min.y << ".." << rect.max.y;
+                EXPECT_GT(seen.y, 0.0f) << what;
+            }
+        };
+        auto readWatching = [&](int first, int last) {
+            for (int message = first; message <= last; ++message) {
+                ASSERT_NE(rig.Dialog(), nullptr);
+                platform::Object* panel = rig.Dialog()->GetObject().FindChild("Panel");
+                for (int sample = 0; sample < 3; ++sample) {
+                    rig.game->StepSeconds(0.4);
+                    faceClearOf(panel->GetComponent<platform::RectTransform>()->WindowRect(),
+                                "message " + std::to_string(message));
+                }
+                EXPECT_GE(rig.ReadMessage(), 1) << message;
+            }
+            rig.game->Step(2);
+        };
+        readWatching(1, 6);
         ASSERT_NE(NameInput::TryInst(), nullptr);
         platform::Object* panel = NameInput::Inst()->GetObject().FindChild("Panel");
         platform::Object* rabbit = &Body::Inst()->GetObject();
-        const platform::Camera* camera = platform::Camera::Main();
-        ASSERT_NE(camera, nullptr);
         for (int sample = 0; sample < 8; ++sample) {
             rig.game->StepSeconds(0.5);
             const platform::UiRect rect = panel->GetComponent<platform::RectTransform>()->WindowRect();
             EXPECT_GE(rect.min.y, 0.0f);
+            faceClearOf(rect, "naming");
             for (const char* part : {"Ear_L", "Ear_R", "Eye_L", "Eye_R"}) {
                 platform::Object* node = rabbit->FindChild(part);
                 ASSERT_NE(node, nullptr) << part;
@@ -274,6 +300,9 @@ TEST(Opening, TheNamingPanelLeavesTheRabbitsHeadInView) {
                 EXPECT_LT(seen.y, static_cast<float>(window.y)) << part;
             }
         }
+        ASSERT_TRUE(rig.RegisterName("Momo"));
+        readWatching(7, 10);
+        EXPECT_TRUE(Opening::IsOpeningCompleted());
     }
 }
 

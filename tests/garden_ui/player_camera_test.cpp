@@ -69,6 +69,49 @@ TEST(PlayerCamera, ApproachesToTheNearBoundAndFollowsFromTheFarBoundChosenBySize
     }
 }
 
+// The default place and the start places frame the rabbit for its size: inside the dolly bounds and the
+// drag's tilt band, so the first pinch or drag moves the camera smoothly instead of snapping it, and at a
+// distance that grows with the rabbit.
+TEST(PlayerCamera, TheDefaultAndStartPlacesLieWithinTheBoundsAndTheTiltBandForEverySize) {
+    const glm::vec3 starts[] = {glm::vec3(0.0f), glm::vec3(0.45f, 0.0f, 0.4f)};
+    float lastDistance = 0.0f;
+    for (float size : {15.0f, 20.0f, 25.0f, 30.0f}) {
+        for (const glm::vec3& start : starts) {
+            SCOPED_TRACE(::testing::Message() << "size " << size << " start " << start.x);
+            CameraScene s(AgeForSize(size));
+            ASSERT_NEAR(Size::Inst()->GetCurrentSizeNum(), size, 1e-3f);
+            auto within = [&](const glm::vec3& place, const glm::vec3& look) {
+                const float d = glm::distance(place, look);
+                EXPECT_GT(d, s.camera->dollyBounds[0]);
+                EXPECT_LT(d, s.camera->dollyBounds[1]);
+                const float down = glm::normalize(look - place).y;
+                EXPECT_LT(down, -0.3f) << "steeper than the drag's shallowest tilt";
+                EXPECT_GT(down, -0.5f) << "shallower than its steepest";
+                EXPECT_GE(place.y, PlayerCamera::MinHeight);
+                return d;
+            };
+            const float d = within(s.camera->defaultCameraPosition->GetTransform().Position(), s.LookPoint());
+            if (start == glm::vec3(0.0f)) {
+                EXPECT_GT(d, lastDistance) << "a bigger rabbit is seen from farther";
+                lastDistance = d;
+            }
+            // Start places are laid out around where the rabbit is when the camera first runs.
+            s.pet->GetTransform().SetPosition(start);
+            s.camera->PlaceCameraPositions();
+            ASSERT_EQ(s.camera->randomCameraPositions.size(), 3u);
+            for (Object* place : s.camera->randomCameraPositions) {
+                within(place->GetTransform().Position(), s.LookPoint());
+            }
+            // The default place stays before the rabbit's home wherever the rabbit is.
+            s.pet->GetTransform().SetPosition(glm::vec3(0.0f));
+            s.camera->MoveToDefaultPosition(0.0f);
+            s.Step();
+            within(s.Cam().Position(), s.LookPoint());
+            ExpectLooksAt(s);
+        }
+    }
+}
+
 TEST(PlayerCamera, NeverGoesBelowTheFloor) {
     CameraScene s;
     s.Cam().SetPosition({0.4f, 0.05f, -0.6f});

@@ -52,6 +52,14 @@ void EyesOpen(Pose& p, float openness) {
     p.Scale(J::Eye_R).y = openness;
 }
 
+// Content, half-closed eyes: the lower lids rise over the eyes (their top edges curving up) and the upper
+// edges come down a little, by `amount` from 0 (open) to 1. Not a squint: the eye keeps its arch.
+void Bliss(Pose& p, float amount) {
+    p.Move(J::LowerLid_L) = LidBlissMove(true, amount);
+    p.Move(J::LowerLid_R) = LidBlissMove(false, amount);
+    EyesOpen(p, 1.0f - 0.35f * amount);
+}
+
 // ---- accents -----------------------------------------------------------------------------------
 
 Accent Blink(float at) {
@@ -239,7 +247,7 @@ Pose LyingPose() {
     p.Pair(J::FrontPaw_L, {62.0f, 0.0f, 0.0f});
     Ears(p, -54.0f, 6.0f, 8.0f);
     EarTips(p, -14.0f);
-    EyesOpen(p, 0.62f);
+    Bliss(p, 0.55f);
     p[J::Tail] = {-10.0f, 0.0f, 0.0f};
     return p;
 }
@@ -386,7 +394,7 @@ KeyedClip SittingCleaning() {
         p.Move(J::Chest).z = 0.004f;
         Look(p, 0.0f, 24.0f);
         Ears(p, -10.0f, 4.0f, 6.0f);
-        EyesOpen(p, 0.45f);
+        Bliss(p, 0.85f);
     });
     const Pose ears = With(paws, [](Pose& p) {
         Look(p, 0.0f, 16.0f);
@@ -452,13 +460,18 @@ KeyedClip SittingEating() {
     // Each bite dips the neck down to the carrot's tip while the head tips back up, so the mouth meets the
     // carrot on the ground and the face still looks up at the camera.
     const Pose bite = With(reach, [](Pose& p) {
-        p[J::Neck].x += 45.0f;
-        p[J::Head].x -= 34.0f;
-        p.Move(J::Head).y -= 0.008f;
-        p.Move(J::Head).z += 0.004f;
+        p[J::Neck].x += 66.0f;
+        p[J::Head].x -= 62.0f;
+        p.Move(J::Head).y -= 0.015f;
+        p.Move(J::Head).z += 0.014f;
         p[J::Mouth].x = 6.0f;
         p.Move(J::Mouth) = {0.0f, -0.0014f, 0.0f};
+        // The shoulders push forward over the paws, taking the mouth to the carrot.
+        p.Move(J::Chest) += glm::vec3(0.0f, 0.0f, 0.043f);
     });
+    // Each bite takes a piece off the tip, so the next one reaches further (the shoulders rising as they
+    // go, clear of the ground).
+    const Pose biteFurther = With(bite, [](Pose& p) { p.Move(J::Chest) += glm::vec3(0.0f, 0.013f, 0.04f); });
     const Pose pull = With(reach, [](Pose& p) {
         Look(p, 0.0f, -12.0f);
         p.Move(J::Head).z -= 0.004f;
@@ -468,11 +481,13 @@ KeyedClip SittingEating() {
         Look(p, 0.0f, 6.0f);
         Ears(p, -20.0f, 4.0f, 4.0f);
     });
+    // The mouth is at the carrot 1.5, 3 and 4.5 s in: when the feeding command takes each bite, 1.5 s
+    // apart from 1.5 s after it starts the clip.
     return Clip("Sitting_Eating_01",
-                {Key(0.0f, s), Key(0.7f, reach), Key(1.35f, bite), Key(1.7f, pull), Key(2.45f, reach),
-                 Key(2.85f, bite), Key(3.2f, pull), Key(3.95f, reach), Key(4.35f, bite), Key(4.8f, pull),
-                 Key(5.4f, upright), Key(6.0f, s)},
-                {Chew(1.7f, 0.7f, 4), Chew(3.2f, 0.7f, 4), Chew(4.8f, 1.1f, 6), Blink(2.2f),
+                {Key(0.0f, s), Key(0.8f, reach), Key(1.5f, bite), Key(1.85f, pull), Key(2.6f, reach),
+                 Key(3.0f, biteFurther), Key(3.35f, pull), Key(4.1f, reach), Key(4.5f, biteFurther),
+                 Key(4.95f, pull), Key(5.5f, upright), Key(6.0f, s)},
+                {Chew(1.85f, 0.7f, 4), Chew(3.35f, 0.7f, 4), Chew(4.95f, 0.9f, 5), Blink(2.35f),
                  NoseTwitch(0.9f, 0.4f, 3), NoseTwitch(2.5f, 0.3f, 2), Blink(5.2f)});
 }
 
@@ -488,7 +503,7 @@ KeyedClip SittingScratching() {
         p[J::Chest] = {6.0f, 10.0f, 8.0f};
         Look(p, 30.0f, 30.0f, -38.0f);
         p[J::Ear_L] += glm::vec3(-30.0f, 10.0f, -20.0f);
-        EyesOpen(p, 0.35f);
+        Bliss(p, 0.9f);
     });
     const Pose scratch = Delta([](Pose& d) {
         d[J::HindLeg_L].x = 12.0f;
@@ -662,7 +677,7 @@ KeyedClip Lying01() {
         p[J::HindLeg_R] = {44.0f, -8.0f, 8.0f};
         p[J::HindFoot_R] = {12.0f, 0.0f, 0.0f};
         Look(p, 10.0f, 4.0f, -8.0f);
-        EyesOpen(p, 0.2f);
+        Bliss(p, 1.0f);
         EarTips(p, -10.0f);
     });
     return Clip("Lying_01", {Key(0.0f, l), Key(0.9f, stretch), Key(2.6f, stretch, true), Key(3.6f, l)},
@@ -678,7 +693,7 @@ KeyedClip Lying02() {
         p.Move(J::Chest).y += 0.005f;
         Ears(p, 34.0f, -4.0f, -6.0f);
         EarTips(p, 8.0f);
-        EyesOpen(p, 1.0f);
+        Bliss(p, 0.0f);
     });
     return Clip(
         "Lying_02",
@@ -699,7 +714,7 @@ KeyedClip LyingCleaning() {
             p[pw] = {50.0f, 0.0f, 0.0f};
             p.Move(J::Chest).y += 0.006f;
             Look(p, left ? 10.0f : -10.0f, 20.0f, left ? -10.0f : 10.0f);
-            EyesOpen(p, 0.35f);
+            Bliss(p, 0.9f);
         });
     };
     const Pose lick = Delta([](Pose& d) {
@@ -737,7 +752,7 @@ KeyedClip LyingToSitting() {
         p.Pair(J::FrontLeg_L, {-24.0f, 0.0f, 0.0f});
         Look(p, 0.0f, -6.0f);
         Ears(p, 20.0f);
-        EyesOpen(p, 1.0f);
+        Bliss(p, 0.0f);
     });
     return Clip("Trans_Lying_to_Sitting", {Key(0.0f, LyingPose()), Key(0.5f, push), Key(1.1f, SittingPose())},
                 {Over(0.1f, 0.6f, Delta([](Pose& d) { d.Plant(Limb::FrontL) = -0.8f; }), 0.4f),

@@ -82,26 +82,42 @@ Mesh ChestMesh() {
     Mesh m = Ellipsoid(glm::vec3(0.0f), {0.055f, 0.066f, 0.055f}, 18, 12);
     Place(m, {0.0f, 0.087f, 0.037f}, {-26.0f, 0.0f, 0.0f});
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
+        // The cream front runs up to the top, where it meets the neck's cream: no band of fur between
+        // them to read as a collar.
         const float front =
-            Smooth(0.4f, 0.85f, n.z) * Smooth(0.45f, 0.0f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
+            Smooth(0.35f, 0.8f, n.z) * Smooth(0.9f, 0.3f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
+        const float top =
+            Smooth(-0.1f, 0.4f, n.z) * Smooth(0.3f, 0.8f, n.y) * Smooth(0.6f, 0.2f, std::fabs(n.x));
         const float under = Smooth(-0.2f, -0.7f, n.y);
-        return Opaque(Mix(kFur, CreamFacing(n), std::max(front, under)));
+        return Opaque(Mix(kFur, CreamFacing(n), std::max(std::max(front, top * 0.8f), under)));
     });
     return m;
 }
 
 Mesh NeckMesh() {
     // Full enough to fill the space under the chin, so the head's lower edge never shows as a ring.
-    Mesh m = Ellipsoid({0.0f, 0.141f, 0.062f}, {0.04f, 0.033f, 0.043f}, 16, 10);
+    // It reaches down into the chest so the head flows into the body instead of sitting on a ring, and
+    // its cream front fades out at the sides as the chest's does.
+    const glm::vec3 c(0.0f, 0.137f, 0.06f), r(0.041f, 0.038f, 0.043f);
+    Mesh m = Ellipsoid(c, r, 16, 10);
+    // The lower front tucks back into the chest, so the neck leaves no ledge (and no shadowed rim under it)
+    // where it meets the chest's curve.
+    Deform(m, [&](const glm::vec3& p) {
+        const float below = Smooth(0.2f, -0.9f, (p.y - c.y) / r.y);
+        return glm::vec3(p.x, p.y, c.z + (p.z - c.z) * (1.0f - 0.4f * below));
+    });
+    SmoothNormals(m);
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
-        return Opaque(Mix(kFur, CreamFacing(n), Smooth(0.2f, 0.7f, n.z) * Smooth(0.5f, 0.0f, n.y)));
+        const float front =
+            Smooth(0.2f, 0.7f, n.z) * Smooth(0.8f, 0.2f, n.y) * Smooth(0.8f, 0.4f, std::fabs(n.x));
+        return Opaque(Mix(kFur, CreamFacing(n), front));
     });
     return m;
 }
 
 Mesh TailMesh() {
     const glm::vec3 center = Info(Joint::Tail).pivot + glm::vec3(0.0f, 0.004f, -0.011f);
-    Mesh m = Ellipsoid(glm::vec3(0.0f), glm::vec3(0.025f, 0.024f, 0.021f), 14, 10);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), glm::vec3(0.025f, 0.024f, 0.021f), 12, 8);
     // Tufts: a gentle ripple over the ball keeps it from looking like a bead.
     Deform(m, [](const glm::vec3& p) {
         const glm::vec3 d = glm::normalize(p);
@@ -193,8 +209,22 @@ EyeMeshes EyeParts(bool left) {
     return parts;
 }
 
+// The left lower lid, built where it hides in the head: the head's fur round the eyes, flushing pink toward
+// its lower edge, so a lifted lid brings a little blush up under the eye.
+Mesh LowerLidMesh() {
+    Mesh m = Ellipsoid(glm::vec3(0.0f), kLidRadii, 10, 5);
+    Place(m, LidRestCenter(true), {-kEyePitch, kEyeYaw, 0.0f});
+    Paint(m, [](const glm::vec3& p, const glm::vec3& n) {
+        const float lower =
+            Smooth(0.6f, 0.0f, glm::dot(p - LidRestCenter(true), glm::vec3(0, 1, 0)) / kLidRadii.y);
+        const glm::vec3 fur = Mix(kFur, CreamFacing(n), 0.55f);
+        return Opaque(Mix(fur, kBlush, 0.5f * lower));
+    });
+    return m;
+}
+
 Mesh CheekMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), glm::vec3(0.0195f, 0.0165f, 0.018f) * kHeadGrow, 14, 10);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), glm::vec3(0.0195f, 0.0165f, 0.018f) * kHeadGrow, 12, 9);
     Place(m, Info(Joint::Cheek_L).pivot, {0.0f, 22.0f, 0.0f});
     Paint(m, [](const glm::vec3& p, const glm::vec3& n) {
         const glm::vec3 c =
@@ -388,12 +418,14 @@ EarMeshes EarParts() {
 
 // ---- legs --------------------------------------------------------------------------------------
 
-// Short, thick forelegs mostly hidden by the chest: a baby's, not stilts.
+// Short, thick forelegs mostly hidden by the chest: a baby's, not stilts. Their tops sink into the chest.
 Mesh FrontLegMesh() {
     const glm::vec3 wrist = Info(Joint::FrontPaw_L).pivot;
     const glm::vec3 shoulder = Info(Joint::FrontLeg_L).pivot + glm::vec3(0.0f, 0.012f, -0.006f);
     Mesh m = Loft(12, 9, [&](float t) {
-        const float w = (0.0158f + 0.0062f * t) * RoundEnds(t, 0.16f);
+        // Plump from the wrist up, fullest in the forearm, then merging into the chest: a soft foreleg,
+        // not a stilt, from the camera's height.
+        const float w = (0.0182f + 0.0095f * Smooth(0.0f, 0.75f, t)) * RoundEnds(t, 0.16f);
         return Section{glm::vec3(0.0f, (shoulder.y - wrist.y) * t, (shoulder.z - wrist.z) * t), w, w * 1.1f};
     });
     Place(m, wrist);
@@ -408,7 +440,7 @@ Mesh FrontLegMesh() {
 }
 
 Mesh FrontPawMesh() {
-    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0142f, 0.0098f, 0.0178f}, 12, 8);
+    Mesh m = Ellipsoid(glm::vec3(0.0f), {0.0165f, 0.0102f, 0.0184f}, 12, 8);
     Deform(m, [](const glm::vec3& p) {
         // Rounder toes in front, flat underneath.
         const float toe = Smooth(-0.004f, 0.015f, p.z);
@@ -530,6 +562,10 @@ Asset BuildRabbitGeometry() {
         asset.nodes[size_t(shine)].primitives.push_back({std::move(eye.shine), mat.shine});
     }
 
+    const Mesh lid = LowerLidMesh();
+    attach(Joint::LowerLid_L, lid, mat.fur);
+    attach(Joint::LowerLid_R, MirroredX(lid), mat.fur);
+
     const EarMeshes ear = EarParts();
     attach(Joint::Ear_L, ear.base, mat.fur);
     attach(Joint::Ear_L_Tip, ear.tip, mat.fur);
@@ -555,9 +591,11 @@ Asset BuildRabbitGeometry() {
     };
     anchor("BowTieAnchor", Joint::Neck, {0.0f, 0.132f, 0.093f});
     anchor("RingAnchor", Joint::FrontPaw_L, Info(Joint::FrontPaw_L).pivot + glm::vec3(0.0f, 0.009f, -0.001f));
-    // Above the head: the camera aims a little over the rabbit, so the rabbit sits in the lower half of the
-    // picture with the garden behind it.
-    asset.AddNode("CameraLookPoint", root, {0.0f, 0.25f, 0.03f});
+    // The middle of the sitting rabbit from its feet to its ear tips, a little high: the camera aims there,
+    // so the whole rabbit stands between the header and the buttons on a tall or a wide screen.
+    asset.AddNode("CameraLookPoint", root, {0.0f, 0.17f, 0.03f});
+    // Just above the head, where the hearts of a stroke rise from.
+    asset.AddNode("HeartPoint", root, {0.0f, 0.25f, 0.03f});
     asset.AddNode("FoodPoint", root, {0.0f, 0.0f, 0.25f});
     return asset;
 }

@@ -6,7 +6,7 @@
 namespace quill::model_gen {
 
 // Node "Rabbit" is the root; joints follow the rig's table; anchors "BowTieAnchor", "RingAnchor",
-// "CameraLookPoint" and "FoodPoint" carry no mesh. Node transforms are the sitting pose.
+// "CameraLookPoint", "HeartPoint" and "FoodPoint" carry no mesh. Node transforms are the sitting pose.
 Asset BuildRabbit();
 
 // The same rabbit without animations, for quick previews of the geometry.

@@ -141,6 +141,37 @@ glm::vec3 EyeRestCenter(bool left) {
     return p;
 }
 
+glm::mat4 EyeFrame() {
+    return glm::mat4_cast(EulerToQuat({-kEyePitch, kEyeYaw, 0.0f}));
+}
+
+namespace {
+// Where the lid sits over the eye when lifted, in the eye's frame: just under the eye's middle and a
+// little out of it, so it covers the lower part of the eye.
+constexpr glm::vec3 kLidOverEye{0.0f, -0.0075f, 0.0045f};
+// How far into the head it hides, along the eye's direction.
+constexpr float kLidHideDepth = 0.021f;
+// How much lower a barely lifted lid sits than a fully lifted one.
+constexpr float kLidDrop = 0.012f;
+
+glm::vec3 Mirrored(glm::vec3 v, bool left) {
+    if (!left) v.x = -v.x;
+    return v;
+}
+}  // namespace
+
+glm::vec3 LidBlissMove(bool left, float amount) {
+    // Out of the head over the first quarter, so even a little bliss shows a lid; then higher with more.
+    const float out = std::clamp(amount * 4.0f, 0.0f, 1.0f);
+    const glm::vec3 eyeUp(EyeFrame() * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
+    return Mirrored(out * (EyeDirection() * kLidHideDepth - eyeUp * (kLidDrop * (1.0f - amount))), left);
+}
+
+glm::vec3 LidRestCenter(bool left) {
+    const glm::vec3 over = EyeRestCenter(true) + glm::vec3(EyeFrame() * glm::vec4(kLidOverEye, 0.0f));
+    return Mirrored(over - EyeDirection() * kLidHideDepth, left);
+}
+
 const std::array<JointInfo, kJointCount>& Joints() {
     static const std::array<JointInfo, kJointCount> joints{{
         {"Hips", kRoot, {0.0f, 0.062f, -0.045f}},
@@ -167,6 +198,8 @@ const std::array<JointInfo, kJointCount>& Joints() {
         {"Ear_L_Tip", Joint::Ear_L, EarRestPoint(true, kEarFold)},
         {"Ear_R", Joint::Head, {-kEarBase.x, kEarBase.y, kEarBase.z}},
         {"Ear_R_Tip", Joint::Ear_R, EarRestPoint(false, kEarFold)},
+        {"LowerLid_L", Joint::Head, LidRestCenter(true)},
+        {"LowerLid_R", Joint::Head, LidRestCenter(false)},
     }};
     return joints;
 }

@@ -36,6 +36,8 @@ enum class Joint : int {
     Ear_L_Tip,
     Ear_R,
     Ear_R_Tip,
+    LowerLid_L,
+    LowerLid_R,
     Count
 };
 inline constexpr int kJointCount = int(Joint::Count);
@@ -100,6 +102,14 @@ inline constexpr glm::vec3 kEarBase = OnHead({0.019f, 0.214f, 0.062f});  // left
 inline constexpr glm::vec3 kEarAngles{-12.0f, 22.0f, -13.0f};            // left ear, pose angles
 // The direction the left eye faces.
 glm::vec3 EyeDirection();
+// The eye's own frame (x across, y up the eye, z out of it), left eye; mirror x for the right.
+glm::mat4 EyeFrame();
+// The lower eyelids: a soft fur cup under each eye, hidden in the head at rest. LidBlissMove (in the head's
+// space) lifts it out and up over the lower part of the eye, by `amount` from 0 (hidden) to 1 (high), so
+// the eye shows as an arch curving up from below: the content eyes of a rabbit enjoying itself.
+inline constexpr glm::vec3 kLidRadii{0.0222f, 0.0152f, 0.0112f};
+glm::vec3 LidRestCenter(bool left);
+glm::vec3 LidBlissMove(bool left, float amount);
 
 // The bend of the upright ear (mirrored the same way for both ears).
 glm::vec3 EarBent(const glm::vec3& upright);

@@ -143,9 +143,11 @@ ScriptParseResult ParseScript(std::string_view text) {
                 const std::string& p = parts[i];
                 auto n = ParseNumber(p, spec->whole, spec->negative);
                 if (!n) {
-                    return fail(fmt::format("'{}' needs {}{} numbers, not '{}'", verb,
-                                            spec->whole ? "whole " : "", spec->negative ? "" : "non-negative",
-                                            p));
+                    const char* kind =
+                        spec->whole ? (spec->negative ? "a whole number" : "a whole number of 0 or more")
+                                    : (spec->negative ? "a number" : "a number of 0 or more");
+                    return fail(fmt::format("'{}' needs {} as its value {} of {}, not '{}'", verb, kind,
+                                            i + 1, spec->numbers, p));
                 }
                 if (std::fabs(*n) > spec->max[i]) {
                     return fail(

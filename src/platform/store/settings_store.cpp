@@ -72,6 +72,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return out;
 }
 
+// `base`, or `base` with -2, -3 ... when a file of that name is already there.
+std::filesystem::path FreePath(const std::filesystem::path& base) {
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = WithSuffix(base, fmt::format("-{}", n));
+    return target;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -92,7 +101,12 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
     }
-    if (result == OpenResult::Unavailable && db_) readOnlyReason_ = sqlite3_errmsg(db_);
+    if (result == OpenResult::Unavailable && db_) {
+        readOnlyReason_ = sqlite3_errmsg(db_);
+    }
+    // Another connection's lock passes, and space can be freed: such a store is tried again for writing
+    // as failed saves are retried.
+    retryOpen_ = result == OpenResult::Unavailable;
     CloseDatabase();
     values_.clear();
     unreadable_.clear();
@@ -118,7 +132,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail("open", rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     // A file we may not write to opens read-only without an error; it must not pass for ours.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         log::Error("settings: {} can only be read", path_.string());
@@ -153,7 +167,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
             return OpenResult::Unavailable;
         }
     }
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL")) return fail("synchronous", sqlite3_errcode(db_));
+    sync_.reset();
+    if (!SetSync(Sync::Durable)) return fail("synchronous", sqlite3_errcode(db_));
 
     if (needsTable && !Exec(db_, CreateTableSql)) return fail("creating the table", sqlite3_errcode(db_));
 
@@ -263,12 +278,9 @@ void SettingsStore::CloseDatabase() {
 }
 
 void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
-    const std::filesystem::path base = WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix));
-    std::filesystem::path target = base;
-    std::error_code ec;
     // Two damaged opens in the same second must not overwrite the first file kept aside.
-    for (int n = 2; std::filesystem::exists(target, ec); ++n)
-        target = WithSuffix(base, fmt::format("-{}", n));
+    const std::filesystem::path target = FreePath(WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix)));
+    std::error_code ec;
 
     bool moved = false;
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -338,6 +350,13 @@ void SettingsStore::OpenReadOnly() {
             uri += static_cast<char>(c);
         }
     }
+    // Only a store read whole may later be written: the run's writes were worked out from what it read, and
+    // written over rows it never saw they would replace newer values. Without the journal the main file is
+    // whole only when the journal is empty.
+    bool readWhole = false;
+    std::error_code ec;
+    const auto wal = WithSuffix(path_, "-wal");
+    const bool journalEmpty = !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
     for (const std::string& name : {uri, uri + "?immutable=1"}) {
         int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) {
@@ -346,6 +365,7 @@ void SettingsStore::OpenReadOnly() {
             bool needsTable = false;
             if (CheckSchema(needsTable) == OpenResult::Ok && (needsTable || LoadAll() == OpenResult::Ok)) {
                 CloseDatabase();
+                readWhole = name == uri || journalEmpty;
                 break;
             }
         }
@@ -353,8 +373,58 @@ void SettingsStore::OpenReadOnly() {
         values_.clear();
         unreadable_.clear();
     }
-    log::Error("settings: {} is not writable ({}); read {} settings, and nothing will be saved this run",
-               path_.string(), readOnlyReason_, values_.size());
+    retryOpen_ = retryOpen_ && readWhole;
+    log::Error("settings: {} is not writable ({}); read {} settings; {}", path_.string(), readOnlyReason_,
+               values_.size(), retryOpen_ ? "saves are tried again later" : "nothing will be saved this run");
+}
+
+std::optional<std::filesystem::path> SettingsStore::KeepCopy(const std::string& suffix) {
+    if (mode_ == Mode::Memory) return std::filesystem::path();
+    const std::filesystem::path target = FreePath(WithSuffix(path_, suffix));
+    if (!CopyFile(target)) return std::nullopt;
+    return target;
+}
+
+// SQLite's online backup of the live connection (so what the journal holds is in it), checked, synced and
+// renamed into place: a reader never finds half a copy under the final name.
+bool SettingsStore::CopyFile(const std::filesystem::path& target) {
+    const std::filesystem::path partial = WithSuffix(target, ".partial");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(WithSuffix(partial, suffix), ec);
+    std::string error;
+    sqlite3* out = nullptr;
+    sqlite3* from = db_;
+    if (!from) {
+        error = "the store has no open file";
+    } else if (sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
+        error = sqlite3_errmsg(out);
+    } else {
+        Exec(out, "PRAGMA journal_mode=DELETE");
+        if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main")) {
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) error = sqlite3_errstr(rc);
+        } else {
+            error = sqlite3_errmsg(out);
+        }
+        if (error.empty()) {
+            Query check(out, "PRAGMA integrity_check");
+            if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") error = "the copy failed its check";
+        }
+    }
+    if (out && sqlite3_close(out) != SQLITE_OK && error.empty()) error = "closing the copy failed";
+    if (error.empty()) {
+        std::filesystem::rename(partial, target, ec);
+        if (ec) error = ec.message();
+    }
+    if (!error.empty()) {
+        std::filesystem::remove(partial, ec);
+        log::Error("settings: cannot copy {} to {}: {}", path_.string(), target.string(), error);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
@@ -407,13 +477,15 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-    // Absent from the map and not pending means the file does not hold it either.
-    if (values_.erase(key) == 0) return;
+    // Absent from the map means the file does not hold it either, unless its row could not be read.
+    const bool unreadable = unreadable_.erase(key) > 0;
+    if (values_.erase(key) == 0 && !unreadable) return;
     MarkDirty(key);
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    unreadable_.clear();
     dirty_.clear();
     allDeleted_ = true;
     if (!firstUnsavedAt_ && lastFlushCheck_) firstUnsavedAt_ = lastFlushCheck_;
@@ -438,31 +510,80 @@ void SettingsStore::Abandon() {
 }
 
 void SettingsStore::ClearPending() {
+    durablePending_ = false;
     dirty_.clear();
     allDeleted_ = false;
     firstUnsavedAt_.reset();
 }
 
 bool SettingsStore::Save() {
-    return TrySave(true);
+    return TrySave(true, Sync::Durable);
 }
 
 bool SettingsStore::SaveNow() {
-    return TrySave(false);
+    return TrySave(false, Sync::Durable);
 }
 
-bool SettingsStore::TrySave(bool waitForRetryTime) {
+bool SettingsStore::SaveAtQuit() {
+    busyTimeoutMs_ = QuitBusyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    const bool saved = TrySave(false, Sync::Durable);
+    busyTimeoutMs_ = BusyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    return saved;
+}
+
+bool SettingsStore::TryReopen() {
+    CloseDatabase();
+    const OpenResult result = OpenDatabase();
+    if (result == OpenResult::Ok) {
+        mode_ = Mode::ReadWrite;
+        retryOpen_ = false;
+        readOnlyReason_.clear();
+        log::Info("settings: {} can be written now; saving what this run kept", path_.string());
+        return true;
+    }
+    if (db_) readOnlyReason_ = sqlite3_errmsg(db_);
+    CloseDatabase();
+    // Found damaged now, the file is left as it is: this run's values stay in memory, and the next start
+    // deals with the file.
+    if (result == OpenResult::Damaged) retryOpen_ = false;
+    return false;
+}
+
+// In WAL mode FULL syncs the journal at every commit and NORMAL never does; a durable commit also makes
+// every cheap one before it durable, as they sit ahead of it in the same journal.
+bool SettingsStore::SetSync(Sync sync) {
+    if (sync_ == sync) return true;
+    if (!Exec(db_, sync == Sync::Durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+        return false;
+    sync_ = sync;
+    return true;
+}
+
+bool SettingsStore::TrySave(bool waitForRetryTime, Sync sync) {
     if (!HasPendingWrites()) return true;
     if (mode_ == Mode::Memory) {
         ClearPending();
         return true;
     }
-    if (mode_ == Mode::ReadOnly || !db_) {
-        SaveFailed(SQLITE_READONLY, readOnlyReason_);
+    if (sync == Sync::Durable) durablePending_ = true;
+    const bool retryTimeToCome =
+        waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_;
+    // A try may wait out the busy timeout, so before the clock runs (the scene's build) none is made.
+    const bool mayReopen = !retryTimeToCome && (lastFlushCheck_ || !waitForRetryTime);
+    if (mode_ == Mode::ReadOnly && retryOpen_ && mayReopen && TryReopen()) {
+        // Writable now: everything kept since the start is saved below.
+    } else if (mode_ == Mode::ReadOnly || !db_) {
+        if (!retryTimeToCome) SaveFailed(SQLITE_READONLY, readOnlyReason_);
         return false;
     }
     if (savesHeld_) return true;
-    if (waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_) return false;
+    if (retryTimeToCome) return false;
+    if (!SetSync(sync)) {
+        SaveFailed(sqlite3_errcode(db_), fmt::format("cannot set how a save syncs: {}", sqlite3_errmsg(db_)));
+        return false;
+    }
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
         SaveFailed(sqlite3_errcode(db_), fmt::format("cannot start a save: {}", sqlite3_errmsg(db_)));
         return false;
@@ -474,6 +595,7 @@ bool SettingsStore::TrySave(bool waitForRetryTime) {
         failedSaves_ = 0;
         loggedFailures_.clear();
         retryAt_.reset();
+        if (commitObserver_) commitObserver_(sync == Sync::Durable);
         return true;
     }
     SaveFailed(sqlite3_errcode(db_), sqlite3_errmsg(db_));
@@ -524,7 +646,7 @@ bool SettingsStore::WritePending() {
 
 void SettingsStore::FlushIfDue(double realSeconds) {
     lastFlushCheck_ = realSeconds;
-    if (!HasPendingWrites() || mode_ == Mode::ReadOnly) return;
+    if (!HasPendingWrites() || (mode_ == Mode::ReadOnly && !retryOpen_)) return;
     // Writes made before the first clock reading start counting now.
     if (!firstUnsavedAt_) {
         firstUnsavedAt_ = realSeconds;
@@ -532,7 +654,7 @@ void SettingsStore::FlushIfDue(double realSeconds) {
     }
     if (realSeconds - *firstUnsavedAt_ < AutoFlushSeconds) return;
     if (retryAt_ && realSeconds < *retryAt_) return;
-    Save();
+    TrySave(true, durablePending_ ? Sync::Durable : Sync::Cheap);
 }
 
 }  // namespace quill::platform

@@ -152,6 +152,9 @@ struct MealWatch {
     int crumbsAtRest = 0;  // most crumbs lying still at one time
     float lowestCrumb = 1e9f;
     bool crumbsLeft = true;  // after the meal
+    // At each bite that takes a piece of the carrot: from the mouth to the nearest point of the carrot's
+    // root, in the rabbit's model units (metres / scale).
+    std::vector<float> biteGaps;
 };
 
 // The world positions of the carrot's points that wear `material` ("Carrot" the root, "CarrotLeaf" the
@@ -197,6 +200,7 @@ MealWatch WatchMeal(int64_t ageSeconds) {
     w.scale = Size::Inst()->GetScaleNum();
     FeedBtn::Inst()->TapFeedBtn();
     size_t crumbsBefore = 0;
+    int stomachBefore = Stomach::Inst()->GetStomachNum();
     for (int i = 0; i < 30 * 40 && (Brain::Inst()->IsPlayingCommand() || i < 5); ++i) {
         game->Step();
         size_t crumbs = 0, resting = 0;
@@ -218,6 +222,13 @@ MealWatch WatchMeal(int64_t ageSeconds) {
                                      leaves = CarrotPoints(food, "CarrotLeaf");
         if (root.empty() || leaves.empty()) continue;
         ++w.carrotFrames;
+        if (const int stomach = Stomach::Inst()->GetStomachNum(); stomach != stomachBefore) {
+            stomachBefore = stomach;
+            float gap = 1e9f;
+            for (const glm::vec3& p : root)
+                gap = std::min(gap, glm::distance(p, mouth->GetTransform().Position()));
+            w.biteGaps.push_back(gap / w.scale);
+        }
         float lowest = 1e9f;
         for (const auto* points : {&root, &leaves}) {
             for (const glm::vec3& p : *points) lowest = std::min(lowest, p.y);
@@ -277,13 +288,24 @@ TEST(Feeding, TheCarrotRestsOnTheGroundWithItsTipTowardTheMouth) {
     }
 }
 
+// The mouth is at the carrot when a bite takes a piece of it, for a baby and an adult alike.
+TEST(Feeding, TheMouthReachesTheCarrotAtEachBite) {
+    for (int64_t days : {0, 30, 90}) {
+        SCOPED_TRACE(days);
+        const MealWatch w = WatchMeal(days * Day);
+        ASSERT_EQ(w.biteGaps.size(), 2u) << "two bites of the carrot before the last mouthful";
+        for (float gap : w.biteGaps) EXPECT_LT(gap, 0.012f);
+    }
+}
+
 TEST(Feeding, TheMealsCloseUpShowsTheFaceAndTheCarrotTogether) {
     for (int64_t days : {0, 90}) {
         SCOPED_TRACE(days);
         const MealWatch w = WatchMeal(days * Day);
         ASSERT_GT(w.carrotFrames, 0);
         EXPECT_GT(w.worstFraming, 0.08f) << "head, mouth and carrot stay clear of the screen's edges";
-        EXPECT_GT(w.smallestSpan, 0.12f) << "close enough that the rabbit is not lost in the lawn";
+        // The head stoops right down to the carrot at each bite, so the span is least then.
+        EXPECT_GT(w.smallestSpan, 0.09f) << "close enough that the rabbit is not lost in the lawn";
     }
 }
 

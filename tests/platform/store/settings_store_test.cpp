@@ -5,10 +5,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -234,6 +238,25 @@ TEST_F(SettingsStoreTest, DeletingAKeyThatWasNeverThereLeavesNothingPending) {
     SettingsStore store(dir_, Now);
     store.DeleteKey("absent");
     EXPECT_FALSE(store.HasPendingWrites());
+}
+
+TEST_F(SettingsStoreTest, DeletingAKeyWhoseRowCouldNotBeReadRemovesTheRow) {
+    {
+        SettingsStore store(dir_, Now);
+        store.SetInt("rabbit_playingMainBGMKey", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    RawDb(DbPath()).Exec("UPDATE prefs SET value = x'00' WHERE key = 'rabbit_playingMainBGMKey'");
+    {
+        SettingsStore store(dir_, Now);
+        ASSERT_TRUE(store.WasUnreadable("rabbit_playingMainBGMKey"));
+        store.DeleteKey("rabbit_playingMainBGMKey");
+        EXPECT_FALSE(store.WasUnreadable("rabbit_playingMainBGMKey"));
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(RawDb(DbPath()).One("SELECT count(*) FROM prefs"), "0");
+    SettingsStore reopened(dir_, Now);
+    EXPECT_TRUE(reopened.UnreadableKeys().empty());
 }
 
 TEST_F(SettingsStoreTest, FlushIfDueSavesOnceTheOldestWriteHasWaited) {
@@ -552,6 +575,102 @@ TEST_F(SettingsStoreTest, AFileLockedByAnotherProgramIsReadNotReplaced) {
     EXPECT_TRUE(store.HasPendingWrites());
     locker.Exec("ROLLBACK");
     EXPECT_EQ(fs::file_size(DbPath()), before);
+}
+
+TEST_F(SettingsStoreTest, AFileBusyAtStartIsOpenedForWritingOnceFreeAndSavesWhatTheRunKept) {
+    WriteKnownRows(dir_);
+    auto locker = std::make_unique<RawDb>(DbPath());
+    locker->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    locker->Exec("BEGIN EXCLUSIVE");
+
+    SettingsStore store(dir_, Now);
+    ASSERT_TRUE(store.IsReadOnly());
+    EXPECT_TRUE(store.SavesFailing());
+    double clock = 0;
+    store.FlushIfDue(clock);
+    store.SetInt("rabbit_stomach", 10);
+    EXPECT_FALSE(store.Save());
+    clock += 3;
+    store.FlushIfDue(clock);  // still locked: a failed try, and the next one later
+    EXPECT_TRUE(store.IsReadOnly());
+    locker.reset();  // the other program is done
+
+    store.SetInt("rabbit_feeling", 20);  // a meal after the lock went
+    for (int i = 0; i < 200 && store.HasPendingWrites(); ++i) store.FlushIfDue(clock += 1);
+    EXPECT_FALSE(store.IsReadOnly());
+    EXPECT_FALSE(store.SavesFailing());
+    EXPECT_FALSE(store.HasPendingWrites());
+    EXPECT_LE(clock, 3 + 8 + 1) << "tried again on the same back-off as any failed save";
+    RawDb raw(DbPath());
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'rabbit_stomach'"), "10");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'rabbit_feeling'"), "20");
+    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'rabbit_name'"), "Pip") << "rows not written stay";
+}
+
+TEST_F(SettingsStoreTest, AStoreReadWithoutItsJournalIsNeverWrittenLater) {
+    WriteKnownRows(dir_);
+    {
+        // The files as a run that did not close left them: the newest rows only in the journal.
+        RawDb writer(DbPath());
+        writer.Exec("PRAGMA wal_autocheckpoint = 0");
+        writer.Exec("UPDATE prefs SET value = 99 WHERE key = 'rabbit_stomach'");
+        fs::copy_file(DbPath(), dir_ / "crashed.db");
+        fs::copy_file(dir_ / "settings.db-wal", dir_ / "crashed.db-wal");
+    }
+    fs::rename(dir_ / "crashed.db", DbPath());
+    fs::rename(dir_ / "crashed.db-wal", dir_ / "settings.db-wal");
+    RawDb locker(DbPath());
+    locker.Exec("PRAGMA locking_mode = EXCLUSIVE");
+    locker.Exec("BEGIN EXCLUSIVE");
+
+    SettingsStore store(dir_, Now);
+    ASSERT_TRUE(store.IsReadOnly());
+    if (store.GetInt("rabbit_stomach") == 99) GTEST_SKIP() << "the journal could be read after all";
+    store.SetInt("rabbit_stomach", 1);  // worked out from the stale 73
+    locker.Exec("ROLLBACK");
+    double clock = 0;
+    for (int i = 0; i < 100; ++i) store.FlushIfDue(clock += 1);
+    EXPECT_TRUE(store.IsReadOnly()) << "never written over the rows it did not see";
+    EXPECT_TRUE(store.HasPendingWrites());
+}
+
+TEST_F(SettingsStoreTest, ASaveThatFailsMidRunSaysSoUntilOneSucceeds) {
+    SettingsStore store(dir_, Now);
+    store.SetInt("rabbit_stomach", 50);
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.SavesFailing());
+    {
+        RawDb writer(DbPath());
+        writer.Exec("BEGIN IMMEDIATE");
+        store.SetInt("rabbit_stomach", 60);
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(store.SavesFailing());
+        EXPECT_FALSE(store.IsReadOnly());
+        writer.Exec("ROLLBACK");
+    }
+    EXPECT_TRUE(store.SaveNow());
+    EXPECT_FALSE(store.SavesFailing());
+}
+
+TEST_F(SettingsStoreTest, TheSaveAtQuitWaitsForABusyWriter) {
+    SettingsStore store(dir_, Now);
+    store.SetInt("rabbit_stomach", 50);
+    ASSERT_TRUE(store.Save());
+    std::promise<void> locked;
+    std::thread writer([this, &locked] {
+        RawDb other(DbPath());
+        other.Exec("BEGIN IMMEDIATE");
+        other.Exec("UPDATE prefs SET value = 1 WHERE key = 'rabbit_stomach'");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        other.Exec("COMMIT");
+    });
+    locked.get_future().wait();
+    store.SetInt("rabbit_lovePoint", 7);
+    EXPECT_FALSE(store.SaveNow()) << "an ordinary save gives up after its short wait";
+    EXPECT_TRUE(store.SaveAtQuit());
+    writer.join();
+    EXPECT_EQ(RawDb(DbPath()).One("SELECT value FROM prefs WHERE key = 'rabbit_lovePoint'"), "7");
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReadAndNeverReplaced) {
