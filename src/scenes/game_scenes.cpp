@@ -14,6 +14,7 @@
 #include "garden_ui/garden_ui_assembly.h"
 #include "pet/condition/game_over_assembly.h"
 #include "minigames/threematch/threematch_assembly.h"
+#include "minigames/puzzle/puzzle_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -62,16 +63,13 @@ void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
     AssembleItemManager(assembly);
 }
 
-// A placeholder shell: the puzzle board is not built yet, so this scene carries the systems, the shared
-// dialogs, the entry cover and its main track.
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SharedDialogs", AssembleSharedDialogs},
+    {"Puzzle", AssemblePuzzle},
     {"DialogCanvas", AssembleDialogCanvas},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
-    {"Music", AssemblePuzzleMusic},
 };
-// The guide panel starts the round's track itself.
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SkyBack", AssembleSkyBack},
