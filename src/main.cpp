@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "build_config.h"
+#include "debug/debug_flags.h"
 #include "foundation/scene_type.h"
 #include "platform/app/allocator_tuning.h"
 #include "platform/app/automation.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         }
     });
     World& world = driver.GetWorld();
+    quill::DebugFlags::SetDebugMode(cli.debug);
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);
 

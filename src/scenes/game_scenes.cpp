@@ -9,6 +9,7 @@
 #include "audio/audio_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
+#include "debug/debug_assembly.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
@@ -38,6 +39,7 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 // clang-format off
 constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
+    {"DebugMode", AssembleDebugMode},
     {"Scenery", AssembleGardenScenery},
     {"Camera", AssembleGardenCamera},
     {"Pet", AssemblePet},

@@ -57,6 +57,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.gles = true;
         } else if (flag == "--gl") {
             o.gles = false;
+        } else if (flag == "--debug") {
+            o.debug = true;
         } else if (flag == "--list-notifications") {
             o.listNotifications = true;
         } else if (flag == "--mute") {
@@ -170,6 +172,9 @@ std::string UsageText(const std::string& program) {
         "  --headless           run without a window (no sound unless recording, no rendering)\n"
         "  --realtime           pace scripted and counted runs in real time (for real input)\n"
         "  --mute               play no sound (no audio device is opened)\n"
+        "  --debug              debug mode: the frame-rate, memory and pet read-out, buttons that add love\n"
+        "                       points and piece points, starve the rabbit or wipe the store; dust counts a\n"
+        "                       day for every return and the rabbit eats when full\n"
         "  --list-notifications print the reminders pending in the data directory, one a line with its\n"
         "                       local date and time and its message (e.g. 2027-01-05 20:13 NoticeA), then "
         "exit\n"
