@@ -694,6 +694,24 @@ TEST_F(SettingsStoreTest, AJournalLeftBesideADamagedFileGivesItsLastCommittedVal
     EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
 }
 
+TEST_F(SettingsStoreTest, AWipeRefreshesTheCopySoTheOldGameIsNeverRestoredIntoTheNewOne) {
+    SaveRabbitPlayedOnPastItsCopy(dir_, 0);
+    {
+        SettingsStore store(dir_, Now);
+        store.DeleteAll();
+        ASSERT_TRUE(store.Save());
+        store.SetString("rabbit_name", "New");
+        ASSERT_TRUE(store.Save());
+        fs::copy_file(DbPath(), dir_ / "crashed.db");  // the run ends before its clean close
+    }
+    fs::rename(dir_ / "crashed.db", DbPath());
+    OverwritePage(DbPath(), 2);
+    SettingsStore store(dir_, Now + 10);
+    ASSERT_TRUE(store.MovedAsideTo().has_value());
+    EXPECT_FALSE(store.HasKey("rabbit_stomach")) << "nothing of the old game";
+    EXPECT_FALSE(store.HasKey("rabbit_openingIsCompleted"));
+}
+
 TEST_F(SettingsStoreTest, ADamagedCopyIsNotRestored) {
     SaveRabbitPlayedOnPastItsCopy(dir_, 0);
     OverwritePage(dir_ / "settings.db.bak", 2);
