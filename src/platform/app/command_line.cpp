@@ -207,8 +207,9 @@ std::string UsageText(const std::string& program) {
         "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"
         "                       1/3, 2/3 and end, then exit (SDL_VIDEODRIVER=offscreen needs no display)\n"
         "  --help               this text\n"
-        "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or asset,\n"
-        "3 another instance is using the data directory.\n",
+        "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or model to view,\n"
+        "3 another instance is using the data directory. A damaged layout or string table is logged\n"
+        "and the built-in layout, or the texts' keys, are used instead.\n",
         program, DefaultDataDir().string(), DefaultsToGles() ? "--gles" : "--gl");
 }
 
