@@ -1,10 +1,12 @@
-// Helpers of the benchmarks that run the real game binary: a returning player's data directory and
-// spawning the game with its standard error on a pipe.
+// Helpers of the benchmarks that run the real game binary: a returning player's data directory, spawning
+// the game with its standard error on a pipe, and reading what the kernel counts of it.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,43 @@ namespace quill::bench {
 // says the opening is done, so the game starts straight into the garden.
 std::filesystem::path ReturningPlayer(const std::string& tag);
 
-// Starts `binary` with `args` (after argv[0]), standard output to /dev/null and standard error to the pipe
-// whose read end lands in `stderrFd`. SDL's offscreen video driver is used when no display is set, and the
-// dummy audio driver unless another is asked for. Returns the child's pid, or -1.
-pid_t SpawnGame(const std::string& binary, const std::vector<std::string>& args, int* stderrFd);
+// The same, in the middle of a puzzle: half its pieces placed and points that buy the rest.
+std::filesystem::path HalfDonePuzzlePlayer(const std::string& tag);
+
+struct SpawnOptions {
+    // Started through the peak-memory helper, which prints the game's own peak (see PeakMebibytesIn): a
+    // child spawned straight from the benchmark reports at least the benchmark's peak.
+    bool measurePeak = false;
+    // Extra environment entries ("NAME=value") for the child, over this process's environment.
+    std::vector<std::string> environment;
+};
+
+struct Spawned {
+    pid_t pid = -1;
+    int stderrFd = -1;                         // read end of the child's standard error
+    std::chrono::steady_clock::time_point at;  // the moment just before the spawn
+};
+
+// Starts `binary` with `args` (after argv[0]), standard output to /dev/null and standard error to a
+// pipe. SDL's offscreen video driver is used when no display is set, and the dummy audio driver unless
+// another is asked for. The spawn moment goes down to the game (QUILL_LAUNCHED_AT_NS), so its "after exec"
+// times are exact rather than rounded to the kernel's clock ticks. pid is -1 when nothing started.
+Spawned SpawnGame(const std::string& binary, const std::vector<std::string>& args,
+                  const SpawnOptions& options = {});
+
+// The game's own peak resident memory as the helper reported it in `stderrText`, if it did.
+std::optional<double> PeakMebibytesIn(const std::string& stderrText);
+
+// User + system CPU seconds of every thread of the running process `pid` so far (from /proc); negative
+// when it cannot be read.
+double CpuSecondsOf(pid_t pid);
+
+// Whether `binary --help` mentions `flag`: older builds refuse flags they do not know.
+bool AcceptsFlag(const std::string& binary, const std::string& flag);
+
+double MillisecondsSince(std::chrono::steady_clock::time_point from);
+
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double Median(std::vector<double> values);
 
 }  // namespace quill::bench

@@ -61,8 +61,11 @@ public:
         ThreePieceMove = 9,
         ThreePieceMatch = 10,
         ThreePieceScoreDialog = 11,
+        ButtonTap = 12,  // a care button is tapped
+        Munch = 13,      // each bite of a meal
+        Happy = 14,      // the rabbit content after a meal, and now and then while stroked
     };
-    static constexpr int32_t SeTypeCount = 12;
+    static constexpr int32_t SeTypeCount = 15;
 
     static constexpr float MainBgmVolume = 0.35f;
     static constexpr float SubBgmVolume = 0.15f;
@@ -119,7 +122,8 @@ constexpr const auto& NamesOf(MusicPlayer::BgmType) {
 static_assert(BgmTypeNames.size() == MusicPlayer::BgmTypeCount);
 inline constexpr auto SeTypeNames = platform::MakeEnumNames<MusicPlayer::SeType>(
     "LevelUp", "Achieved", "PieceCompleted", "BuildGarden", "Love", "GetItemCarrot", "PuzzleClear",
-    "SelectGift", "GetGift", "ThreePieceMove", "ThreePieceMatch", "ThreePieceScoreDialog");
+    "SelectGift", "GetGift", "ThreePieceMove", "ThreePieceMatch", "ThreePieceScoreDialog", "ButtonTap",
+    "Munch", "Happy");
 constexpr const auto& NamesOf(MusicPlayer::SeType) {
     return SeTypeNames;
 }

@@ -1,6 +1,7 @@
 // The button bar, its gauges and the taps that notify the pet.
 #include "garden_ui/btn_canvas.h"
 
+#include "audio/music_player.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/care_commands.h"
 #include "pet/condition/feeling.h"
@@ -120,6 +121,7 @@ void FeedBtn::OnFirstRun() {
 }
 
 void FeedBtn::TapFeedBtn() {
+    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::ButtonTap);
     Brain* brain = Brain::Inst();
     if (!brain) return;
     if (auto* eat = brain->GetObject().GetComponent<Eat>()) eat->foodTemplate = foodTemplate;
@@ -136,6 +138,7 @@ void TouchBtn::OnFirstRun() {
 }
 
 void TouchBtn::Tap() {
+    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::ButtonTap);
     if (Brain* brain = Brain::Inst()) StartRoutine(brain->NotifyCommand(CommandKey::Touch));
 }
 

@@ -115,10 +115,12 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     // evenly, with room above for accents over capitals and below for descenders.
     Object* header = ui.CanvasRoot("HeaderCanvas", 10);
     header->AddComponent<platform::PanelGroup>();
-    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -160}, {1000, 250});
+    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -200}, {1000, 330});
     ui.Sliced(bar, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56)->raycastTarget = false;
     Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -87}, {900, 80});
     ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
+    // The middle row is progression's: the garden level button, the level gauge and the level-up button.
+    ui.Node("LevelRow", bar, {0.5f, 1.0f}, {0, -168}, {940, 130});
     Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 75}, {460, 60});
     auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
     sizeUi->sizeText = ui.Label(sizeLabel, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);
@@ -180,9 +182,10 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     noticeUi->rectTransform = notice->GetComponent<RectTransform>();
     noticeUi->noticeText = noticeText;
 
-    // Shown only while the store cannot be written: play goes on, but the player knows it is not kept.
+    // Shown only while saves fail: play goes on, but the player knows it is not kept. Below the growth
+    // notice's slot, so the two never cover each other.
     Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
-    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -500}, {960, 200});
+    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -560}, {960, 200});
     ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
         false;
     Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "foundation/my_localized_table.h"
+#include "foundation/opening_record.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "foundation/player_prefs_utils.h"
+#include "foundation/time_util.h"
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
@@ -23,6 +25,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "progression/level.h"
 #include "progression/level_ui.h"
 #include "progression/love_point.h"
 #include "services/event_log.h"
@@ -34,20 +37,19 @@ using platform::Routine;
 using platform::Wait;
 
 bool Opening::IsOpeningCompleted() {
-    return PlayerPrefsUtils::LoadBool(PlayerPrefsKeys::openingIsCompleted, false);
+    return OpeningRecord::IsCompleted();
 }
 
 // Flushed at once: losing this flag would replay the opening, and the opening wipes the store.
 void Opening::Save() {
-    PlayerPrefsUtils::SaveBool(PlayerPrefsKeys::openingIsCompleted, true);
-    PlayerPrefs::Save();
+    OpeningRecord::WriteCompleted();
 }
 
 void Opening::OnFirstRun() {
     StartRoutine(FirstRun());
 }
 
-// The opening wipes the store: it never runs over data that could not be read or cannot be written.
+// The opening wipes the store: it never runs over a store that cannot be written.
 bool Opening::MayStartNewGame() {
     const platform::SettingsStore& store = PlayerPrefs::Store();
     if (store.IsReadOnly()) {
@@ -55,16 +57,29 @@ bool Opening::MayStartNewGame() {
                              store.ReadOnlyReason());
         return false;
     }
-    if (store.WasUnreadable(PlayerPrefsKeys::openingIsCompleted)) {
-        platform::log::Error(
-            "Opening: the stored completion flag could not be read; not starting a new game");
-        return false;
-    }
     return true;
 }
 
 Routine Opening::FirstRun() {
-    if (!IsOpeningCompleted() && MayStartNewGame()) co_await Play();
+    switch (OpeningRecord::Read()) {
+        case OpeningRecord::State::Completed:
+            break;
+        case OpeningRecord::State::FlagLost: {
+            const platform::SettingsStore& store = PlayerPrefs::Store();
+            const std::string flag(PlayerPrefsKeys::openingIsCompleted);
+            platform::log::Error(
+                "Opening: a birth is stored but the completion flag is {}; the opening counts as done{}",
+                store.WasUnreadable(flag) ? "unreadable"
+                : store.HasKey(flag)      ? "not the form of true"
+                                          : "missing",
+                store.IsReadOnly() ? "" : " and its flag is written again");
+            if (!store.IsReadOnly()) OpeningRecord::WriteCompleted();
+            break;
+        }
+        case OpeningRecord::State::NotPlayed:
+            if (MayStartNewGame()) co_await Play();
+            break;
+    }
 }
 
 namespace {
@@ -81,12 +96,21 @@ Routine Opening::ShowMessage(int number) {
     if (MessageDialog* dialog = messageDialog.Get()) co_await dialog->ConfigureMessageUI(text);
 }
 
-void Opening::WipeStore() {
+bool Opening::WipeStore() {
+    // Even a wrong decision to start over loses nothing: the old store is kept beside the new one.
+    platform::SettingsStore& store = PlayerPrefs::Store();
+    const auto copy = store.KeepCopy(fmt::format(".before-new-game-{}", TimeUtil::GetTodaysUnixTime()));
+    if (!copy) {
+        platform::log::Error("Opening: the old settings could not be copied; not starting a new game");
+        return false;
+    }
+    if (!copy->empty()) platform::log::Info("Opening: the old settings were copied to {}", copy->string());
     // What components hold in memory goes back to the defaults first, so nothing old is written back
     // later; their savers' writes go with the wipe.
     if (Stomach* stomach = Stomach::TryInst()) stomach->ResetStomachNum();
     if (Feeling* feeling = Feeling::TryInst()) feeling->ResetFeelingNum();
     if (LovePoint* love = LovePoint::TryInst()) love->ResetLovePointNum();
+    if (Level* level = Level::TryInst()) level->ResetLevelNum();
     if (Body* body = Body::TryInst()) {
         body->HideBowTie();
         body->HideRing();
@@ -99,6 +123,7 @@ void Opening::WipeStore() {
     if (BirthUI* birth = BirthUI::TryInst()) birth->DisplayBirth();
     if (PlayerCamera* camera = PlayerCamera::TryInst()) camera->ChooseDollyBounds();
     if (LevelUI* level = LevelUI::TryInst()) level->SetupLevelandNameText(0);
+    return true;
 }
 
 Routine Opening::Play() {
@@ -117,7 +142,7 @@ Routine Opening::Play() {
     if (body && rabbitDefaultPosition) body->Teleport(rabbitDefaultPosition->GetTransform().Position());
     if (PlayerCamera* camera = PlayerCamera::TryInst()) camera->MoveToDefaultPosition(0.0f);
     if (body) body->Appear();
-    WipeStore();
+    if (!WipeStore()) co_return;
     co_await Wait::Seconds(1.5);
 
     // Held as a Ref: the waits below may outlive the dialog.

@@ -21,13 +21,14 @@ public:
 
     platform::Routine Play();
     static bool IsOpeningCompleted();
-    // False when the store is read-only or its completion flag could not be read: the opening would wipe it.
+    // False when the store is read-only: the opening would wipe it and could save nothing.
     static bool MayStartNewGame();
     static void Save();
-    // A new game: deletes every stored key and saves, and brings every component that read the old game at
-    // start-up back to the new one's defaults (stats, love points, worn items, size, labels, header, camera
-    // bounds), so no old value is shown or written back later.
-    static void WipeStore();
+    // A new game: keeps a copy of the old store (settings.db.before-new-game-<unix time>), deletes every
+    // stored key and saves, and brings every component that read the old game at start-up back to the new
+    // one's defaults (stats, love points, worn items, size, labels, header, camera bounds), so no old value
+    // is shown or written back later. False, with nothing wiped, when the copy could not be made.
+    static bool WipeStore();
 
 protected:
     void OnFirstRun() override;

@@ -1,4 +1,4 @@
-// The read-only store notice.
+// The notice that progress is not being saved.
 #include "garden_ui/store_notice_ui.h"
 
 #include "foundation/player_prefs.h"
@@ -6,8 +6,9 @@
 
 namespace quill {
 
-void StoreNoticeUI::OnFirstRun() {
-    if (panel) panel->SetActive(PlayerPrefs::Store().IsReadOnly());
+void StoreNoticeUI::Refresh() {
+    const bool failing = PlayerPrefs::Store().SavesFailing();
+    if (panel && panel->ActiveSelf() != failing) panel->SetActive(failing);
 }
 
 }  // namespace quill

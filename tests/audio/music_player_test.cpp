@@ -11,7 +11,9 @@
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "foundation/scene_changer.h"
+#include "garden_ui/btn_canvas.h"
 #include "garden_ui/header_canvas.h"
+#include "garden_ui/player_camera.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_fixture.h"
@@ -208,10 +210,11 @@ TEST(MusicPlayerVoices, EffectsTakeTheFirstIdleVoiceAndAreDroppedWhenAllAreBusy)
     game->Step(2);
     MusicPlayer* player = MusicPlayer::Inst();
     ASSERT_EQ(player->seSources.size(), player->seList.size());
-    ASSERT_EQ(player->seList.size(), 12u);
+    const int voices = MusicPlayer::SeTypeCount;
+    ASSERT_EQ(player->seList.size(), static_cast<size_t>(voices));
     platform::AudioMixer::Get().ClearRecentPlays();
-    for (int i = 0; i < 13; ++i) player->PlaySE(MusicPlayer::SeType::Achieved);
-    EXPECT_EQ(PlaysOf("Achieved"), 12) << "one voice per clip; the thirteenth is dropped";
+    for (int i = 0; i < voices + 1; ++i) player->PlaySE(MusicPlayer::SeType::Achieved);
+    EXPECT_EQ(PlaysOf("Achieved"), voices) << "one voice per clip; one more is dropped";
     for (const auto& play : platform::AudioMixer::Get().RecentPlays()) EXPECT_FLOAT_EQ(play.volume, 0.3f);
     game->StepSeconds(player->seList[1]->Length() + 0.2);
     player->PlaySE(MusicPlayer::SeType::Love);
@@ -229,7 +232,7 @@ TEST(MusicPlayerVoices, EffectsAreHeldCompressedAndDecodedOnlyWhilePlaying) {
     auto game = Garden(dir, "", "", false, true);
     ASSERT_TRUE(platform::AudioMixer::Get().HasDevice());
     const auto& list = MusicPlayer::Inst()->seList;
-    ASSERT_EQ(list.size(), 12u);
+    ASSERT_EQ(list.size(), static_cast<size_t>(MusicPlayer::SeTypeCount));
     for (const auto& clip : list) {
         EXPECT_TRUE(clip->IsStreamed()) << clip->Name();
         ASSERT_NE(clip->CompressedFile(), nullptr) << clip->Name();
@@ -280,6 +283,35 @@ TEST(MusicPlayerVoices, AMissingClipIsLoggedOnceAndTheGamePlaysOnWithoutIt) {
     EXPECT_EQ(PlaysOf("GetGift"), 0);
     player->PlaySE(MusicPlayer::SeType::Love);
     EXPECT_EQ(PlaysOf("Love"), 1);
+}
+
+// A long stroke stays sparing: Love with its first heart (2 s of stroking), then a content sound with every
+// third heart after it, and nothing else.
+TEST(MusicPlayerVoices, AStrokePlaysLoveWithItsFirstHeartAndHappyWithEveryThirdAfter) {
+    TempDir dir;
+    auto game = Garden(dir, "", "", true);
+    game->Step(60);
+    platform::AudioMixer::Get().ClearRecentPlays();
+    TouchBtn::Inst()->Tap();
+    PlayerCamera* camera = PlayerCamera::Inst();
+    for (int i = 0; i < 30 * 10 && camera->cameraMode != CameraMode::touch; ++i) game->Step(1);
+    ASSERT_EQ(camera->cameraMode, CameraMode::touch);
+    std::vector<std::pair<std::string, int>> plays;  // clip, frames of stroking
+    platform::AudioMixer::Get().ClearRecentPlays();
+    for (int frame = 1; frame <= 30 * 15; ++frame) {  // seven hearts
+        camera->IsTouching = true;
+        game->Step(1);
+        for (const auto& play : platform::AudioMixer::Get().RecentPlays())
+            plays.emplace_back(play.clip, frame);
+        platform::AudioMixer::Get().ClearRecentPlays();
+    }
+    camera->IsTouching = false;
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].first, "Love");
+    EXPECT_EQ(plays[1].first, "Happy");
+    EXPECT_EQ(plays[2].first, "Happy");
+    EXPECT_NEAR(plays[1].second - plays[0].second, 3 * 2 * 30, 3) << "three hearts later";
+    EXPECT_NEAR(plays[2].second - plays[1].second, 3 * 2 * 30, 3);
 }
 
 TEST(MusicBtnTest, ATapOpensTheMusicDialogUnderThePageCanvas) {

@@ -1,6 +1,6 @@
 // Listening to a recorded garden on SDL's dummy device: the start is silent while the layers' stop fades
 // and waits, then both layers rise to their levels; a stroke that raises the feeling puts the Love effect
-// into the mix.
+// into the mix; a meal is heard as a tap, a munch for each bite and a happy sound at its end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "garden_ui/btn_canvas.h"
 #include "garden_ui/player_camera.h"
 #include "pet/condition/feeling.h"
+#include "pet/condition/stomach.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/mixer_fixture.h"
 #include "platform/store/settings_store.h"
@@ -85,26 +86,37 @@ protected:
         ASSERT_TRUE(mixer.Open()) << "the dummy audio driver did not open";
     }
     void TearDown() override { platform::AudioMixer::Get().Close(); }
+
+    // A garden whose opening is done, with `stored` keys on top, started while its mix is recorded to `wav`
+    // (frames held to what has been heard).
+    std::unique_ptr<platform::FrameDriver> RecordGarden(
+        const TempDir& dir, const std::filesystem::path& wav,
+        const std::vector<std::pair<const char*, int>>& stored) {
+        {
+            platform::SettingsStore store(dir.Path(), TestClockStart);
+            store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
+            store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
+            store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
+            for (const auto& [key, value] : stored) store.SetInt(key, value);
+            EXPECT_TRUE(store.Save());
+        }
+        auto& mixer = platform::AudioMixer::Get();
+        auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
+        EXPECT_TRUE(mixer.StartRecording(wav.string()));
+        game->SetFrameGate([](double seconds) { platform::AudioMixer::Get().WaitUntilRecorded(seconds); });
+        mixer.ClearRecentPlays();
+        EXPECT_TRUE(game->Start("Garden"));
+        return game;
+    }
     std::optional<testing::ScopedEnv> env_;
 };
 
 TEST_F(RecordedGarden, StartsSilentRisesToBothLayersAndCarriesTheLoveEffectOfAStroke) {
     TempDir dir;
-    {
-        platform::SettingsStore store(dir.Path(), TestClockStart);
-        store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
-        store.SetInt(PlayerPrefsKeys::feeling, 20);
-        store.SetInt(PlayerPrefsKeys::stomach, 60);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfLastPlay, TestClockStart);
-        store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart);
-        ASSERT_TRUE(store.Save());
-    }
     auto& mixer = platform::AudioMixer::Get();
     const auto wav = dir.Path() / "garden.wav";
-    auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
-    ASSERT_TRUE(mixer.StartRecording(wav.string()));
-    game->SetFrameGate([](double seconds) { platform::AudioMixer::Get().WaitUntilRecorded(seconds); });
-    ASSERT_TRUE(game->Start("Garden"));
+    auto game = RecordGarden(dir, wav, {{PlayerPrefsKeys::feeling, 20}, {PlayerPrefsKeys::stomach, 60}});
+    ASSERT_FALSE(HasFailure());
     // Where each frame's end lies in the recording: a device mixes in real time, so on a loaded machine the
     // recording runs ahead of the game's frames, and times are compared through this map.
     std::vector<std::pair<double, double>> wavTimeOfFrame;
@@ -174,6 +186,70 @@ TEST_F(RecordedGarden, StartsSilentRisesToBothLayersAndCarriesTheLoveEffectOfASt
     const double before = BestMatch(mix, love, wavAt(1.2), wavAt(2.2));
     EXPECT_GT(heard, 0.5);
     EXPECT_LT(before, heard * 0.6);
+}
+
+TEST_F(RecordedGarden, AMealIsHeardAsATapAMunchForEachBiteAndAHappySoundAtItsEnd) {
+    TempDir dir;
+    auto& mixer = platform::AudioMixer::Get();
+    const auto wav = dir.Path() / "meal.wav";
+    // Three bites (70, 90, 100); the music set up once and then switched off, so the recording holds the
+    // meal's sounds alone.
+    auto game =
+        RecordGarden(dir, wav, {{PlayerPrefsKeys::stomach, 60}, {PlayerPrefsKeys::setDefaultMusic, 1}});
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::pair<double, double>> wavTimeOfFrame;
+    std::vector<std::pair<std::string, double>> plays;  // clip, game seconds
+    std::vector<double> bites;                          // game seconds of each rise of the stomach
+    int stomach = -1;
+    auto step = [&] {
+        game->Step();
+        const double now = static_cast<double>(game->FramesRun()) / 30.0;
+        wavTimeOfFrame.emplace_back(now, static_cast<double>(mixer.RecordedFrames()) / Rate);
+        for (const auto& play : mixer.RecentPlays()) plays.emplace_back(play.clip, now);
+        mixer.ClearRecentPlays();
+        const int value = Stomach::Inst()->GetStomachNum();
+        if (stomach >= 0 && value > stomach) bites.push_back(now);
+        stomach = value;
+    };
+    auto wavAt = [&](double gameSeconds) {
+        for (const auto& [t, w] : wavTimeOfFrame)
+            if (t >= gameSeconds - 1e-9) return w;
+        return wavTimeOfFrame.back().second;
+    };
+    for (int i = 0; i < 60; ++i) step();
+    ASSERT_TRUE(plays.empty()) << "an idle garden with the music off makes no sound: " << plays.front().first;
+
+    const double tapAt = static_cast<double>(game->FramesRun()) / 30.0;
+    FeedBtn::Inst()->TapFeedBtn();
+    mixer.ClearRecentPlays();
+    plays.emplace_back("ButtonTap", tapAt);  // played by the tap itself, before the next frame
+    for (int i = 0; i < 30 * 20 && (plays.empty() || plays.back().first != "Happy"); ++i) step();
+    for (int i = 0; i < 45; ++i) step();
+    ASSERT_TRUE(mixer.StopRecording());
+    game.reset();
+
+    ASSERT_EQ(bites.size(), 3u);
+    std::vector<std::string> order;
+    for (const auto& [clip, at] : plays) order.push_back(clip);
+    EXPECT_EQ(order, (std::vector<std::string>{"ButtonTap", "Munch", "Munch", "Munch", "Happy"}));
+    ASSERT_EQ(plays.size(), 5u);
+    // Each munch on the frame its bite fills the stomach; the happy sound once the meal is over.
+    for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(plays[i + 1].second, bites[i]) << "bite " << i + 1;
+    EXPECT_GE(plays[4].second, bites[2] + 1.0 - 1e-6) << "not on top of the last munch";
+    EXPECT_LE(plays[4].second, bites[2] + 2.0);
+
+    const std::vector<float> mix = ReadWavMono(wav);
+    EXPECT_LT(Rms(mix, 0.0, wavAt(tapAt) - 0.05), 1e-4) << "silent before the tap";
+    for (const auto& [clip, at] : plays) {
+        SCOPED_TRACE(clip + " at " + std::to_string(at) + " s");
+        const std::vector<float> sound = DecodeMono(clip);
+        ASSERT_FALSE(sound.empty());
+        const double w = wavAt(at);
+        ASSERT_GT(mix.size(), static_cast<size_t>((w + 1.0) * Rate));
+        EXPECT_GT(BestMatch(mix, sound, w - 0.1, w + 0.15), 0.9) << "heard where it was played";
+        EXPECT_GT(Rms(mix, w - 0.05, w + 0.3), 10 * Rms(mix, w - 0.4, w - 0.1))
+            << "louder than what went before it";
+    }
 }
 
 }  // namespace

@@ -168,14 +168,14 @@ TEST(Opening, ANewGameForgetsTheOldOneFromTheFirstMessageAndStoresTheNameAsTyped
         void (*oldGame)(platform::SettingsStore&);
         std::string typed, stored;
     } cases[] = {
-        {"an old grown rabbit fed, named and dressed", 7,
+        // A birth is recorded only at the opening's end, and a store holding one is never wiped.
+        {"a game closed mid-opening, fed, named and dressed", 7,
          [](platform::SettingsStore& store) {
              store.SetInt(PlayerPrefsKeys::stomach, 5);
              store.SetInt(PlayerPrefsKeys::feeling, 90);
              store.SetInt(PlayerPrefsKeys::lovePoint, 77);
              store.SetString(PlayerPrefsKeys::name, "Old");
              store.SetString(PlayerPrefsKeys::wearingBowTieKey, "BowTieRed");
-             store.SetInt(PlayerPrefsKeys::unixTimeOfBirth, TestClockStart - 200 * 86400);
          },
          "Pip", "Pip"},
         {"a name stored as a number; spaces only are a name", 8,

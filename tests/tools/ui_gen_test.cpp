@@ -12,6 +12,7 @@
 #include "build_config.h"
 #include "garden_ui/ui_style.h"
 #include "platform/render/texture.h"
+#include "progression/item.h"
 #include "ui_gen/palette.h"
 #include "ui_gen/picture.h"
 
@@ -28,7 +29,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 struct Documented {
-    const char* name;
+    std::string name;
     int width;
     int height;
 };
@@ -43,6 +44,9 @@ const std::vector<Documented> DocumentedPictures = {
     {"EffectHeart", 128, 128}, {"Button", 384, 128},          {"ButtonGreen", 384, 128},
     {"InputField", 512, 128},  {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
     {"PieceGift", 256, 256},   {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
+    {"Spinner", 128, 128},     {"SkyDaytime", 270, 480},      {"SkyTwilight", 270, 480},
+    {"SkyNight", 270, 480},    {"IconLevelUp", 192, 192},     {"IconGarden", 192, 192},
+    {"HeartsGift", 256, 256}, {"RewardBox", 256, 256}, {"PieceBlue", 128, 128}, {"PieceBlueMatched", 128, 128}, {"PiecePink", 128, 128}, {"PiecePinkMatched", 128, 128}, {"PieceWhite", 128, 128}, {"PieceWhiteMatched", 128, 128}, {"PieceYellow", 128, 128}, {"PieceYellowMatched", 128, 128}, {"PieceRed", 128, 128}, {"PieceRedMatched", 128, 128}, {"MatchTile", 128, 128}, {"MatchBoardFrame", 192, 192}, {"FinishRibbon", 512, 192},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {
@@ -62,7 +66,11 @@ TEST(UiGen, EveryPictureIsWrittenAtItsDocumentedSize) {
     std::set<std::string> catalogue;
     for (const PictureSpec& spec : PictureSpecs()) catalogue.insert(spec.name);
     std::set<std::string> documented;
-    for (const Documented& d : DocumentedPictures) {
+    std::vector<Documented> pictures = DocumentedPictures;
+    for (int32_t k = 0; k < ItemKeyCount; ++k)
+        pictures.push_back(
+            {"Item_" + std::string(ItemKeyNames.Name(static_cast<Item::ItemKey>(k))), 192, 192});
+    for (const Documented& d : pictures) {
         SCOPED_TRACE(d.name);
         documented.insert(d.name);
         const auto texture = platform::Texture::LoadFile(ImagePath(d.name).string());
@@ -119,8 +127,14 @@ TEST(UiGen, PictureListsThatDisagreeWithTheDrawingsAreRefused) {
 }
 
 TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
-    for (const Documented& d : DocumentedPictures) {
+    std::vector<Documented> pictures = DocumentedPictures;
+    for (int32_t k = 0; k < ItemKeyCount; ++k)
+        pictures.push_back(
+            {"Item_" + std::string(ItemKeyNames.Name(static_cast<Item::ItemKey>(k))), 192, 192});
+    for (const Documented& d : pictures) {
         SCOPED_TRACE(d.name);
+        // The sky layers are full-screen backdrops, opaque to their edges.
+        if (d.name.starts_with("Sky")) continue;
         const auto t = platform::Texture::LoadFile(ImagePath(d.name).string());
         ASSERT_NE(t, nullptr);
         const int w = t->width - 1, h = t->height - 1;
@@ -130,7 +144,8 @@ TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
         EXPECT_EQ(AlphaAt(*t, w, h), 0);
     }
     // Nine-slice centres are stretched, so they must be solid.
-    for (const char* name : {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar"}) {
+    for (const char* name :
+         {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar", "MatchBoardFrame"}) {
         SCOPED_TRACE(name);
         const auto t = platform::Texture::LoadFile(ImagePath(name).string());
         ASSERT_NE(t, nullptr);

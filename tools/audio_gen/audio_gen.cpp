@@ -22,12 +22,18 @@
 namespace quill::audio_gen {
 namespace {
 
-constexpr double NatureSeconds = 64.0;
+// The forest's birds would be heard repeating in a short loop; the rivers' bubbles are too many to be.
+constexpr double ForestSeconds = 128.0;
+constexpr double RiverSeconds = 64.0;
 // Vorbis quality: songs are tonal and code cheaply; noise costs more bits, so the nature sounds (mono at
 // heart, quiet under the music) get a lower setting.
 constexpr float SongQuality = 0.0f;
 constexpr float NatureQuality = -0.1f;
 constexpr float EffectQuality = 0.2f;
+
+float CeilingOf(AssetKind kind) {
+    return kind == AssetKind::Song ? TrackCeiling : kind == AssetKind::Nature ? NatureCeiling : EffectCeiling;
+}
 
 const SongStyle* FindStyle(const std::string& name) {
     for (const SongStyle& s : SongStyles())
@@ -82,18 +88,25 @@ AssetKind KindOf(const std::string& name) {
     return AssetKind::Song;
 }
 
+double TargetLoudness(const std::string& name) {
+    if (const EffectRecipe* effect = FindEffect(name)) return EffectLoudness + effect->level;
+    if (std::find(TrackNames().begin(), TrackNames().end(), name) == TrackNames().end())
+        throw std::invalid_argument("no sound is called " + name);
+    return TrackLoudness;
+}
+
 Stereo RenderAsset(const std::string& name, const std::string& soundFont) {
     if (const EffectRecipe* effect = FindEffect(name)) {
         Stereo s = effect->make();
         FadeEdges(s, 0.0, 0.05);
-        Normalize(s, EffectLoudness, EffectCeiling, false);
+        Normalize(s, TargetLoudness(name), CeilingOf(AssetKind::Effect), false);
         return s;
     }
     Stereo s;
     if (name == "Forest_1" || name == "Forest_2") {
-        s = Forest(name.back() - '0', NatureSeconds);
+        s = Forest(name.back() - '0', ForestSeconds);
     } else if (name == "River_1" || name == "River_2") {
-        s = River(name.back() - '0', NatureSeconds);
+        s = River(name.back() - '0', RiverSeconds);
     } else if (const SongStyle* style = FindStyle(name)) {
         s = RenderScore(Compose(*style), soundFont);
     } else {
@@ -104,7 +117,8 @@ Stereo RenderAsset(const std::string& name, const std::string& soundFont) {
     Biquad rumbleR = rumble;
     FilterLooped(s.l, rumble);
     FilterLooped(s.r, rumbleR);
-    Normalize(s, TrackLoudness, TrackCeiling, true);
+    Normalize(s, TargetLoudness(name), KindOf(name) == AssetKind::Nature ? NatureCeiling : TrackCeiling,
+              true);
     return s;
 }
 
@@ -124,17 +138,38 @@ double SeamJump(const Stereo& s) {
     return seam / loud;
 }
 
+double SeamLevel(const Stereo& s) {
+    const size_t n = s.Frames(), second = static_cast<size_t>(SampleRate);
+    if (n < 2 * second) return 0;
+    auto rms = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + second; ++i) sum += s.l[i] * s.l[i] + s.r[i] * s.r[i];
+        return std::sqrt(sum / (2.0 * static_cast<double>(second)));
+    };
+    return 20.0 * std::log10(std::max(rms(n - second), 1e-9) / std::max(rms(0), 1e-9));
+}
+
 std::vector<uint8_t> BuildAsset(const std::string& name, const std::string& soundFont, AssetReport* report) {
     const auto started = std::chrono::steady_clock::now();
     const AssetKind kind = KindOf(name);
-    const Stereo samples = RenderAsset(name, soundFont);
+    Stereo samples = RenderAsset(name, soundFont);
     const float quality = kind == AssetKind::Song     ? SongQuality
                           : kind == AssetKind::Nature ? NatureQuality
                                                       : EffectQuality;
     std::vector<uint8_t> bytes = EncodeVorbis(samples, 2, quality);
-    if (report) {
-        const std::optional<Stereo> decoded = DecodeVorbis(bytes);
+    std::optional<Stereo> decoded = DecodeVorbis(bytes);
+    if (!decoded) throw std::runtime_error(name + ": the encoded file does not decode");
+    // The encoder can overshoot the limited peaks (most on noise): a file that decodes above the ceiling is
+    // limited that much lower, at the same loudness, and encoded again.
+    float ceiling = CeilingOf(kind);
+    for (int retry = 0; retry < 2 && Peak(*decoded) > DecodedCeiling; ++retry) {
+        ceiling *= 0.97f * DecodedCeiling / Peak(*decoded);
+        Normalize(samples, TargetLoudness(name), ceiling, kind != AssetKind::Effect);
+        bytes = EncodeVorbis(samples, 2, quality);
+        decoded = DecodeVorbis(bytes);
         if (!decoded) throw std::runtime_error(name + ": the encoded file does not decode");
+    }
+    if (report) {
         report->name = name;
         report->kind = kind;
         report->seconds = static_cast<double>(decoded->Frames()) / SampleRate;
@@ -142,6 +177,7 @@ std::vector<uint8_t> BuildAsset(const std::string& name, const std::string& soun
         report->peakDb = 20.0 * std::log10(std::max(Peak(*decoded), 1e-9f));
         report->bytes = bytes.size();
         report->seamJump = kind == AssetKind::Effect ? 0.0 : SeamJump(*decoded);
+        report->seamLevel = kind == AssetKind::Effect ? 0.0 : SeamLevel(*decoded);
         report->renderSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
@@ -190,17 +226,19 @@ std::vector<AssetReport> GenerateAll(const GenerateOptions& options) {
 }
 
 std::string ReportTable(const std::vector<AssetReport>& reports) {
-    std::string out = fmt::format("{:<28} {:<7} {:>7} {:>8} {:>8} {:>8} {:>6} {:>7}\n", "sound", "kind",
-                                  "seconds", "LUFS", "peak dB", "KB", "seam", "render");
+    // seam: the step across the loop's join against the music's own steps; seam dB: the level of the last
+    // second against the first.
+    std::string out = fmt::format("{:<28} {:<7} {:>7} {:>8} {:>8} {:>8} {:>6} {:>8} {:>7}\n", "sound", "kind",
+                                  "seconds", "LUFS", "peak dB", "KB", "seam", "seam dB", "render");
     double lo = 1e9, hi = -1e9;
     size_t total = 0;
     for (const AssetReport& r : reports) {
         const char* kind = r.kind == AssetKind::Song     ? "song"
                            : r.kind == AssetKind::Nature ? "nature"
                                                          : "effect";
-        out +=
-            fmt::format("{:<28} {:<7} {:>7.1f} {:>8.1f} {:>8.1f} {:>8.0f} {:>6.2f} {:>6.1f}s\n", r.name, kind,
-                        r.seconds, r.loudness, r.peakDb, r.bytes / 1024.0, r.seamJump, r.renderSeconds);
+        out += fmt::format("{:<28} {:<7} {:>7.1f} {:>8.1f} {:>8.1f} {:>8.0f} {:>6.2f} {:>8.1f} {:>6.1f}s\n",
+                           r.name, kind, r.seconds, r.loudness, r.peakDb, r.bytes / 1024.0, r.seamJump,
+                           r.seamLevel, r.renderSeconds);
         if (r.kind != AssetKind::Effect) {
             lo = std::min(lo, r.loudness);
             hi = std::max(hi, r.loudness);

@@ -11,9 +11,14 @@
 
 namespace quill::audio_gen {
 
-inline constexpr double TrackLoudness = -20.0;   // LUFS of every background track
+// The garden plays a song at 0.35 and a nature sound at 0.15: with both levelled alike (and uncorrelated) the
+// mix sits 10 log10(0.35^2 + 0.15^2) = 8.4 dB under the tracks, at about GardenMixLoudness.
+inline constexpr double GardenMixLoudness = -23.0;
+inline constexpr double TrackLoudness = -14.6;   // LUFS of every background track
 inline constexpr float TrackCeiling = 0.79f;     // peak before encoding; the decoded file stays under -1 dBFS
-inline constexpr double EffectLoudness = -21.0;  // LUFS of every effect
+inline constexpr float NatureCeiling = 0.7f;     // noise overshoots more in encoding than music does
+inline constexpr float DecodedCeiling = 0.87f;   // -1.2 dBFS: the most any decoded file peaks at
+inline constexpr double EffectLoudness = -17.0;  // LUFS of the rewards' effects; the care sounds sit lower
 inline constexpr float EffectCeiling = 0.5f;  // -6 dBFS: both layers and three effects at once stay unclipped
 
 enum class AssetKind { Song, Nature, Effect };
@@ -25,7 +30,8 @@ struct AssetReport {
     double loudness = 0;  // LUFS of the decoded file
     double peakDb = 0;    // dBFS of the decoded file
     size_t bytes = 0;
-    double seamJump = 0;  // for loops: the step across the seam over the loudest 0.1 % of steps inside
+    double seamJump = 0;   // for loops: the step across the seam over the loudest 0.1 % of steps inside
+    double seamLevel = 0;  // for loops: dB of the last second against the first (0: the level runs on)
     double renderSeconds = 0;
 };
 
@@ -33,6 +39,8 @@ struct AssetReport {
 const std::vector<std::string>& TrackNames();
 const std::vector<std::string>& EffectNames();
 AssetKind KindOf(const std::string& name);
+// The integrated loudness an asset is levelled to (LUFS); throws for an unknown name.
+double TargetLoudness(const std::string& name);
 
 // The samples of one asset before encoding (levelled); throws for an unknown name.
 Stereo RenderAsset(const std::string& name, const std::string& soundFont);
@@ -51,5 +59,8 @@ std::string ReportTable(const std::vector<AssetReport>& reports);
 
 // The step across a loop's seam compared with the loudest 0.1 % of its inner steps (about 1: no click).
 double SeamJump(const Stereo& s);
+// The level of a loop's last second against its first, in dB (RMS of both channels): a loop whose end
+// fades or thins is heard restarting even when its samples join.
+double SeamLevel(const Stereo& s);
 
 }  // namespace quill::audio_gen

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace quill::audio_gen {
@@ -135,26 +136,24 @@ void SmoothLooped(std::vector<float>& x, double hz) {
 double IntegratedLoudness(const Stereo& s) {
     const size_t n = s.Frames();
     if (n == 0) return -70.0;
-    std::vector<double> power(n);
-    for (int ch = 0; ch < 2; ++ch) {
-        Biquad a = KShelf(), b = KHighPass();
-        const std::vector<float>& x = ch == 0 ? s.l : s.r;
-        for (size_t i = 0; i < n; ++i) {
-            const double y = b.Process(a.Process(x[i]));
-            power[i] += y * y;
-        }
-    }
+    // K-weighted power summed per 100 ms hop; a 400 ms block is four hops (75 % overlap).
     const size_t block = SampleRate * 4 / 10, hop = SampleRate / 10;
+    std::vector<double> hops((n + hop - 1) / hop, 0.0);
+    Biquad shelfL = KShelf(), highL = KHighPass(), shelfR = KShelf(), highR = KHighPass();
+    for (size_t i = 0; i < n; ++i) {
+        const double l = highL.Process(shelfL.Process(s.l[i]));
+        const double r = highR.Process(shelfR.Process(s.r[i]));
+        hops[i / hop] += l * l + r * r;
+    }
     std::vector<double> blocks;
     if (n <= block) {
         double sum = 0;
-        for (double p : power) sum += p;
+        for (double p : hops) sum += p;
         blocks.push_back(sum / static_cast<double>(block));
     } else {
-        std::vector<double> prefix(n + 1, 0.0);
-        for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + power[i];
-        for (size_t start = 0; start + block <= n; start += hop)
-            blocks.push_back((prefix[start + block] - prefix[start]) / static_cast<double>(block));
+        for (size_t start = 0; (start + 4) * hop <= n; ++start)
+            blocks.push_back((hops[start] + hops[start + 1] + hops[start + 2] + hops[start + 3]) /
+                             static_cast<double>(block));
     }
     auto lufs = [](double meanSquare) { return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-30)); };
     auto gatedMean = [&](double threshold) {
@@ -198,19 +197,26 @@ void LimitPeaks(Stereo& s, float ceiling, bool looped) {
         const float p = std::max(std::abs(s.l[i]), std::abs(s.r[i]));
         if (p > ceiling) need[i] = ceiling / p;
     }
-    const long window = SampleRate / 200;
+    // held[j]: the least gain needed within the window around j, a sliding minimum (a deque of
+    // candidates), the window wrapping around the ends of a loop.
+    const auto window = static_cast<size_t>(SampleRate / 200);
+    const size_t span = 2 * window + 1;
     std::vector<float> held(n, 1.0f);
-    for (size_t i = 0; i < n; ++i) {
-        if (need[i] >= 1.0f) continue;
-        for (long d = -window; d <= window; ++d) {
-            long j = static_cast<long>(i) + d;
-            if (looped) {
-                j = (j % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n);
-            } else if (j < 0 || j >= static_cast<long>(n)) {
-                continue;
-            }
-            held[static_cast<size_t>(j)] = std::min(held[static_cast<size_t>(j)], need[i]);
-        }
+    auto needAt = [&](long k) -> float {
+        if (looped)
+            return need[static_cast<size_t>((k % static_cast<long>(n) + static_cast<long>(n)) %
+                                            static_cast<long>(n))];
+        return k < 0 || k >= static_cast<long>(n) ? 1.0f : need[static_cast<size_t>(k)];
+    };
+    std::deque<std::pair<long, float>> low;  // increasing values, increasing positions
+    const auto w = static_cast<long>(window);
+    for (long k = -w; k < static_cast<long>(n) + w; ++k) {
+        const float v = needAt(k);
+        while (!low.empty() && low.back().second >= v) low.pop_back();
+        low.emplace_back(k, v);
+        while (low.front().first <= k - static_cast<long>(span)) low.pop_front();
+        const long j = k - w;  // the window [j - w, j + w] is complete
+        if (j >= 0) held[static_cast<size_t>(j)] = low.front().second;
     }
     // Recovery: the gain rises back slowly, never above what the held curve allows.
     const float release = static_cast<float>(1.0 - std::exp(-1.0 / (0.08 * SampleRate)));

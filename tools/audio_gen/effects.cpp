@@ -228,6 +228,38 @@ Stereo ThreePieceScoreDialog() {
     return s;
 }
 
+// The care sounds are heard often, so they are small and quiet: a soft wooden tick under a finger.
+Stereo ButtonTap() {
+    Stereo s(Frames(0.16));
+    Rng rng(13);
+    Put(s, Wood(86, 0.12), 0.0, 0.7f, 0.0f);
+    Put(s, NoiseBurst(rng, 0.012, 3200, 1.0, 0.002), 0.0, 0.2f, 0.0f);
+    return s;
+}
+
+// One bite of a carrot: a crisp snap, a few crumbly crunches after it and the soft thud of the jaw.
+Stereo Munch() {
+    Stereo s(Frames(0.32));
+    Rng rng(14);
+    Put(s, NoiseBurst(rng, 0.03, 2600, 1.4, 0.006), 0.0, 0.6f, 0.0f);
+    for (int k = 0; k < 6; ++k) {
+        const double at = 0.025 + k * 0.035 + rng.Range(0.0, 0.015);
+        Put(s, NoiseBurst(rng, 0.03, rng.Range(1300, 2400), 1.1, rng.Range(0.004, 0.009)), at,
+            static_cast<float>(0.45 - 0.05 * k), static_cast<float>(rng.Range(-0.1, 0.1)));
+    }
+    Put(s, Glide(150, 95, 0.06), 0.0, 0.45f, 0.0f);
+    return s;
+}
+
+// Content: a warm little upward hum and two soft bells a sixth apart, gentler than the Love plucks.
+Stereo Happy() {
+    Stereo s(Frames(1.0));
+    Put(s, Glide(440, 560, 0.22, 0.15), 0.0, 0.35f, 0.0f);
+    Put(s, Chime(79, 0.8), 0.06, 0.45f, -0.15f);
+    Put(s, Chime(88, 0.75), 0.2, 0.35f, 0.15f);
+    return s;
+}
+
 }  // namespace
 
 const std::vector<EffectRecipe>& EffectRecipes() {
@@ -244,6 +276,10 @@ const std::vector<EffectRecipe>& EffectRecipes() {
         {"ThreePieceMove", ThreePieceMove},
         {"ThreePieceMatch", ThreePieceMatch},
         {"ThreePieceScoreDialog", ThreePieceScoreDialog},
+        // Softer than the rewards: a tap and a bite come many times a session.
+        {"ButtonTap", ButtonTap, -9.0},
+        {"Munch", Munch, -5.0},
+        {"Happy", Happy, -3.0},
     };
     return recipes;
 }

@@ -1,4 +1,4 @@
-// The twelve sound effects, synthesised: short, soft and each clearly its own (a chime, a crunch, a
+// The sound effects, synthesised: short, soft and each clearly its own (a chime, a crunch, a
 // pluck...).
 #pragma once
 
@@ -12,6 +12,7 @@ namespace quill::audio_gen {
 struct EffectRecipe {
     std::string name;  // the clip name
     Stereo (*make)();
+    double level = 0.0;  // dB against the effects' common loudness
 };
 
 // In the order of the game's effect list.

@@ -135,9 +135,16 @@ std::vector<float> BirdCall(Rng& rng, int species) {
     return Call(s);
 }
 
+// Calls scattered over the loop, `meanGap` seconds apart on average; the birds go through busier and
+// quieter spells (about half a minute each), so no stretch of the loop sounds like another.
 void Scatter(Stereo& out, Rng& rng, double meanGap, const std::vector<int>& species, float lo, float hi) {
     const double seconds = static_cast<double>(out.Frames()) / SampleRate;
-    for (double t = rng.Range(0.5, meanGap); t < seconds; t += rng.Range(0.5 * meanGap, 1.5 * meanGap)) {
+    const std::vector<float> spell = LoopCurve(rng, out.Frames(), 30.0, 0.55, 1.8);
+    auto gapAt = [&](double t) {
+        const auto i = std::min(out.Frames() - 1, static_cast<size_t>(t * SampleRate));
+        return meanGap * spell[i];
+    };
+    for (double t = rng.Range(0.5, meanGap); t < seconds; t += gapAt(t) * rng.Range(0.5, 1.5)) {
         const int kind = species[static_cast<size_t>(rng.Int(0, static_cast<int>(species.size())))];
         const float gain = static_cast<float>(DbToGain(rng.Range(lo, hi)));
         const float pan = static_cast<float>(rng.Range(-0.75, 0.75));

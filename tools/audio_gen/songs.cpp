@@ -161,24 +161,52 @@ public:
         const int phrases = std::max(2, static_cast<int>(std::ceil(minSeconds / phraseSeconds - 1e-9)));
         score_.length = phrases * phraseSeconds;
         SetUpChannels();
-        // A A' B A' B ...: the A tune comes back, its last two bars answered differently the second time.
-        const std::vector<MelodyNote> a = MakeTune(chordsA_, 0, 0);
+        // The tunes: A, its second answer (the last two bars new), the contrasting B and a bridge C over
+        // B's second half and A's cadence, sparser and handed to the second voice.
+        std::vector<Chord> chordsC(chordsB_.begin() + 4, chordsB_.end());
+        chordsC.insert(chordsC.end(), chordsA_.begin() + 4, chordsA_.end());
+        const std::vector<MelodyNote> a = MakeTune(chordsA_, 0, 0, s_.density, false);
         std::vector<MelodyNote> a2 = a;
         Revoice(a2, chordsA_, 6);
-        const std::vector<MelodyNote> b = MakeTune(chordsB_, 2, 1);
+        // The loop's last phrase leads back into its first instead of closing: same tune, a lead-in for
+        // its held cadence.
+        std::vector<MelodyNote> last = MakeTune(chordsA_, 0, 0, s_.density, true);
+        Revoice(last, chordsA_, 6);
+        const std::vector<MelodyNote> b = MakeTune(chordsB_, 2, 1, s_.density, false);
+        const std::vector<MelodyNote> c = MakeTune(chordsC, -2, 2, s_.density * 0.6, false);
+
+        // The form: a light opening, then a cycle that builds to a peak and breaks down into the bridge;
+        // the loop ends as lightly as it starts, so the level runs on across the seam.
+        const std::vector<Section> cycle = {
+            {&b, &chordsB_, Texture::Full, false, false}, {&a2, &chordsA_, Texture::Full, true, false},
+            {&c, &chordsC, Texture::Light, false, true},  {&b, &chordsB_, Texture::Peak, true, false},
+            {&a, &chordsA_, Texture::Peak, true, false},  {&a2, &chordsA_, Texture::Full, false, false},
+        };
+        std::vector<Section> form{{&a, &chordsA_, Texture::Light, false, false}};
+        for (size_t k = 0; static_cast<int>(form.size()) < phrases - 1; ++k)
+            form.push_back(cycle[k % cycle.size()]);
+        if (phrases > 1) form.push_back({&last, &chordsA_, Texture::Light, false, false});
+
         for (int p = 0; p < phrases; ++p) {
-            const bool isB = p >= 2 && p % 2 == 0;
-            const std::vector<Chord>& chords = isB ? chordsB_ : chordsA_;
+            const Section& section = form[static_cast<size_t>(p)];
+            const std::vector<Chord>& chords = *section.chords;
             const double start = p * phraseSeconds;
-            const std::vector<MelodyNote>& tune = isB ? b : (p == 0 ? a : a2);
-            // The first phrase is the lightest; drums and the counter voice join later.
-            const bool full = p > 0 || phrases == 2;
-            PlaceMelody(tune, start, Melody, s_.melodyVelocity);
-            if (s_.counterProgram >= 0 && isB) PlaceCounter(tune, chords, start);
+            dynamics_ = section.texture == Texture::Light ? -6 : section.texture == Texture::Peak ? 5 : 0;
+            if (section.handedOver) {
+                // The bridge's tune on the second voice, an octave down where the range allows.
+                const int down = s_.melodyLow - 12 >= 48 ? -12 : 0;
+                PlaceMelody(*section.tune, start, Counter, s_.melodyVelocity - 4, down);
+            } else {
+                PlaceMelody(*section.tune, start, Melody, s_.melodyVelocity, 0);
+            }
+            if (section.counter) PlaceCounter(*section.tune, chords, start);
+            const bool full = section.texture != Texture::Light;
             for (int bar = 0; bar < 8; ++bar) {
                 const double barStart = start + bar * s_.beatsPerBar * beat_;
                 const Chord& chord = chords[static_cast<size_t>(bar)];
-                const Chord& next = chords[static_cast<size_t>((bar + 1) % 8)];
+                const std::vector<Chord>& following =
+                    bar < 7 ? chords : *form[static_cast<size_t>((p + 1) % phrases)].chords;
+                const Chord& next = following[static_cast<size_t>((bar + 1) % 8)];
                 AddComp(chord, barStart);
                 if (s_.bassProgram >= 0) AddBass(chord, next, barStart);
                 if (s_.padProgram >= 0) AddPad(chord, barStart, full ? 1.0 : 0.75);
@@ -196,6 +224,15 @@ private:
         int key;
         bool strong;
     };
+    enum class Texture { Light, Full, Peak };
+    // One eight-bar phrase of the form.
+    struct Section {
+        const std::vector<MelodyNote>* tune;
+        const std::vector<Chord>* chords;
+        Texture texture;
+        bool counter;     // the second voice answers under the tune
+        bool handedOver;  // the second voice plays the tune itself
+    };
 
     void SetUpChannels() {
         auto add = [&](int channel, int program, int volume, int pan, int reverb, int chorus) {
@@ -205,7 +242,8 @@ private:
         add(Comp, s_.compProgram, 96, 74, 45, 15);
         if (s_.bassProgram >= 0) add(Bass, s_.bassProgram, 100, 64, 20, 0);
         if (s_.padProgram >= 0) add(Pad, s_.padProgram, 80, 50, 70, 40);
-        if (s_.counterProgram >= 0) add(Counter, s_.counterProgram, 92, 40, 55, 15);
+        // The second voice: its own instrument, or the melody's when the style names none.
+        add(Counter, s_.counterProgram >= 0 ? s_.counterProgram : s_.melodyProgram, 92, 40, 55, 15);
         if (s_.groove != Groove::None) add(DrumChannel, 0, 90, 64, 30, 0);
     }
 
@@ -221,7 +259,8 @@ private:
         n.duration = std::max(0.03, length);
         n.channel = channel;
         n.key = std::clamp(key, 0, 127);
-        n.velocity = std::clamp(velocity + rng_.Int(-4, 5), 1, 127);
+        n.velocity = std::clamp(
+            velocity + rng_.Int(-4, 5) + (channel == DrumChannel ? dynamics_ / 2 : dynamics_), 1, 127);
         score_.notes.push_back(n);
     }
 
@@ -254,13 +293,15 @@ private:
         return key;
     }
 
-    std::vector<MelodyNote> MakeTune(const std::vector<Chord>& chords, int lift, int salt) {
+    // `leadIn`: the last bar moves on in eighths instead of holding its cadence.
+    std::vector<MelodyNote> MakeTune(const std::vector<Chord>& chords, int lift, int salt, double density,
+                                     bool leadIn) {
         Rng rng(s_.seed * 7919 + static_cast<uint64_t>(salt));
-        const std::vector<Cell> cells = RhythmCells(s_.beatsPerBar, s_.density);
+        const std::vector<Cell> cells = RhythmCells(s_.beatsPerBar, density);
         // Bars 1-8 use the cells a b a c a b d and a held cadence.
         std::array<int, 4> pick{};
         for (int& p : pick) p = rng.Int(0, static_cast<int>(cells.size()));
-        const std::array<int, 8> plan{0, 1, 0, 2, 0, 1, 3, -1};
+        const std::array<int, 8> plan{0, 1, 0, 2, 0, 1, 3, leadIn ? 3 : -1};  // the lead-in: see below
         const int low = s_.melodyLow + lift, high = s_.melodyHigh + lift;
         int key = NearestChordTone((low + high) / 2, chords[0], low, high);
         int dir = 1;
@@ -271,6 +312,10 @@ private:
             Cell cell;
             if (plan[static_cast<size_t>(bar)] < 0) {
                 cell.lengths = s_.beatsPerBar == 3 ? std::vector<double>{3} : std::vector<double>{3, -1};
+            } else if (leadIn && bar == 7) {
+                // Moving on to the last eighth, into the tune's first note.
+                cell.lengths = s_.beatsPerBar == 3 ? std::vector<double>{1, 1, 0.5, 0.5}
+                                                   : std::vector<double>{2, 1, 0.5, 0.5};
             } else {
                 cell = cells[static_cast<size_t>(pick[static_cast<size_t>(plan[static_cast<size_t>(bar)])])];
             }
@@ -334,10 +379,11 @@ private:
             tune.back().key = NearestChordTone(tune.back().key, chords.back(), s_.melodyLow, s_.melodyHigh);
     }
 
-    void PlaceMelody(const std::vector<MelodyNote>& tune, double start, int channel, int velocity) {
+    void PlaceMelody(const std::vector<MelodyNote>& tune, double start, int channel, int velocity,
+                     int shift) {
         for (const MelodyNote& n : tune) {
             const double t = start + Swung(n.beat) * beat_;
-            Emit(channel, t, n.length * beat_ * s_.legato, n.key, velocity + (n.strong ? 6 : 0));
+            Emit(channel, t, n.length * beat_ * s_.legato, n.key + shift, velocity + (n.strong ? 6 : 0));
         }
     }
 
@@ -559,6 +605,7 @@ private:
     Score score_;
     Voicing last_, padLast_;
     int bossaBar_ = 0;
+    int dynamics_ = 0;  // velocity added to every note of the phrase being written
 };
 
 }  // namespace

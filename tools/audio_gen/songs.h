@@ -34,8 +34,9 @@ struct SongStyle {
     uint64_t seed = 1;
 };
 
-// The note data of one loop of at least `minSeconds`, in whole eight-bar phrases.
-Score Compose(const SongStyle& style, double minSeconds = 61.0);
+// The note data of one loop of at least `minSeconds`, in whole eight-bar phrases: a light opening, then
+// sections that build, break down into a bridge and come back, ending as lightly as it began.
+Score Compose(const SongStyle& style, double minSeconds = 150.0);
 
 // The thirteen songs, the puzzle and three-match tracks and the gift track, by their clip names.
 const std::vector<SongStyle>& SongStyles();

@@ -7,37 +7,65 @@
 
 #include "art_kit.h"
 #include "icon_art.h"
+#include "item_icon_art.h"
+#include "match_art.h"
+#include "scene_art.h"
 #include "widget_art.h"
 
 namespace quill::ui_gen {
 
 const std::vector<PictureSpec>& PictureSpecs() {
-    static const std::vector<PictureSpec> specs = {
-        {"RoundButton", 256, 256, DrawRoundButton},
-        {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
-        {"RoundButtonGlow", 256, 256, DrawRoundButtonGlow},
-        {"IconCarrot", 192, 192, DrawIconCarrot},
-        {"IconHandHeart", 192, 192, DrawIconHandHeart},
-        {"IconBroom", 192, 192, DrawIconBroom},
-        {"IconBack", 192, 192, DrawIconBack},
-        {"IconFinger", 192, 192, DrawIconFinger},
-        {"ClickIcon", 64, 64, DrawClickIcon},
-        {"Panel", 192, 192, DrawPanel},
-        {"PanelHeader", 512, 128, DrawPanelHeader},
-        {"HeartIcon", 128, 128, DrawHeartIcon},
-        {"StarIcon", 128, 128, DrawStarIcon},
-        {"NoteIcon", 128, 128, DrawNoteIcon},
-        {"Sparkle", 128, 128, DrawSparkle},
-        {"EffectHeart", 128, 128, DrawEffectHeart},
-        {"Button", 384, 128, DrawButton},
-        {"ButtonGreen", 384, 128, DrawButtonGreen},
-        {"InputField", 512, 128, DrawInputField},
-        {"GaugeBar", 512, 64, DrawGaugeBar},
-        {"GaugeBarFill", 512, 64, DrawGaugeBarFill},
-        {"PieceGift", 256, 256, DrawPieceGift},
-        {"HeartGift", 256, 256, DrawHeartGift},
-        {"ThreePiecesGift", 256, 256, DrawThreePiecesGift},
-    };
+    static const std::vector<PictureSpec> specs = [] {
+        std::vector<PictureSpec> all = {
+            {"RoundButton", 256, 256, DrawRoundButton},
+            {"RoundButtonRing", 256, 256, DrawRoundButtonRing},
+            {"RoundButtonGlow", 256, 256, DrawRoundButtonGlow},
+            {"IconCarrot", 192, 192, DrawIconCarrot},
+            {"IconHandHeart", 192, 192, DrawIconHandHeart},
+            {"IconBroom", 192, 192, DrawIconBroom},
+            {"IconBack", 192, 192, DrawIconBack},
+            {"IconFinger", 192, 192, DrawIconFinger},
+            {"ClickIcon", 64, 64, DrawClickIcon},
+            {"Panel", 192, 192, DrawPanel},
+            {"PanelHeader", 512, 128, DrawPanelHeader},
+            {"HeartIcon", 128, 128, DrawHeartIcon},
+            {"StarIcon", 128, 128, DrawStarIcon},
+            {"NoteIcon", 128, 128, DrawNoteIcon},
+            {"Sparkle", 128, 128, DrawSparkle},
+            {"EffectHeart", 128, 128, DrawEffectHeart},
+            {"Button", 384, 128, DrawButton},
+            {"ButtonGreen", 384, 128, DrawButtonGreen},
+            {"InputField", 512, 128, DrawInputField},
+            {"GaugeBar", 512, 64, DrawGaugeBar},
+            {"GaugeBarFill", 512, 64, DrawGaugeBarFill},
+            {"PieceGift", 256, 256, DrawPieceGift},
+            {"HeartGift", 256, 256, DrawHeartGift},
+            {"ThreePiecesGift", 256, 256, DrawThreePiecesGift},
+            {"Spinner", 128, 128, DrawSpinner},
+            {"SkyDaytime", 270, 480, DrawSkyDaytime},
+            {"SkyTwilight", 270, 480, DrawSkyTwilight},
+            {"SkyNight", 270, 480, DrawSkyNight},
+            {"IconLevelUp", 192, 192, DrawIconLevelUp},
+            {"IconGarden", 192, 192, DrawIconGarden},
+            {"HeartsGift", 256, 256, DrawHeartsGift},
+            {"RewardBox", 256, 256, DrawRewardBox},
+            {"PieceBlue", 128, 128, DrawPieceBlue},
+            {"PieceBlueMatched", 128, 128, DrawPieceBlueMatched},
+            {"PiecePink", 128, 128, DrawPiecePink},
+            {"PiecePinkMatched", 128, 128, DrawPiecePinkMatched},
+            {"PieceWhite", 128, 128, DrawPieceWhite},
+            {"PieceWhiteMatched", 128, 128, DrawPieceWhiteMatched},
+            {"PieceYellow", 128, 128, DrawPieceYellow},
+            {"PieceYellowMatched", 128, 128, DrawPieceYellowMatched},
+            {"PieceRed", 128, 128, DrawPieceRed},
+            {"PieceRedMatched", 128, 128, DrawPieceRedMatched},
+            {"MatchTile", 128, 128, DrawMatchTile},
+            {"MatchBoardFrame", 192, 192, DrawMatchBoardFrame},
+            {"FinishRibbon", 512, 192, DrawFinishRibbon},
+        };
+        for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
+        return all;
+    }();
     return specs;
 }
 

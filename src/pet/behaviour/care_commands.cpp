@@ -52,6 +52,9 @@ void Looking(bool on) {
 PlayerCamera* Camera() {
     return PlayerCamera::TryInst();
 }
+void PlayEffect(MusicPlayer::SeType type) {
+    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(type);
+}
 float ScaleNum() {
     Size* size = Size::TryInst();
     return size ? size->GetScaleNum() : 0.549f;
@@ -144,7 +147,7 @@ Routine Eat::Play() {
     restore.selectEffect = true;
     path = platform::NavPath{};
     if (BuildNavmesh* nav = BuildNavmesh::TryInst()) nav->Bake();
-    co_await TurnToPlayer(&pet, simpleAnim);
+    co_await TurnToPlayer(&pet, simpleAnim.Get());
 
     const glm::vec3 foodPosition = pet.Position() + pet.Forward() * (ScaleNum() * 0.25f);
     // The path is asked of the mesh, not given to the agent: the pet does not walk to its food.
@@ -208,6 +211,7 @@ Routine Eat::Play() {
 
     // Each bite takes a piece off the tip and scatters crumbs; the last one takes what is left.
     Stomach::Inst()->IncreaseStomachNum(10);
+    PlayEffect(MusicPlayer::SeType::Munch);
     auto bite = [&carrot, &crumble](Food::Volume volume) {
         if (Food* food = carrot()) food->SelectCarrotVolume(volume);
         crumble();
@@ -216,6 +220,7 @@ Routine Eat::Play() {
     if (StomachNum() != 100) {
         co_await Wait::Seconds(1.5);
         Stomach::Inst()->IncreaseStomachNum(20);
+        PlayEffect(MusicPlayer::SeType::Munch);
         bite(Food::Volume::small);
         co_await Wait::Seconds(1.5);
         if (StomachNum() != 100) {
@@ -223,10 +228,11 @@ Routine Eat::Play() {
             removeFood();
             co_await Wait::Seconds(1.0);
             Stomach::Inst()->IncreaseStomachNum(20);
+            PlayEffect(MusicPlayer::SeType::Munch);
         }
     }
     if (simpleAnim) {
-        MySimpleAnim* anim = simpleAnim;
+        MySimpleAnim* anim = simpleAnim.Get();
         co_await Wait::Until(*anim, [anim] { return anim->IsFinished(); });
     }
 
@@ -243,7 +249,10 @@ Routine Eat::Play() {
         lp->IncreaseLovePointNum(result.gained);
         result.lovePoints = result.gained;
     }
-    co_await Wait::Seconds(3.0);
+    // Content a moment after the last bite, not on top of its munch.
+    co_await Wait::Seconds(1.0);
+    PlayEffect(MusicPlayer::SeType::Happy);
+    co_await Wait::Seconds(2.0);
 
     if (PlayerCamera* cam = Camera()) cam->MoveToDefaultPosition(2.0f);
     restore.cameraClose = false;
@@ -286,7 +295,7 @@ Routine Touch::Play() {
     restore.cameraLocked = true;
     Looking(true);
     restore.looking = true;
-    co_await TurnToPlayer(&pet, simpleAnim);
+    co_await TurnToPlayer(&pet, simpleAnim.Get());
 
     if (PlayerCamera* cam = Camera()) cam->MoveToClosePosition(1.5f);
     restore.cameraClose = true;
@@ -296,7 +305,7 @@ Routine Touch::Play() {
         Looking(false);
         restore.looking = false;
         restore.sittingClip = true;
-        co_await PlayToEnd(simpleAnim, AnimKey::Trans_Sitting_to_Lying);
+        co_await PlayToEnd(simpleAnim.Get(), AnimKey::Trans_Sitting_to_Lying);
         if (simpleAnim) simpleAnim->CrossFade(AnimKey::Lying_00_Loop);
     }
 
@@ -314,7 +323,7 @@ Routine Touch::Play() {
     double strokeTime = 0.0;
     isPlayingTouchMode = true;
     const int before = Feeling::Inst() ? Feeling::Inst()->GetFeelingNum() : 0;
-    bool lovePlayed = false;
+    int hearts = 0;
 
     while (isPlayingTouchMode) {
         PlayerCamera* cam = Camera();
@@ -325,10 +334,9 @@ Routine Touch::Play() {
             restore.touchEffect = true;
             strokeTime += GetWorld().Time().deltaTime;
             if (strokeTime > 2.0) {
-                if (!lovePlayed) {
-                    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::Love);
-                    lovePlayed = true;
-                }
+                // Love with the first heart; a content sound with every third after it, not each one.
+                if (hearts++ % 3 == 0)
+                    PlayEffect(hearts == 1 ? MusicPlayer::SeType::Love : MusicPlayer::SeType::Happy);
                 if (EffectHolder* effects = EffectHolder::TryInst()) effects->ShowHeart();
                 if (Feeling* feeling = Feeling::Inst()) feeling->IncreaseFeelingNum(30);
                 strokeTime = 0.0;

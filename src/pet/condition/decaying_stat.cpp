@@ -7,7 +7,6 @@
 #include "foundation/elapsed_time.h"
 #include "foundation/math_utils.h"
 #include "foundation/player_prefs.h"
-#include "foundation/time_util.h"
 #include "platform/log/log.h"
 
 namespace quill {
@@ -67,7 +66,7 @@ int DecayingStat::Decrease(int amount) {
 }
 
 void DecayingStat::AddBackgroundElapsedTime() {
-    const int64_t away = SaturatingSub(TimeUtil::GetTodaysUnixTime(), ElapsedTime::unixTimeOfLastPlay());
+    const int64_t away = ElapsedTime::GetElapsedTimeFromLastPlay();
     SetStoredElapsedSeconds(SaturatingAdd(StoredElapsedSeconds(), away));
 }
 

@@ -116,7 +116,7 @@ void App::Quit() {
     quit_ = true;
     world_.Scenes().Broadcast(SceneManager::Notification::Quit);
     world_.Scenes().DestroyEverything();
-    if (!world_.Store().SaveNow()) log::Error("The settings could not be saved at quit");
+    if (!world_.Store().SaveAtQuit()) log::Error("The settings could not be saved at quit");
 }
 
 }  // namespace quill::platform

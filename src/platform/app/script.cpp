@@ -50,6 +50,7 @@ constexpr Spec kSpecs[] = {
      false,
      false,
      {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxSeconds}},
+    {"drag-piece", ScriptCommand::Kind::DragPiece, 2, false, false, {MaxCoordinate, MaxSeconds}},
     {"pinch", ScriptCommand::Kind::Pinch, 1, false, true, {MaxCoordinate}},
     {"type", ScriptCommand::Kind::Type, -1, false, false, {}},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false, {}},
@@ -142,9 +143,11 @@ ScriptParseResult ParseScript(std::string_view text) {
                 const std::string& p = parts[i];
                 auto n = ParseNumber(p, spec->whole, spec->negative);
                 if (!n) {
-                    return fail(fmt::format("'{}' needs {}{} numbers, not '{}'", verb,
-                                            spec->whole ? "whole " : "", spec->negative ? "" : "non-negative",
-                                            p));
+                    const char* kind =
+                        spec->whole ? (spec->negative ? "a whole number" : "a whole number of 0 or more")
+                                    : (spec->negative ? "a number" : "a number of 0 or more");
+                    return fail(fmt::format("'{}' needs {} as its value {} of {}, not '{}'", verb, kind,
+                                            i + 1, spec->numbers, p));
                 }
                 if (std::fabs(*n) > spec->max[i]) {
                     return fail(
@@ -216,6 +219,9 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::Drag:
                 ok = target.Drag(n[0], n[1], n[2], n[3], n[4]);
+                break;
+            case ScriptCommand::Kind::DragPiece:
+                ok = n[0] == std::floor(n[0]) && target.DragPiece(static_cast<int>(n[0]), n[1]);
                 break;
             case ScriptCommand::Kind::Pinch:
                 ok = target.Pinch(n[0]);

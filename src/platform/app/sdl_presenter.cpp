@@ -248,8 +248,8 @@ void SdlPresenter::Render() {
         // Waiting for the driver here makes "shown" mean shown; it happens once.
         renderer_->WaitForGpu();
         timings_->FramePresented();
-        std::fprintf(stderr, "timings: first frame shown %.1f ms after exec\n",
-                     timings_->FirstFrameMilliseconds());
+        std::fprintf(stderr, "timings: first frame shown %.1f ms %s\n", timings_->FirstFrameMilliseconds(),
+                     Timings::AfterExecNote().c_str());
         std::fflush(stderr);
     }
 }

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <sstream>
 
 namespace quill::platform {
@@ -19,8 +22,9 @@ double ClockMilliseconds(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// The process's start, in milliseconds since boot (field 22 of /proc/self/stat, in clock ticks); the
-// command name in field 2 may hold spaces, so fields are counted after its closing parenthesis.
+// The process's start on the monotonic clock, as far as the kernel's clock ticks tell: field 22 of
+// /proc/self/stat counts ticks since boot (the command name in field 2 may hold spaces, so fields are
+// counted after its closing parenthesis), and boot time runs ahead of monotonic time by any suspends.
 double ProcessStartMilliseconds() {
     std::ifstream in("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -29,9 +33,28 @@ double ProcessStartMilliseconds() {
     std::istringstream rest(text.substr(close + 2));
     std::string field;
     for (int i = 3; i <= 22 && rest >> field; ++i) {
-        if (i == 22) return std::stod(field) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (i == 22) {
+            const double sinceBoot = std::stod(field) * Timings::ClockTickMilliseconds();
+            return sinceBoot - (ClockMilliseconds(CLOCK_BOOTTIME) - ClockMilliseconds(CLOCK_MONOTONIC));
+        }
     }
     return -1.0;
+}
+
+struct ExecMoment {
+    double milliseconds = -1.0;  // on the monotonic clock; negative when unknown
+    bool rounded = true;
+};
+
+const ExecMoment& Exec() {
+    static const ExecMoment moment = [] {
+        const double processStart = ProcessStartMilliseconds();
+        const auto stamp = Timings::LaunchStampMilliseconds(std::getenv(Timings::LaunchStampVariable),
+                                                            processStart, ClockMilliseconds(CLOCK_MONOTONIC));
+        if (stamp) return ExecMoment{*stamp, false};
+        return ExecMoment{processStart, true};
+    }();
+    return moment;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -45,9 +68,35 @@ double Percentile(std::vector<double> v, double p) {
 Timings::Timings() = default;
 
 double Timings::SinceExecMilliseconds() {
-    static const double start = ProcessStartMilliseconds();
-    if (start < 0.0) return 0.0;
-    return ClockMilliseconds(CLOCK_BOOTTIME) - start;
+    const ExecMoment& exec = Exec();
+    if (exec.milliseconds < 0.0) return 0.0;
+    return ClockMilliseconds(CLOCK_MONOTONIC) - exec.milliseconds;
+}
+
+std::optional<double> Timings::LaunchStampMilliseconds(const char* text, double processStart, double now) {
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long nanoseconds = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || nanoseconds <= 0) return std::nullopt;
+    const double stamp = static_cast<double>(nanoseconds) / 1e6;
+    // The kernel's start is rounded down to a tick, and the launcher stamps a little before it spawns.
+    const double slack = ClockTickMilliseconds() + 50.0;
+    if (stamp > now || (processStart >= 0.0 && stamp < processStart - slack)) return std::nullopt;
+    return stamp;
+}
+
+bool Timings::ExecMomentRounded() {
+    return Exec().rounded;
+}
+
+double Timings::ClockTickMilliseconds() {
+    return 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string Timings::AfterExecNote() {
+    if (!ExecMomentRounded()) return "after exec";
+    return fmt::format("after exec (to {:g} ms clock ticks)", ClockTickMilliseconds());
 }
 
 double Timings::NowMilliseconds() {
@@ -78,9 +127,10 @@ std::array<int64_t, Timings::BucketEdges.size() + 1> Timings::Histogram() const 
 
 std::string Timings::StartupReport() const {
     std::string out = "timings: start-up\n";
-    for (const auto& [name, ms] : phases_) out += fmt::format("timings:   {:<24} {:8.1f} ms\n", name, ms);
+    for (const auto& [name, ms] : phases_) out += fmt::format("timings:   {:<26} {:8.1f} ms\n", name, ms);
     if (FirstFramePresented())
-        out += fmt::format("timings:   {:<24} {:8.1f} ms after exec\n", "first frame shown", firstFrameAt_);
+        out += fmt::format("timings:   {:<26} {:8.1f} ms {}\n", "first frame shown", firstFrameAt_,
+                           AfterExecNote());
     return out;
 }
 

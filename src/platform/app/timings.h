@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,24 @@ public:
 
     Timings();
 
-    // Milliseconds since the process was started (exec), as far as the kernel's clock ticks tell.
+    // The environment variable through which a launcher may pass the moment it started this process, in
+    // nanoseconds on the monotonic clock (CLOCK_MONOTONIC). The kernel only keeps a process's start in
+    // clock ticks (10 ms), several times what loading and linking take.
+    static constexpr const char* LaunchStampVariable = "QUILL_LAUNCHED_AT_NS";
+
+    // Milliseconds since the process was started (exec): from the launcher's stamp when it passed one,
+    // otherwise from the kernel's start time, which is rounded down to a clock tick.
     static double SinceExecMilliseconds();
+    // True when SinceExecMilliseconds() counts from the tick-rounded start (it then reads up to a tick
+    // long).
+    static bool ExecMomentRounded();
+    static double ClockTickMilliseconds();
+    // The launcher's stamp `text` (nanoseconds) in milliseconds, when it fits this start: not after `now`,
+    // and no earlier than the tick-rounded `processStart` allows (both on the monotonic clock), so a stamp
+    // left over in an environment is never taken for a later start.
+    static std::optional<double> LaunchStampMilliseconds(const char* text, double processStart, double now);
+    // "after exec", saying so when the exec moment is rounded to clock ticks.
+    static std::string AfterExecNote();
     // The process's peak resident set so far (VmHWM).
     static double PeakResidentMebibytes();
     // Milliseconds on a monotonic clock.

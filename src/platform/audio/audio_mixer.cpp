@@ -20,10 +20,10 @@
 namespace quill::platform {
 namespace {
 
-// NaN counts as silence: it would pass through clamp and make lround's result unspecified.
-int ToMixVolume(float volume) {
-    if (!(volume > 0.0f)) return 0;
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * SDL_MIX_MAXVOLUME));
+// NaN counts as silence: it would pass through clamp.
+float ToGain(float volume) {
+    if (!(volume > 0.0f)) return 0.0f;
+    return std::min(volume, 1.0f);
 }
 
 void QuitSdlIfUnused() {
@@ -104,7 +104,11 @@ bool AudioMixer::Open(const AudioMixerOptions& options) {
     owners_.assign(voices, 0);
     streams_.clear();
     streams_.resize(voices);
+    tailStreams_.clear();
+    tailStreams_.resize(voices);
     streamBlock_.assign(std::max<size_t>(obtained.size, 1024), 0);
+    mix_.assign(streamBlock_.size() / DeviceSampleBytes, 0.0f);
+    haltFrames_ = std::max(1, static_cast<int>(std::lround(HaltSeconds * obtained.freq)));
     blockFrames_ = options.blockFrames;
     lastPeak_ = 0.0f;
     maxPeak_ = 0.0f;
@@ -130,7 +134,9 @@ void AudioMixer::Close() {
     deviceId_ = 0;
     channels_.clear();
     streams_.clear();
+    tailStreams_.clear();
     streamBlock_.clear();
+    mix_.clear();
     if (initedSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         QuitSdlIfUnused();
@@ -217,11 +223,9 @@ AudioMixer::Voice AudioMixer::Start(int channel, const DecodedClip* clip, std::u
     {
         DeviceLock lock(deviceId_);
         Channel& c = channels_[index];
-        c.clip = clip;
-        c.stream = stream.get();
-        c.position = 0;
-        c.volume = ToMixVolume(volume);
-        c.loop = loop;
+        c.play = Playhead{clip, stream.get(), 0, loop};
+        // A new play starts at its level: its own first samples are its attack.
+        c.target = c.gain = ToGain(volume);
         c.paused = false;
         c.playing = true;
     }
@@ -233,33 +237,60 @@ AudioMixer::Voice AudioMixer::Start(int channel, const DecodedClip* clip, std::u
 
 void AudioMixer::Halt(int channel) {
     const auto index = static_cast<size_t>(channel);
-    std::unique_ptr<AudioStream> stream;
+    std::unique_ptr<AudioStream> stream, tailStream;
     {
         DeviceLock lock(deviceId_);
         Channel& c = channels_[index];
+        const bool audible = c.playing.load() && !c.paused && std::max(c.gain, c.target) > 0.0f;
+        // What was sounding goes on for a few milliseconds, fading to nothing, on the channel's tail; a
+        // tail still fading from an earlier halt is cut (it is nearly silent by then).
+        tailStream = std::move(tailStreams_[index]);
+        c.tail = Playhead{};
+        c.tailFrames = 0;
+        if (audible) {
+            c.tail = c.play;
+            c.tailGain = c.gain;
+            c.tailFrames = haltFrames_;
+            tailStreams_[index] = std::move(streams_[index]);
+        }
         c.playing = false;
         c.paused = false;
-        c.clip = nullptr;
-        c.stream = nullptr;
+        c.play = Playhead{};
         stream = std::move(streams_[index]);
     }
-    // Freed outside the lock: the audio thread no longer reads it and need not wait for the free.
+    // Freed outside the lock: the audio thread no longer reads them and need not wait for the free.
 }
 
 void AudioMixer::Forget(const DecodedClip& clip) {
     if (!HasDevice()) return;
     DeviceLock lock(deviceId_);
     for (Channel& c : channels_) {
-        if (c.clip != &clip) continue;
+        if (c.tail.clip == &clip) {
+            c.tail = Playhead{};
+            c.tailFrames = 0;
+        }
+        if (c.play.clip != &clip) continue;
         c.playing = false;
-        c.clip = nullptr;
+        c.play.clip = nullptr;
     }
 }
 
 void AudioMixer::ReleaseFinishedStreams() {
     if (!HasDevice()) return;
     for (int c = 0; c < Voices(); ++c) {
-        const auto& stream = streams_[static_cast<size_t>(c)];
+        const auto index = static_cast<size_t>(c);
+        if (tailStreams_[index]) {
+            std::unique_ptr<AudioStream> faded;
+            {
+                DeviceLock lock(deviceId_);
+                Channel& channel = channels_[index];
+                if (channel.tailFrames == 0) {
+                    channel.tail = Playhead{};
+                    faded = std::move(tailStreams_[index]);
+                }
+            }
+        }
+        const auto& stream = streams_[index];
         if (!stream || ChannelBusy(c)) continue;
         if (stream->TakeFailure())
             log::Error("audio: '{}' stopped part-way: the file is damaged", stream->Path());
@@ -288,7 +319,8 @@ bool AudioMixer::IsPlaying(const Voice& voice) const {
 void AudioMixer::SetVolume(const Voice& voice, float volume) {
     if (!HasDevice() || !Owns(voice)) return;
     DeviceLock lock(deviceId_);
-    channels_[static_cast<size_t>(voice.channel)].volume = ToMixVolume(volume);
+    // The next block ramps to it sample by sample, so a fade driven once a frame moves smoothly.
+    channels_[static_cast<size_t>(voice.channel)].target = ToGain(volume);
 }
 
 void AudioMixer::Stop(const Voice& voice) {
@@ -376,53 +408,86 @@ bool AudioMixer::StopRecording() {
 }
 
 void AudioMixer::MixCallback(void* self, uint8_t* out, int length) {
-    static_cast<AudioMixer*>(self)->MixBlock(out, static_cast<size_t>(std::max(length, 0)));
+    auto* mixer = static_cast<AudioMixer*>(self);
+    const auto bytes = static_cast<size_t>(std::max(length, 0));
+    const size_t chunk = mixer->streamBlock_.size();
+    for (size_t at = 0; at < bytes && chunk > 0; at += chunk)
+        mixer->MixBlock(out + at, std::min(chunk, bytes - at));
 }
 
-// Runs on the audio thread with the device's lock held: silence, each channel added at its volume with
-// clipping, in channel order, then the meter and the recording see the final block.
+// Runs on the audio thread with the device's lock held: each channel (and the fading tail of a halted play)
+// summed in float at its ramped gain, in channel order, then clipped to 16 bits once; the meter and the
+// recording see the final block.
 void AudioMixer::MixBlock(uint8_t* out, size_t bytes) {
-    std::memset(out, 0, bytes);  // signed 16-bit silence
+    const size_t samples = bytes / DeviceSampleBytes;
+    const size_t frames = samples / static_cast<size_t>(std::max(outputChannels_, 1));
+    std::fill(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
     for (Channel& channel : channels_) {
-        if (channel.paused || !channel.playing.load(std::memory_order_relaxed)) continue;
-        if (channel.stream) {
-            MixStream(channel, out, bytes);
-        } else if (channel.clip) {
-            MixClip(channel, out, bytes);
+        if (channel.paused) continue;
+        if (channel.tailFrames > 0) {
+            const auto n = std::min(frames, static_cast<size_t>(channel.tailFrames));
+            const bool more = Pull(channel.tail, streamBlock_.data(), bytes);
+            const float end = channel.tailGain *
+                              static_cast<float>(channel.tailFrames - static_cast<int>(n)) /
+                              static_cast<float>(channel.tailFrames);
+            AddRamped(n, channel.tailGain, end);
+            channel.tailGain = end;
+            channel.tailFrames = more ? channel.tailFrames - static_cast<int>(n) : 0;
+            if (channel.tailFrames == 0 && !channel.tail.stream) channel.tail = Playhead{};
         }
+        if (!channel.playing.load(std::memory_order_relaxed)) continue;
+        if (!channel.play.clip && !channel.play.stream) continue;
+        const bool more = Pull(channel.play, streamBlock_.data(), bytes);
+        AddRamped(frames, channel.gain, channel.target);
+        channel.gain = channel.target;
+        // A one-shot that has played its last sample frees its channel now, not a block later.
+        if (!more) channel.playing = false;
     }
+    auto* dest = reinterpret_cast<int16_t*>(out);
+    for (size_t i = 0; i < samples; ++i)
+        dest[i] = static_cast<int16_t>(std::clamp(std::lround(mix_[i]), -32768L, 32767L));
+    std::memset(out + samples * DeviceSampleBytes, 0, bytes - samples * DeviceSampleBytes);
     PostMix(out, bytes);
 }
 
-void AudioMixer::MixClip(Channel& channel, uint8_t* out, size_t bytes) {
-    const std::vector<uint8_t>& samples = channel.clip->bytes;
+bool AudioMixer::Pull(Playhead& play, uint8_t* out, size_t bytes) {
+    if (play.stream) {
+        play.stream->Fill(out, static_cast<int>(bytes));
+        // Played to its end, or failed part-way (the main thread reports it).
+        return !play.stream->Finished() && !play.stream->Failed();
+    }
+    if (!play.clip) {
+        std::memset(out, 0, bytes);
+        return false;
+    }
+    const std::vector<uint8_t>& samples = play.clip->bytes;
     size_t at = 0;
     while (at < bytes) {
-        if (channel.position >= samples.size()) {
+        if (play.position >= samples.size()) {
             // A loop shorter than the block starts over within it.
-            if (!channel.loop || samples.empty()) break;
-            channel.position = 0;
+            if (!play.loop || samples.empty()) break;
+            play.position = 0;
         }
-        const size_t n = std::min(bytes - at, samples.size() - channel.position);
-        SDL_MixAudioFormat(out + at, samples.data() + channel.position, AUDIO_S16SYS, static_cast<Uint32>(n),
-                           channel.volume);
-        channel.position += n;
+        const size_t n = std::min(bytes - at, samples.size() - play.position);
+        std::memcpy(out + at, samples.data() + play.position, n);
+        play.position += n;
         at += n;
     }
-    // A one-shot that has played its last sample frees its channel now, not a block later.
-    if (!channel.loop && channel.position >= samples.size()) channel.playing = false;
+    std::memset(out + at, 0, bytes - at);
+    return play.loop || play.position < samples.size();
 }
 
-void AudioMixer::MixStream(Channel& channel, uint8_t* out, size_t bytes) {
-    for (size_t at = 0; at < bytes;) {
-        const size_t n = std::min(bytes - at, streamBlock_.size());
-        channel.stream->Fill(streamBlock_.data(), static_cast<int>(n));
-        SDL_MixAudioFormat(out + at, streamBlock_.data(), AUDIO_S16SYS, static_cast<Uint32>(n),
-                           channel.volume);
-        at += n;
+void AudioMixer::AddRamped(size_t frames, float from, float to) {
+    const auto* in = reinterpret_cast<const int16_t*>(streamBlock_.data());
+    const auto width = static_cast<size_t>(std::max(outputChannels_, 1));
+    if (frames == 0 || (from == 0.0f && to == 0.0f)) return;
+    const float step = (to - from) / static_cast<float>(frames);
+    for (size_t f = 0; f < frames; ++f) {
+        // The gain reaches `to` on the block's last frame.
+        const float gain = from == to ? to : from + step * static_cast<float>(f + 1);
+        for (size_t k = 0; k < width; ++k)
+            mix_[f * width + k] += gain * static_cast<float>(in[f * width + k]);
     }
-    // Played to its end, or failed part-way (the main thread reports it): the channel is free again.
-    if (channel.stream->Finished() || channel.stream->Failed()) channel.playing = false;
 }
 
 void AudioMixer::PostMix(const uint8_t* block, size_t bytes) {

@@ -40,6 +40,8 @@ public:
     // Channels 0 and 1 belong to the two background layers; effects never take them.
     static constexpr int ReservedChannels = 2;
     static constexpr size_t RecentPlayCapacity = 64;
+    // A halted play fades out over this long instead of stopping on a sample (which clicks).
+    static constexpr double HaltSeconds = 0.005;
 
     static AudioMixer& Get();
 
@@ -118,16 +120,25 @@ private:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // One mixer channel as the audio thread sees it. Everything but `playing` changes only on the main
-    // thread under the device's lock; `playing` is also cleared by the audio thread when a one-shot ends.
-    struct Channel {
-        const DecodedClip* clip = nullptr;  // a decoded clip, owned by its AudioClip; or
-        AudioStream* stream = nullptr;      // a stream decoded as it plays, owned by streams_
-        size_t position = 0;                // bytes of `clip` already mixed
-        int volume = 0;                     // SDL_MixAudioFormat's 0..128
+    // What a channel reads from: a decoded clip (owned by its AudioClip) or a stream decoded as it plays.
+    struct Playhead {
+        const DecodedClip* clip = nullptr;
+        AudioStream* stream = nullptr;
+        size_t position = 0;  // bytes of `clip` already mixed
         bool loop = false;
+    };
+    // One mixer channel as the audio thread sees it. The main thread changes it only under the device's
+    // lock; the audio thread clears `playing` when a one-shot ends and moves `gain` and the tail on.
+    struct Channel {
+        Playhead play;
+        float target = 0.0f;  // the volume asked for (0..1)
+        float gain = 0.0f;    // the volume the last block ended on: each block ramps from it to `target`
         bool paused = false;  // keeps its place and still counts as playing
         std::atomic<bool> playing{false};
+        // A halted play, still fading out over its last few milliseconds.
+        Playhead tail;
+        float tailGain = 0.0f;
+        int tailFrames = 0;  // frames of the fade still to mix; 0: no tail
     };
 
     bool Owns(const Voice& voice) const;
@@ -139,8 +150,10 @@ private:
                 float volume);
     static void MixCallback(void* self, uint8_t* out, int length);
     void MixBlock(uint8_t* out, size_t bytes);
-    void MixClip(Channel& channel, uint8_t* out, size_t bytes);
-    void MixStream(Channel& channel, uint8_t* out, size_t bytes);
+    // Reads the next `bytes` of a play into `out` (silence past a one-shot's end); false once it has ended.
+    bool Pull(Playhead& play, uint8_t* out, size_t bytes);
+    // Adds the scratch block to the mix with its gain moving linearly from `from` to `to` over `frames`.
+    void AddRamped(size_t frames, float from, float to);
     void PostMix(const uint8_t* block, size_t bytes);
 
     AudioMode mode_ = AudioMode::Closed;
@@ -152,9 +165,12 @@ private:
     bool warnedNoDevice_ = false;
     bool warnedClosed_ = false;
     std::vector<Channel> channels_;
-    std::vector<uint64_t> owners_;                       // per channel: token of the play that holds it
-    std::vector<std::unique_ptr<AudioStream>> streams_;  // per channel: the stream it plays, if any
-    std::vector<uint8_t> streamBlock_;                   // the audio thread decodes a stream's block here
+    std::vector<uint64_t> owners_;                           // per channel: token of the play that holds it
+    std::vector<std::unique_ptr<AudioStream>> streams_;      // per channel: the stream it plays, if any
+    std::vector<std::unique_ptr<AudioStream>> tailStreams_;  // per channel: the stream its tail fades
+    std::vector<uint8_t> streamBlock_;                       // the audio thread reads a channel's block here
+    std::vector<float> mix_;  // the block being summed, before clipping to 16 bits
+    int haltFrames_ = 0;
     std::FILE* recordFile_ = nullptr;
     std::string recordPath_;
     std::atomic<bool> recordArmed_{false};

@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <unilbrk.h>
 #include <uninorm.h>
 
 #include <algorithm>
@@ -44,9 +45,6 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
 }
 
 namespace {
-bool IsWide(uint32_t cp) {
-    return cp >= 0x2E80;
-}  // CJK and friends break anywhere
 
 // Joiners, variation selectors and tags shape a character but draw nothing of their own.
 bool IsInvisible(uint32_t cp) {
@@ -334,6 +332,8 @@ std::vector<FontAtlas::Piece> FontAtlas::Shape(const std::string& utf8, bool bol
         if (cps.empty()) continue;
         Piece p;
         p.lead = cps[0];
+        p.begin = bounds[b];
+        p.end = bounds[b + 1];
         if (p.lead == '\r' || p.lead == '\n') {
             p.lead = '\n';
             pieces.push_back(p);
@@ -408,42 +408,67 @@ float FontAtlas::LineWidth(const std::vector<Piece>& line, float fontSize) {
 
 std::vector<std::vector<FontAtlas::Piece>> FontAtlas::WrapLines(const std::vector<Piece>& text,
                                                                 float fontSize, float maxWidth) const {
+    // Where a line may end, by the Unicode line-breaking rules (UAX #14) over each character's first code
+    // point: between words, and between Japanese characters except before small kana, 、。ー, closing
+    // brackets and the like; never next to a word joiner. A character's marks never change that.
+    std::vector<uint32_t> leads(text.size());
+    for (size_t i = 0; i < text.size(); ++i) leads[i] = text[i].lead;
+    std::vector<char> breaks(text.size(), UC_BREAK_PROHIBITED);
+    if (!leads.empty()) u32_possible_linebreaks(leads.data(), leads.size(), "UTF-8", breaks.data());
+
     std::vector<std::vector<Piece>> lines(1);
-    float scale = fontSize / BasePixelSize;
+    std::vector<size_t> firstIndex{0};  // per line: the index in `text` of its first piece
+    const float scale = fontSize / BasePixelSize;
     float width = 0.0f;
-    size_t spaceAt = std::string::npos;  // index of the last space in the current line
-    for (const Piece& piece : text) {
-        const uint32_t cp = piece.lead;
-        if (cp == '\n') {
+    size_t breakAt = 0;  // in the current line: where it may end (0: nowhere yet)
+    auto trimSpaces = [](std::vector<Piece>& line) {
+        while (!line.empty() && line.back().lead == ' ') line.pop_back();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Piece& piece = text[i];
+        if (piece.lead == '\n') {
             lines.emplace_back();
+            firstIndex.push_back(i + 1);
             width = 0.0f;
-            spaceAt = std::string::npos;
+            breakAt = 0;
             continue;
         }
-        float adv = piece.advance * scale;
-        if (maxWidth > 0 && width + adv > maxWidth && !lines.back().empty()) {
-            if (cp == ' ') {  // the break eats the space
-                lines.emplace_back();
-                width = 0.0f;
-                spaceAt = std::string::npos;
-                continue;
-            }
-            std::vector<Piece> carry;
-            auto& line = lines.back();
-            // Latin words move whole to the next line; wide (Japanese) text breaks before any character.
-            if (!IsWide(cp) && spaceAt != std::string::npos) {
-                carry.assign(line.begin() + static_cast<std::ptrdiff_t>(spaceAt) + 1, line.end());
-                line.resize(spaceAt);
-            }
+        auto& line = lines.back();
+        if (!line.empty() && breaks[i] != UC_BREAK_PROHIBITED) breakAt = line.size();
+        const float adv = piece.advance * scale;
+        if (maxWidth > 0 && width + adv > maxWidth && !line.empty() && piece.lead != ' ') {
+            // The part after the last place the line may end moves down; a word longer than the whole
+            // line is cut where it overflows.
+            const size_t keep = breakAt > 0 ? breakAt : line.size();
+            std::vector<Piece> carry(line.begin() + static_cast<std::ptrdiff_t>(keep), line.end());
+            const size_t carriedFrom = firstIndex.back() + keep;
+            line.resize(keep);
+            trimSpaces(line);
             lines.push_back(std::move(carry));
+            firstIndex.push_back(carriedFrom);
             width = LineWidth(lines.back(), fontSize);
-            spaceAt = std::string::npos;
+            // The carried part may itself hold a place to break.
+            breakAt = 0;
+            for (size_t k = 1; k < lines.back().size(); ++k)
+                if (breaks[carriedFrom + k] != UC_BREAK_PROHIBITED) breakAt = k;
         }
-        if (cp == ' ') spaceAt = lines.back().size();
+        // A line never breaks before a space, so the spaces a break falls on end the line above, and go.
         lines.back().push_back(piece);
         width += adv;
     }
+    for (auto& line : lines) trimSpaces(line);
     return lines;
+}
+
+std::vector<std::string> FontAtlas::WrapText(const std::string& utf8, float fontSize, bool bold,
+                                             float maxWidth) const {
+    std::vector<std::string> out;
+    for (const auto& line : WrapLines(Shape(utf8, bold), fontSize, maxWidth)) {
+        std::string text;
+        for (const Piece& p : line) text += utf8.substr(p.begin, p.end - p.begin);
+        out.push_back(std::move(text));
+    }
+    return out;
 }
 
 glm::vec2 FontAtlas::Measure(const std::string& utf8, float fontSize, bool bold) const {

@@ -1,6 +1,6 @@
 // FontAtlas: glyphs of the M+ font rasterised on demand (FreeType) into a one-channel atlas sized to what
 // is drawn, with fallback fonts for symbols and colour emoji (their own RGBA atlas), text measuring and
-// line layout by user-perceived characters (wrapping at spaces, or anywhere in Japanese text).
+// line layout by user-perceived characters, wrapped by the Unicode line-breaking rules.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,10 @@ public:
     std::vector<GlyphQuad> Layout(const std::string& utf8, float fontSize, bool bold, glm::vec2 rectMin,
                                   glm::vec2 rectMax, TextAlign align) const;
 
+    // The lines `utf8` is wrapped into at `maxWidth` pixels (0: only at its newlines), as Layout draws them.
+    std::vector<std::string> WrapText(const std::string& utf8, float fontSize, bool bold,
+                                      float maxWidth) const;
+
     // Coverage of every plain glyph, one channel.
     const std::shared_ptr<Texture>& AtlasTexture() const { return mono_.texture; }
     // Colour glyphs, RGBA with straight alpha; nullptr until the first one is drawn.
@@ -77,8 +81,9 @@ private:
     // One drawn character: the first code point decides wrapping; its glyphs sit side by side.
     struct Piece {
         uint32_t lead = 0;
-        float advance = 0.0f;  // at BasePixelSize, pads included
-        float pad = 0.0f;      // space before and again after the glyphs, at BasePixelSize
+        size_t begin = 0, end = 0;  // its bytes in the text
+        float advance = 0.0f;       // at BasePixelSize, pads included
+        float pad = 0.0f;           // space before and again after the glyphs, at BasePixelSize
         const Glyph* glyphs[4] = {};
         int count = 0;
     };

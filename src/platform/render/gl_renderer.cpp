@@ -37,6 +37,8 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform vec4 uUvRange;     // the mesh's packed texture coordinates stand for aUv * xy + zw
+uniform vec2 uColorRange;  // and its colours for aColor * x + y
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -45,8 +47,8 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
-    vUv = aUv;
-    vColor = aColor;
+    vUv = aUv * uUvRange.xy + uUvRange.zw;
+    vColor = aColor * uColorRange.x + uColorRange.y;
     gl_Position = uViewProj * world;
 }
 )";
@@ -75,7 +77,7 @@ uniform float uNoUv;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 albedo = texture(uTex, vUv) * uBase * vColor;
+    vec4 albedo = textureLod(uTex, vUv, 0.0) * uBase * vColor;
 #else
     vec4 albedo = uBase * vColor + vec4(vUv * uNoUv, 0.0, 0.0);
 #endif
@@ -152,7 +154,7 @@ void main() {
         if (uClockwise == 0) a = 2.0 * PI - a;
         if (a / (2.0 * PI) > uFillAmount) discard;
     }
-    vec4 tex = texture(uTex, vUv);
+    vec4 tex = textureLod(uTex, vUv, 0.0);
     // Text: the one-channel atlas holds coverage; colour glyphs (emoji) keep their own colours.
     vec4 c = uText == 1 ? vec4(uColor.rgb, uColor.a * tex.r)
            : uText == 2 ? vec4(tex.rgb, tex.a * uColor.a)
@@ -163,7 +165,7 @@ void main() {
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
         c.a *= clamp(0.5 - dist, 0.0, 1.0);
     }
-    if (uMask == 2) c.a *= texture(uMaskTex, mix(uMaskUv.xy, uMaskUv.zw, clamp(local, 0.0, 1.0))).a;
+    if (uMask == 2) c.a *= textureLod(uMaskTex, mix(uMaskUv.xy, uMaskUv.zw, clamp(local, 0.0, 1.0)), 0.0).a;
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -191,35 +193,50 @@ void main() {
 // four diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of
 // thin blades and ears that a software renderer does not multisample. A software renderer runs every
 // branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
+// The neighbours and the samples along the edge are read in loops that stay loops (uNoTaps is never set,
+// so 0): a software renderer compiles one read of each kind instead of four, about half the time this
+// shader takes to compile on a first launch. The target has no mipmaps, so its samples need no level of
+// detail either.
 const char* kEdgeFilterFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec2 vPix;
 uniform float uNoLocal;
+uniform int uNoTaps;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
 uniform ivec2 uLast;
 out vec4 fragColor;
 const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-float Luma(ivec2 p) {
-    return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
-}
 void main() {
     ivec2 p = ivec2(vPix);
     vec3 m = texelFetch(uTex, p, 0).rgb;
-    float nw = Luma(p + ivec2(-1, -1));
-    float ne = Luma(p + ivec2(1, -1));
-    float sw = Luma(p + ivec2(-1, 1));
-    float se = Luma(p + ivec2(1, 1));
     float lm = dot(m, toLuma);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    // The diagonal neighbours nw, ne, sw, se: the darkest and brightest of them and the pixel, their sum,
+    // and the edge's direction, ((sw + se) - (nw + ne), (nw + sw) - (ne + se)).
+    float lo = lm, hi = lm, total = 0.0;
+    vec2 dir = vec2(0.0);
+    for (int i = 0; i < 4 + uNoTaps; ++i) {
+        ivec2 o = ivec2((i & 1) * 2 - 1, (i >> 1) * 2 - 1);
+        float l = dot(texelFetch(uTex, clamp(p + o, ivec2(0), uLast), 0).rgb, toLuma);
+        lo = min(lo, l);
+        hi = max(hi, l);
+        total += l;
+        dir += vec2(float(o.y), -float(o.x)) * l;
+    }
+    float reduce = max(total * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
     vec2 uv = vUv + vLocal * uNoLocal;
-    vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
+    // Two samples a sixth of the way along the edge each side, and two half of it.
+    vec3 inner = vec3(0.0), outer = vec3(0.0);
+    for (int i = 0; i < 4 + uNoTaps; ++i) {
+        float t = (i < 2 ? 1.0 / 6.0 : 0.5) * float((i & 1) * 2 - 1);
+        vec3 s = textureLod(uTex, uv + dir * t, 0.0).rgb;
+        inner += i < 2 ? s : vec3(0.0);
+        outer += i < 2 ? vec3(0.0) : s;
+    }
+    vec3 a = 0.5 * inner;
+    vec3 b = a * 0.5 + 0.25 * outer;
     float lb = dot(b, toLuma);
     vec3 blurred = (lb < lo || lb > hi) ? a : b;
     fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? m : blurred, 1.0);
@@ -236,7 +253,7 @@ uniform sampler2D uTex;
 uniform sampler2D uUi;
 out vec4 fragColor;
 void main() {
-    vec3 scene = texture(uTex, vUv + vLocal * uNoLocal).rgb;
+    vec3 scene = textureLod(uTex, vUv + vLocal * uNoLocal, 0.0).rgb;
     vec4 ui = texelFetch(uUi, ivec2(vPix), 0);
     fragColor = vec4(ui.rgb + scene * (1.0 - ui.a), 1.0);
 }
@@ -267,6 +284,71 @@ GLenum GlType(AttributeFormat format) {
             break;
     }
     return GL_FLOAT;
+}
+
+// The soft disc of blob shadows in the unit quad's square: an even core to 40 % of the radius that fades
+// smoothly (smoothstep) to nothing at the rim, in the vertices' alpha. Drawn without a texture, a shadow
+// needs no program or driver variant of its own; the rings are close enough that the fade, interpolated
+// between them, stays within 1.2 % of the curve.
+std::shared_ptr<Mesh> BlobShadowDisc() {
+    constexpr int Segments = 32, Rings = 8;
+    constexpr float Core = 0.4f;
+    auto disc = std::make_shared<Mesh>();
+    disc->name = "blob-shadow";
+    disc->vertices.push_back({{0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f}, glm::vec4(1)});
+    for (int ring = 0; ring <= Rings; ++ring) {
+        const float r = Core + (1.0f - Core) * static_cast<float>(ring) / Rings;
+        const float t = (1.0f - r) / (1.0f - Core);
+        const float alpha = t * t * (3.0f - 2.0f * t);
+        for (int s = 0; s < Segments; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / Segments;
+            const glm::vec2 p = 0.5f * r * glm::vec2(std::cos(a), std::sin(a));
+            disc->vertices.push_back({{p.x, p.y, 0}, {0, 0, -1}, {p.x + 0.5f, 0.5f - p.y}, {1, 1, 1, alpha}});
+        }
+    }
+    auto at = [](int ring, int s) { return static_cast<uint32_t>(1 + ring * Segments + s % Segments); };
+    for (int s = 0; s < Segments; ++s) disc->indices.insert(disc->indices.end(), {0, at(0, s), at(0, s + 1)});
+    for (int ring = 0; ring < Rings; ++ring) {
+        for (int s = 0; s < Segments; ++s) {
+            disc->indices.insert(disc->indices.end(), {at(ring, s), at(ring + 1, s), at(ring + 1, s + 1)});
+            disc->indices.insert(disc->indices.end(), {at(ring, s), at(ring + 1, s + 1), at(ring, s + 1)});
+        }
+    }
+    return disc;
+}
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+// `width` x `height` RGBA pixels of `t` from (`x0`, `y0`): one-channel coverage goes to every channel, and
+// beyond the image's last row and column those are repeated, so a padded texture reads past the image's
+// edge what clamping to it would.
+std::vector<uint8_t> RgbaRows(const Texture& t, int x0, int y0, int width, int height) {
+    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const size_t channels = static_cast<size_t>(t.channels);
+    uint8_t* to = out.data();
+    for (int y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(std::min(y0 + y, t.height - 1)) * static_cast<size_t>(t.width);
+        for (int x = 0; x < width; ++x, to += 4) {
+            const uint8_t* from =
+                t.rgba.data() + (row + static_cast<size_t>(std::min(x0 + x, t.width - 1))) * channels;
+            if (channels == 1) {
+                to[0] = to[1] = to[2] = to[3] = from[0];
+            } else {
+                std::copy_n(from, 4, to);
+            }
+        }
+    }
+    return out;
+}
+
+// Texture coordinates of `t`'s image to those of what went up (u0, v0, u1, v1).
+glm::vec4 ToUv(const Texture& t) {
+    const glm::vec2 scale = t.UvScale();
+    return {scale, scale};
 }
 
 }  // namespace
@@ -340,21 +422,7 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                        {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0}, glm::vec4(1)},
                        {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 0}, glm::vec4(1)}};
     quad_->indices = {0, 1, 2, 0, 2, 3};
-    // Blob shadows: an even core that fades smoothly to nothing at the rim.
-    constexpr int BlobSize = 64;
-    blob_ = Texture::Solid(BlobSize, BlobSize, 255, 255, 255, 0);
-    blob_->name = "blob-shadow";
-    for (int y = 0; y < BlobSize; ++y) {
-        for (int x = 0; x < BlobSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / BlobSize * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / BlobSize * 2.0f - 1.0f;
-            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
-            const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
-            const float a = t * t * (3.0f - 2.0f * t);
-            blob_->rgba[(static_cast<size_t>(y) * BlobSize + static_cast<size_t>(x)) * 4 + 3] =
-                static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-        }
-    }
+    blobDisc_ = BlobShadowDisc();
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
@@ -411,7 +479,9 @@ GlRenderer::MeshProgram GlRenderer::MakeMeshProgram(int variant) {
                                {&MeshProgram::fogRange, "uFogRange"},
                                {&MeshProgram::fog, "uFog"},
                                {&MeshProgram::unlit, "uUnlit"},
-                               {&MeshProgram::rim, "uRim"}})
+                               {&MeshProgram::rim, "uRim"},
+                               {&MeshProgram::uvRange, "uUvRange"},
+                               {&MeshProgram::colorRange, "uColorRange"}})
         p.*field = Loc(p.id, name);
     return p;
 }
@@ -429,11 +499,13 @@ void GlRenderer::ReleaseShaderCompiler() {
 
 uint32_t GlRenderer::Compile(const char* vertex, const char* fragment, const char* defines) {
     compiledSinceRelease_ = true;
-    std::string header =
-        std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + defines;
+    // The defines pick fragment variants only: a vertex shader the same to the letter in every program is
+    // compiled by llvmpipe once and found in the driver's cache for the others.
+    const std::string header =
+        std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n");
     auto stage = [&](GLenum type, const char* body) {
         GLuint s = glCreateShader(type);
-        std::string src = header + body;
+        std::string src = header + (type == GL_FRAGMENT_SHADER ? defines : "") + body;
         const char* p = src.c_str();
         glShaderSource(s, 1, &p, nullptr);
         glCompileShader(s);
@@ -478,18 +550,37 @@ void GlRenderer::Bind(const Texture& t) {
     }
     if (t.uploadedVersion != t.version) {
         const bool mono = t.channels == 1;
-        const GLenum format = mono ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool padded = t.gpuWidth != t.width || t.gpuHeight != t.height;
         if (t.changed && t.uploadedWidth == t.width && t.uploadedHeight == t.height) {
-            // Only what changed (new glyphs): rows of the region, read out of the whole image.
-            const Texture::Region r = *t.changed;
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, format, GL_UNSIGNED_BYTE,
-                            t.rgba.data() + (static_cast<size_t>(r.y) * t.width + r.x) * t.channels);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            // Only what changed (new glyphs): rows of the region, read out of the whole image, and the
+            // padding beyond it where it reaches the image's last row or column.
+            Texture::Region r = *t.changed;
+            if (r.x + r.width == t.width) r.width = t.gpuWidth - r.x;
+            if (r.y + r.height == t.height) r.height = t.gpuHeight - r.y;
+            if (mono || padded) {
+                const std::vector<uint8_t> rows = RgbaRows(t, r.x, r.y, r.width, r.height);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rows.data());
+            } else {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                t.rgba.data() + (static_cast<size_t>(r.y) * t.width + r.x) * 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width, t.height, 0, format,
-                         GL_UNSIGNED_BYTE, t.rgba.data());
+            // Every texture goes up as RGBA8 with sides of powers of two: llvmpipe compiles a shader
+            // variant for each texture format, and for power-of-two and other sides, that a program samples.
+            t.gpuWidth = NextPowerOfTwo(t.width);
+            t.gpuHeight = NextPowerOfTwo(t.height);
+            if (mono || t.gpuWidth != t.width || t.gpuHeight != t.height) {
+                const std::vector<uint8_t> rows = RgbaRows(t, 0, 0, t.gpuWidth, t.gpuHeight);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.gpuWidth, t.gpuHeight, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, rows.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             t.rgba.data());
+            }
             t.uploadedOpaque = !mono;
             for (size_t i = 3; t.uploadedOpaque && i < t.rgba.size(); i += 4)
                 t.uploadedOpaque = t.rgba[i] == 255;
@@ -534,17 +625,21 @@ void GlRenderer::Upload(Mesh& mesh) {
     gpu.boundsMax = upload.boundsMax;
     gpu.solid = upload.solid;
     const PackedVertices& packed = upload.vertices;
+    gpu.uvRange = packed.uvRange;
+    gpu.colorRange = packed.colorRange;
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
                  GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(packed.stride);
-    const std::pair<GLuint, const PackedAttribute*> attributes[] = {
-        {0, &packed.position}, {1, &packed.normal}, {2, &packed.uv}, {3, &packed.color}};
+    const auto stride = static_cast<GLsizei>(PackedVertices::stride);
+    const std::pair<GLuint, PackedAttribute> attributes[] = {{0, PackedVertices::position},
+                                                             {1, PackedVertices::normal},
+                                                             {2, PackedVertices::uv},
+                                                             {3, PackedVertices::color}};
     for (const auto& [location, a] : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, a->components, GlType(a->format),
-                              a->format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(a->offset)));
+        glVertexAttribPointer(location, a.components, GlType(a.format),
+                              a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.indices.bytes.size()),
@@ -554,12 +649,16 @@ void GlRenderer::Upload(Mesh& mesh) {
     if (!mesh.keepVertices) mesh.ReleaseVertices();
 }
 
-void GlRenderer::DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj) {
+void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvScale,
+                          const glm::mat4* modelViewProj) {
     if (mesh.gpu.uploadedVersion != mesh.version) {
         Upload(mesh);
     } else {
         glBindVertexArray(mesh.gpu.vao);
     }
+    const glm::vec4 uv = mesh.gpu.uvRange * glm::vec4(uvScale, uvScale);
+    glUniform4f(program.uvRange, uv.x, uv.y, uv.z, uv.w);
+    glUniform2f(program.colorRange, mesh.gpu.colorRange.x, mesh.gpu.colorRange.y);
     // Neighbouring visible chunks are one draw.
     uint32_t first = 0, count = 0;
     auto flush = [&] {
@@ -871,10 +970,11 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
                 pass = d.pass;
             }
             const Material& mat = d.material;
-            const Texture* texture = d.pass == ScenePass::Shadow ? blob_.get() : mat.texture.get();
+            const bool shadow = d.pass == ScenePass::Shadow;
+            const Texture* texture = shadow ? nullptr : mat.texture.get();
             const Texture& bound = texture ? *texture : *white_;
             Bind(bound);
-            Mesh& mesh = d.mesh ? *d.mesh : *quad_;
+            Mesh& mesh = shadow ? *blobDisc_ : d.mesh ? *d.mesh : *quad_;
             // Without a cut-out the driver can reject hidden pixels before shading them. Only opaque draws
             // need one: the rest write no depth, so a see-through pixel blended in leaves what is there (and
             // the garden needs two mesh programs, not three).
@@ -910,7 +1010,7 @@ void GlRenderer::DrawScene(const SceneFrame& frame, const PixelRect& clip) {
             if (d.onTop) glDisable(GL_DEPTH_TEST);
             // Meshes leave out their chunks outside the clip; quads are drawn whole.
             const glm::mat4 modelViewProj = toClip * view.viewProj * d.model;
-            DrawMesh(mesh, d.mesh ? &modelViewProj : nullptr);
+            DrawMesh(mesh, p, bound.UvScale(), d.mesh && !shadow ? &modelViewProj : nullptr);
             if (d.onTop) glEnable(GL_DEPTH_TEST);
         }
         glDepthMask(GL_TRUE);
@@ -956,6 +1056,7 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
         verts.clear();
     };
     auto setClip = [&](const glm::vec4& clip) { glUniform4f(ui_.clip, clip.x, clip.y, clip.z, clip.w); };
+    const Texture* maskBound = nullptr;
     // Every glyph of the frame is rasterised before anything is drawn, so each atlas is uploaded at most
     // once a frame, and only with what is new.
     std::vector<std::vector<GlyphQuad>> textQuads;
@@ -989,19 +1090,26 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             if (maskRect) {
                 glUniform4f(ui_.maskRect, im.maskMin.x, im.maskMin.y, im.maskMax.x, im.maskMax.y);
             }
-            if (maskTex) {
-                const glm::vec4 muv = im.mask->uv;
-                glUniform4f(ui_.maskUv, muv.x, muv.y, muv.z, muv.w);
+            // The mask's unit always holds a texture of the one kind (white when there is no mask), so the
+            // program's samplers look the same to the driver whatever is drawn.
+            const Texture& mask = maskTex ? *im.mask->texture : *white_;
+            if (&mask != maskBound) {
                 glActiveTexture(GL_TEXTURE1);
-                Bind(*im.mask->texture);
+                Bind(mask);
                 glActiveTexture(GL_TEXTURE0);
+                maskBound = &mask;
+            }
+            if (maskTex) {
+                const glm::vec4 muv = im.mask->uv * ToUv(mask);
+                glUniform4f(ui_.maskUv, muv.x, muv.y, muv.z, muv.w);
             }
             const Texture& tex = im.sprite && im.sprite->texture ? *im.sprite->texture : *white_;
             Bind(tex);
             pushQuad(im.min, im.max,
-                     im.uv       ? *im.uv
-                     : im.sprite ? im.sprite->uv
-                                 : glm::vec4(0, 0, 1, 1),
+                     (im.uv       ? *im.uv
+                      : im.sprite ? im.sprite->uv
+                                  : glm::vec4(0, 0, 1, 1)) *
+                         ToUv(tex),
                      im.rotation, (im.min + im.max) * 0.5f);
             flush();
         } else if (font_) {
@@ -1016,17 +1124,17 @@ void GlRenderer::RenderUi(const UiDrawList& ui, int width, int height) {
             // Coverage glyphs, then colour glyphs, each from its own atlas.
             for (bool color : {false, true}) {
                 const Texture* atlas = color ? font_->ColorAtlasTexture().get() : font_->AtlasTexture().get();
-                if (!atlas) continue;
-                const glm::vec4 toUv(
-                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height),
-                    1.0f / static_cast<float>(atlas->width), 1.0f / static_cast<float>(atlas->height));
+                if (!atlas || std::none_of(quads.begin(), quads.end(),
+                                           [color](const GlyphQuad& q) { return q.color == color; }))
+                    continue;
+                Bind(*atlas);
+                const glm::vec2 texel = glm::vec2(1.0f) / glm::vec2(atlas->width, atlas->height);
+                const glm::vec4 toUv = glm::vec4(texel, texel) * ToUv(*atlas);
                 for (const GlyphQuad& q : quads) {
                     if (q.color == color)
                         pushQuad(q.min, q.max, q.atlasRect * toUv, tx.rotation, (tx.min + tx.max) * 0.5f);
                 }
-                if (verts.empty()) continue;
                 glUniform1i(ui_.text, color ? 2 : 1);
-                Bind(*atlas);
                 flush();
             }
         }

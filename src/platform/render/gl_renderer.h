@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/ui/ui_draw_list.h"
 
@@ -91,7 +92,8 @@ private:
     struct MeshProgram {
         uint32_t id = 0;  // 0 until first drawn with
         int model = -1, viewProj = -1, normalMat = -1, tex = -1, base = -1, lightDir = -1, lightColor = -1,
-            ambient = -1, eye = -1, fogColor = -1, fogRange = -1, fog = -1, unlit = -1, rim = -1;
+            ambient = -1, eye = -1, fogColor = -1, fogRange = -1, fog = -1, unlit = -1, rim = -1,
+            uvRange = -1, colorRange = -1;
         uint64_t viewSerial = 0;  // the camera pass its view uniforms were last set for
     };
     struct UiProgram {
@@ -109,8 +111,10 @@ private:
     void DrawScene(const SceneFrame& frame, const PixelRect& clip);
     void RenderUi(const UiDrawList& ui, int width, int height);
     void Upload(Mesh& mesh);
-    // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null).
-    void DrawMesh(Mesh& mesh, const glm::mat4* modelViewProj = nullptr);
+    // Draws the chunks of `mesh` that `modelViewProj` can see (all of it when null) with `program`, which is
+    // in use, its texture coordinates scaled by `uvScale` (the bound texture's Texture::UvScale()).
+    void DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvScale,
+                  const glm::mat4* modelViewProj = nullptr);
     void Bind(const Texture& texture);
     void EnsureTarget(int width, int height);
     void DrawEdgeFilter(const PixelRect& rect);
@@ -121,13 +125,14 @@ private:
     void EnsureUiLayer(int width, int height);
     // The scene (filtered or as drawn) stretched over the window with the UI layer over it.
     void DrawCompose(int windowWidth, int windowHeight, bool filtered);
+    // `defines` go before the fragment shader's body.
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;
     std::shared_ptr<FontAtlas> font_;
     std::shared_ptr<Texture> white_;
-    std::shared_ptr<Mesh> quad_;     // unit quad for sprites and particles
-    std::shared_ptr<Texture> blob_;  // the soft disc of blob shadows
+    std::shared_ptr<Mesh> quad_;      // unit quad for sprites and particles
+    std::shared_ptr<Mesh> blobDisc_;  // the soft disc of blob shadows, in the unit quad's square
     // By MeshVariant bits: with or without the cut-out of see-through pixels and the texture sample.
     std::array<MeshProgram, 4> meshPrograms_;
     uint64_t viewSerial_ = 0;  // counts camera passes

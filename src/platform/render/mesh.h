@@ -66,6 +66,9 @@ struct Mesh {
         glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
         // No vertex is see-through enough to be cut out, so its pixels can be depth-tested first.
         bool solid = true;
+        // What its packed texture coordinates and colours stand for (see PackedVertices).
+        glm::vec4 uvRange{1.0f, 1.0f, 0.0f, 0.0f};
+        glm::vec2 colorRange{1.0f, 0.0f};
         std::vector<MeshChunk> chunks;
         // What goes up, made ahead of the first draw (off the render thread) for the mesh's `version` of
         // then; an edit since makes the upload pack the mesh again.

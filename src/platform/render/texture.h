@@ -31,12 +31,22 @@ struct Texture {
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t uploadedVersion = 0;
     mutable int uploadedWidth = 0, uploadedHeight = 0;
+    // The size of what went up: the next powers of two, the image in their top-left corner (see
+    // GlRenderer::Bind). Texture coordinates of the image are scaled by UvScale() to reach it.
+    mutable int gpuWidth = 0, gpuHeight = 0;
     // Every pixel was fully opaque at the last full upload.
     mutable bool uploadedOpaque = false;
     uint32_t version = 1;
     // Pixels changed since the last upload; while set (and the size is unchanged) only they are sent.
     mutable std::optional<Region> changed;
     mutable bool pixelsReleased = false;
+
+    // What texture coordinates of the image are multiplied by on the GPU: (1, 1) unless it went up padded.
+    glm::vec2 UvScale() const {
+        if (gpuWidth <= 0 || gpuHeight <= 0) return {1.0f, 1.0f};
+        return {static_cast<float>(uploadedWidth) / static_cast<float>(gpuWidth),
+                static_cast<float>(uploadedHeight) / static_cast<float>(gpuHeight)};
+    }
 
     // Bumps `version` and adds the rectangle to `changed`.
     void MarkChanged(Region region);

@@ -4,17 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/vec2.hpp>
+#include <initializer_list>
 #include <tuple>
 
 namespace quill::platform {
 namespace {
 
-bool Within(float v, float lo, float hi) {
-    return v >= lo && v <= hi;  // false for NaN
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
 }
 
 uint32_t Snorm10(float v) {
-    const auto q = static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    const auto q = static_cast<int32_t>(std::lround(std::clamp(Finite(v), -1.0f, 1.0f) * 511.0f));
     return static_cast<uint32_t>(q) & 0x3FFu;
 }
 
@@ -22,66 +24,59 @@ int32_t SignExtend10(uint32_t bits) {
     return static_cast<int32_t>(bits << 22) >> 22;
 }
 
+// `v` in [offset, offset + scale] as a fraction of the whole step count.
+template <typename Int>
+Int Unorm(float v, float scale, float offset, float steps) {
+    return static_cast<Int>(std::lround(std::clamp((Finite(v) - offset) / scale, 0.0f, 1.0f) * steps));
+}
+
 template <typename T>
 void Put(std::vector<uint8_t>& bytes, size_t at, const T& value) {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
-// Appends an attribute to the layout: `packedSize` bytes when `packs`, else `components` floats.
-PackedAttribute Place(uint32_t& stride, bool packs, AttributeFormat packed, uint32_t packedSize,
-                      int components, int packedComponents) {
-    PackedAttribute a;
-    a.offset = stride;
-    if (packs) {
-        a.format = packed;
-        a.components = packedComponents;
-        stride += packedSize;
-    } else {
-        a.components = components;
-        stride += static_cast<uint32_t>(components) * sizeof(float);
-    }
-    return a;
+// The least range [offset, offset + scale] holding `lo`..`hi` that also holds [0, 1], so ordinary values
+// keep the exact steps of the plain normalised form.
+glm::vec2 RangeOver(float lo, float hi) {
+    lo = std::min(lo, 0.0f);
+    hi = std::max(hi, 1.0f);
+    return {hi - lo, lo};
 }
 
 }  // namespace
 
 PackedVertices PackVertices(const std::vector<Vertex>& vertices) {
-    bool normals = true, uvs = true, colors = true;
+    float uvLo[2] = {0.0f, 0.0f}, uvHi[2] = {1.0f, 1.0f}, colorLo = 0.0f, colorHi = 1.0f;
     for (const Vertex& v : vertices) {
-        for (int i = 0; i < 3; ++i) normals = normals && Within(v.normal[i], -1.0f, 1.0f);
-        for (int i = 0; i < 2; ++i) uvs = uvs && Within(v.uv[i], 0.0f, 1.0f);
-        for (int i = 0; i < 4; ++i) colors = colors && Within(v.color[i], 0.0f, 1.0f);
+        for (int i = 0; i < 2; ++i) {
+            uvLo[i] = std::min(uvLo[i], Finite(v.uv[i]));
+            uvHi[i] = std::max(uvHi[i], Finite(v.uv[i]));
+        }
+        for (int i = 0; i < 4; ++i) {
+            colorLo = std::min(colorLo, Finite(v.color[i]));
+            colorHi = std::max(colorHi, Finite(v.color[i]));
+        }
     }
     PackedVertices out;
-    out.position = {AttributeFormat::Float, 3, 0};
-    out.stride = 3 * sizeof(float);
-    out.normal = Place(out.stride, normals, AttributeFormat::SignedInt2_10_10_10, 4, 3, 4);
-    out.color = Place(out.stride, colors, AttributeFormat::UnsignedByteNorm, 4, 4, 4);
-    out.uv = Place(out.stride, uvs, AttributeFormat::UnsignedShortNorm, 4, 2, 2);
+    const glm::vec2 u = RangeOver(uvLo[0], uvHi[0]), w = RangeOver(uvLo[1], uvHi[1]);
+    out.uvRange = {u.x, w.x, u.y, w.y};
+    out.colorRange = RangeOver(colorLo, colorHi);
     out.bytes.resize(vertices.size() * out.stride);
     size_t at = 0;
     for (const Vertex& v : vertices) {
         Put(out.bytes, at + out.position.offset, v.position);
-        if (normals) {
-            Put(out.bytes, at + out.normal.offset,
-                Snorm10(v.normal.x) | Snorm10(v.normal.y) << 10 | Snorm10(v.normal.z) << 20);
-        } else {
-            Put(out.bytes, at + out.normal.offset, v.normal);
+        // The shader normalises normals: one longer than 1 keeps its direction when scaled into range.
+        glm::vec3 n(Finite(v.normal.x), Finite(v.normal.y), Finite(v.normal.z));
+        const float longest = std::max({std::abs(n.x), std::abs(n.y), std::abs(n.z)});
+        if (longest > 1.0f) n /= longest;
+        Put(out.bytes, at + out.normal.offset, Snorm10(n.x) | Snorm10(n.y) << 10 | Snorm10(n.z) << 20);
+        for (int i = 0; i < 4; ++i) {
+            out.bytes[at + out.color.offset + static_cast<size_t>(i)] =
+                Unorm<uint8_t>(v.color[i], out.colorRange.x, out.colorRange.y, 255.0f);
         }
-        if (colors) {
-            for (int i = 0; i < 4; ++i)
-                out.bytes[at + out.color.offset + static_cast<size_t>(i)] =
-                    static_cast<uint8_t>(std::lround(v.color[i] * 255.0f));
-        } else {
-            Put(out.bytes, at + out.color.offset, v.color);
-        }
-        if (uvs) {
-            const uint16_t uv[2] = {static_cast<uint16_t>(std::lround(v.uv.x * 65535.0f)),
-                                    static_cast<uint16_t>(std::lround(v.uv.y * 65535.0f))};
-            Put(out.bytes, at + out.uv.offset, uv);
-        } else {
-            Put(out.bytes, at + out.uv.offset, v.uv);
-        }
+        const uint16_t uv[2] = {Unorm<uint16_t>(v.uv.x, out.uvRange.x, out.uvRange.z, 65535.0f),
+                                Unorm<uint16_t>(v.uv.y, out.uvRange.y, out.uvRange.w, 65535.0f)};
+        Put(out.bytes, at + out.uv.offset, uv);
         at += out.stride;
     }
     return out;

@@ -1,9 +1,13 @@
-// The compact form meshes take on the GPU: normals in 10 bits a component, colours in 8 and texture
-// coordinates in 16 where they fit, indices in 16 bits for small meshes.
+// The compact form meshes take on the GPU: one vertex layout for every mesh (positions in floats, normals in
+// 10 bits a component, colours in 8 and texture coordinates in 16, over the mesh's own range of each),
+// indices in 16 bits for small meshes.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/render/mesh.h"
 
@@ -23,15 +27,24 @@ struct PackedAttribute {
     uint32_t offset = 0;
 };
 
+// Every mesh has this one layout: a software renderer (llvmpipe) compiles a vertex fetch of its own, several
+// milliseconds, for each layout a program is drawn with.
 struct PackedVertices {
     std::vector<uint8_t> bytes;
-    uint32_t stride = 0;
-    PackedAttribute position, normal, uv, color;
+    static constexpr uint32_t stride = 24;
+    static constexpr PackedAttribute position{AttributeFormat::Float, 3, 0};
+    static constexpr PackedAttribute normal{AttributeFormat::SignedInt2_10_10_10, 4, 12};
+    static constexpr PackedAttribute color{AttributeFormat::UnsignedByteNorm, 4, 16};
+    static constexpr PackedAttribute uv{AttributeFormat::UnsignedShortNorm, 2, 20};
+    // What the normalised values stand for: texture coordinates are read as packed * xy + zw, colour
+    // channels as packed * x + y. Values within [0, 1] give (1, 1, 0, 0) and (1, 0), the plain forms.
+    glm::vec4 uvRange{1.0f, 1.0f, 0.0f, 0.0f};
+    glm::vec2 colorRange{1.0f, 0.0f};
 };
 
-// Positions stay floats; normals are packed when their components lie in [-1, 1], colours when every
-// channel lies in [0, 1] and texture coordinates when they lie in [0, 1]; otherwise that attribute stays
-// in floats, so nothing is clamped.
+// Positions stay floats. Normals longer than 1 are scaled to fit, keeping their direction (the shaders
+// normalise them); texture coordinates and colours beyond [0, 1] widen the mesh's range of them, so
+// nothing is clamped. Values that are not finite are taken as 0.
 PackedVertices PackVertices(const std::vector<Vertex>& vertices);
 
 struct PackedIndices {

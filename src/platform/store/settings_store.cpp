@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/store/page_scan.h"
 
 namespace quill::platform {
 namespace {
@@ -72,6 +73,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return out;
 }
 
+// `base`, or `base` with -2, -3 ... when a file of that name is already there.
+std::filesystem::path FreePath(const std::filesystem::path& base) {
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = WithSuffix(base, fmt::format("-{}", n));
+    return target;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -84,7 +94,10 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
 
     OpenResult result = OpenDatabase();
     if (result == OpenResult::Ok) result = LoadAll();
-    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Ok) {
+        RefreshBackup();
+        return;
+    }
 
     if (db_ && result == OpenResult::Damaged) {
         // Closing must neither checkpoint into nor delete what is about to be kept aside.
@@ -92,7 +105,12 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
     }
-    if (result == OpenResult::Unavailable && db_) readOnlyReason_ = sqlite3_errmsg(db_);
+    if (result == OpenResult::Unavailable && db_) {
+        readOnlyReason_ = sqlite3_errmsg(db_);
+    }
+    // Another connection's lock passes, and space can be freed: such a store is tried again for writing
+    // as failed saves are retried.
+    retryOpen_ = result == OpenResult::Unavailable;
     CloseDatabase();
     values_.clear();
     unreadable_.clear();
@@ -105,6 +123,8 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
 
 SettingsStore::~SettingsStore() {
     if (db_ && HasPendingWrites()) SaveNow();
+    // A clean close leaves a verified copy of what it saved.
+    if (db_ && mode_ == Mode::ReadWrite && !HasPendingWrites() && failedSaves_ == 0) RefreshBackup();
     CloseDatabase();
 }
 
@@ -118,7 +138,7 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail("open", rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     // A file we may not write to opens read-only without an error; it must not pass for ours.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         log::Error("settings: {} can only be read", path_.string());
@@ -153,7 +173,8 @@ SettingsStore::OpenResult SettingsStore::OpenDatabase() {
             return OpenResult::Unavailable;
         }
     }
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL")) return fail("synchronous", sqlite3_errcode(db_));
+    sync_.reset();
+    if (!SetSync(Sync::Durable)) return fail("synchronous", sqlite3_errcode(db_));
 
     if (needsTable && !Exec(db_, CreateTableSql)) return fail("creating the table", sqlite3_errcode(db_));
 
@@ -207,26 +228,53 @@ SettingsStore::OpenResult SettingsStore::CheckSchema(bool& needsTable) {
     return OpenResult::Ok;
 }
 
+namespace {
+
+// A stored value when it matches its kind.
+std::optional<SettingsStore::Value> CheckedValue(const std::string& kind, const SqlValue& stored) {
+    if (kind == "int") {
+        if (const auto* i = std::get_if<int64_t>(&stored)) return *i;
+    } else if (kind == "float") {
+        const auto* i = std::get_if<int64_t>(&stored);
+        const auto* d = std::get_if<double>(&stored);
+        const double value = d ? *d : i ? static_cast<double>(*i) : NAN;
+        // Out of float range would read as infinity.
+        if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+            return static_cast<float>(value);
+    } else if (kind == "text") {
+        if (const auto* text = std::get_if<std::string>(&stored)) return *text;
+    }
+    return std::nullopt;
+}
+
+SqlValue ColumnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(row, column);
+        case SQLITE_TEXT: {
+            const auto* text = sqlite3_column_text(row, column);
+            return std::string(reinterpret_cast<const char*>(text),
+                               static_cast<size_t>(sqlite3_column_bytes(row, column)));
+        }
+        case SQLITE_BLOB:
+            return SqlBlob{};
+        default:
+            return std::monostate{};
+    }
+}
+
+}  // namespace
+
 std::optional<SettingsStore::Value> SettingsStore::ReadRow(sqlite3_stmt* row, const std::string& key,
                                                            const std::filesystem::path& from) {
     const auto* kindText = sqlite3_column_text(row, 1);
     const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
-    const int type = sqlite3_column_type(row, 2);
-    if (kind == "int" && type == SQLITE_INTEGER) return static_cast<int64_t>(sqlite3_column_int64(row, 2));
-    if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-        const double value = sqlite3_column_double(row, 2);
-        // Out of float range would read as infinity.
-        if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
-            return static_cast<float>(value);
-    }
-    if (kind == "text" && type == SQLITE_TEXT) {
-        const auto* text = sqlite3_column_text(row, 2);
-        return std::string(reinterpret_cast<const char*>(text),
-                           static_cast<size_t>(sqlite3_column_bytes(row, 2)));
-    }
+    if (auto value = CheckedValue(kind, ColumnValue(row, 2))) return value;
     static constexpr const char* TypeNames[] = {"", "integer", "real", "text", "blob", "null"};
     log::Error("settings: {} has a bad row for key '{}' (kind '{}' holding {}); it reads as absent",
-               from.string(), key, kind, TypeNames[std::clamp(type, 0, 5)]);
+               from.string(), key, kind, TypeNames[std::clamp(sqlite3_column_type(row, 2), 0, 5)]);
     return std::nullopt;
 }
 
@@ -263,12 +311,9 @@ void SettingsStore::CloseDatabase() {
 }
 
 void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
-    const std::filesystem::path base = WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix));
-    std::filesystem::path target = base;
-    std::error_code ec;
     // Two damaged opens in the same second must not overwrite the first file kept aside.
-    for (int n = 2; std::filesystem::exists(target, ec); ++n)
-        target = WithSuffix(base, fmt::format("-{}", n));
+    const std::filesystem::path target = FreePath(WithSuffix(path_, fmt::format(".corrupt-{}", nowUnix)));
+    std::error_code ec;
 
     bool moved = false;
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -294,36 +339,106 @@ void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
         log::Error("settings: cannot create a fresh {}; nothing will be saved this run", path_.string());
         mode_ = Mode::ReadOnly;
     }
-    if (moved) Salvage(target);
+    // The verified copy first, then whatever the damaged file still holds over it: that is newer.
+    const std::set<std::string> restored = RestoreBackup();
+    if (moved) Salvage(target, restored);
+    if (!restored.empty() || salvaged_ > 0) SaveNow();
 }
 
-void SettingsStore::Salvage(const std::filesystem::path& damaged) {
+std::set<std::string> SettingsStore::RestoreBackup() {
+    std::set<std::string> restored;
+    const std::filesystem::path backup = WithSuffix(path_, ".bak");
+    std::error_code ec;
+    if (!std::filesystem::exists(backup, ec)) return restored;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(damaged.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return;
+    bool whole = false;
+    if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        Query check(db, "PRAGMA integrity_check");
+        whole = check.Step() == SQLITE_ROW && check.Text(0) == "ok";
     }
-    // A scan stops at the first bad page; scanning back from the end reaches the rows after it.
-    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY rowid",
-                            "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
-        Query rows(db, sql);
+    if (whole) {
+        Query rows(db, "SELECT key, kind, value FROM prefs");
         while (rows.Step() == SQLITE_ROW) {
             std::string key = rows.Text(0);
-            if (values_.contains(key) || unreadable_.contains(key)) continue;
-            if (auto value = ReadRow(rows.Get(), key, damaged)) {
-                unreadable_.erase(key);
+            if (auto value = ReadRow(rows.Get(), key, backup)) {
                 values_[key] = std::move(*value);
                 MarkDirty(key);
-                ++salvaged_;
-            } else {
-                unreadable_.insert(std::move(key));
+                restored.insert(std::move(key));
             }
         }
     }
     sqlite3_close_v2(db);
+    if (!whole) {
+        log::Error("settings: the copy {} is damaged too; it is not used", backup.string());
+    } else {
+        restored_ = restored.size();
+        log::Error("settings: restored {} rows from the copy {}", restored_, backup.string());
+    }
+    return restored;
+}
+
+void SettingsStore::RefreshBackup() {
+    CopyFile(WithSuffix(path_, ".bak"));
+}
+
+void SettingsStore::Salvage(const std::filesystem::path& damaged, const std::set<std::string>& restored) {
+    // Each key once, from the damaged file; its value replaces the copy's, and an unreadable row leaves it.
+    std::set<std::string> found;
+    const auto take = [&](std::string key, std::optional<Value> value) {
+        if (found.contains(key)) return;
+        if (value) {
+            unreadable_.erase(key);
+            values_[key] = std::move(*value);
+            MarkDirty(key);
+            ++salvaged_;
+            found.insert(std::move(key));
+        } else if (!values_.contains(key)) {
+            unreadable_.insert(std::move(key));
+        }
+    };
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(damaged.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // A scan stops at the first bad page; scanning back from the end reaches the rows after it.
+        for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY rowid",
+                                "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
+            Query rows(db, sql);
+            while (rows.Step() == SQLITE_ROW) {
+                std::string key = rows.Text(0);
+                if (!found.contains(key)) take(key, ReadRow(rows.Get(), key, damaged));
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    const size_t fromTree = salvaged_;
+
+    // Rows the b-tree no longer leads to may still sit on their leaf pages, in the file or its journal.
+    // The journal's last committed copy of a key is its newest; two different copies in the main file
+    // (a page freed since) cannot be told apart and are left to the verified copy.
+    std::map<std::string, Value> fromJournal, fromMain;
+    std::set<std::string> ambiguous;
+    for (const ScannedRecord& record : ScanTableLeafRecords(damaged)) {
+        if (record.columns.size() != 3) continue;
+        const auto* key = std::get_if<std::string>(&record.columns[0]);
+        const auto* kind = std::get_if<std::string>(&record.columns[1]);
+        if (!key || !kind || found.contains(*key)) continue;
+        auto value = CheckedValue(*kind, record.columns[2]);
+        if (!value) continue;
+        if (record.fromJournal) {
+            fromJournal[*key] = std::move(*value);
+        } else if (auto [it, added] = fromMain.emplace(*key, *value); !added && it->second != *value) {
+            ambiguous.insert(*key);
+        }
+    }
+    for (auto& [key, value] : fromJournal) take(key, std::move(value));
+    for (auto& [key, value] : fromMain) {
+        if (!ambiguous.contains(key)) take(key, std::move(value));
+    }
+
     if (salvaged_ == 0) return;
-    log::Error("settings: carried {} readable rows over from {}", salvaged_, damaged.string());
-    SaveNow();
+    log::Error("settings: carried {} rows over from {} ({} found on its pages){}", salvaged_,
+               damaged.string(), salvaged_ - fromTree,
+               restored.empty() ? "" : fmt::format(", over {} rows of the copy", restored.size()));
 }
 
 void SettingsStore::OpenReadOnly() {
@@ -338,6 +453,13 @@ void SettingsStore::OpenReadOnly() {
             uri += static_cast<char>(c);
         }
     }
+    // Only a store read whole may later be written: the run's writes were worked out from what it read, and
+    // written over rows it never saw they would replace newer values. Without the journal the main file is
+    // whole only when the journal is empty.
+    bool readWhole = false;
+    std::error_code ec;
+    const auto wal = WithSuffix(path_, "-wal");
+    const bool journalEmpty = !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
     for (const std::string& name : {uri, uri + "?immutable=1"}) {
         int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) {
@@ -346,6 +468,7 @@ void SettingsStore::OpenReadOnly() {
             bool needsTable = false;
             if (CheckSchema(needsTable) == OpenResult::Ok && (needsTable || LoadAll() == OpenResult::Ok)) {
                 CloseDatabase();
+                readWhole = name == uri || journalEmpty;
                 break;
             }
         }
@@ -353,8 +476,58 @@ void SettingsStore::OpenReadOnly() {
         values_.clear();
         unreadable_.clear();
     }
-    log::Error("settings: {} is not writable ({}); read {} settings, and nothing will be saved this run",
-               path_.string(), readOnlyReason_, values_.size());
+    retryOpen_ = retryOpen_ && readWhole;
+    log::Error("settings: {} is not writable ({}); read {} settings; {}", path_.string(), readOnlyReason_,
+               values_.size(), retryOpen_ ? "saves are tried again later" : "nothing will be saved this run");
+}
+
+std::optional<std::filesystem::path> SettingsStore::KeepCopy(const std::string& suffix) {
+    if (mode_ == Mode::Memory) return std::filesystem::path();
+    const std::filesystem::path target = FreePath(WithSuffix(path_, suffix));
+    if (!CopyFile(target)) return std::nullopt;
+    return target;
+}
+
+// SQLite's online backup of the live connection (so what the journal holds is in it), checked, synced and
+// renamed into place: a reader never finds half a copy under the final name.
+bool SettingsStore::CopyFile(const std::filesystem::path& target) {
+    const std::filesystem::path partial = WithSuffix(target, ".partial");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(WithSuffix(partial, suffix), ec);
+    std::string error;
+    sqlite3* out = nullptr;
+    sqlite3* from = db_;
+    if (!from) {
+        error = "the store has no open file";
+    } else if (sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
+        error = sqlite3_errmsg(out);
+    } else {
+        Exec(out, "PRAGMA journal_mode=DELETE");
+        if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main")) {
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) error = sqlite3_errstr(rc);
+        } else {
+            error = sqlite3_errmsg(out);
+        }
+        if (error.empty()) {
+            Query check(out, "PRAGMA integrity_check");
+            if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") error = "the copy failed its check";
+        }
+    }
+    if (out && sqlite3_close(out) != SQLITE_OK && error.empty()) error = "closing the copy failed";
+    if (error.empty()) {
+        std::filesystem::rename(partial, target, ec);
+        if (ec) error = ec.message();
+    }
+    if (!error.empty()) {
+        std::filesystem::remove(partial, ec);
+        log::Error("settings: cannot copy {} to {}: {}", path_.string(), target.string(), error);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
@@ -407,13 +580,15 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-    // Absent from the map and not pending means the file does not hold it either.
-    if (values_.erase(key) == 0) return;
+    // Absent from the map means the file does not hold it either, unless its row could not be read.
+    const bool unreadable = unreadable_.erase(key) > 0;
+    if (values_.erase(key) == 0 && !unreadable) return;
     MarkDirty(key);
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    unreadable_.clear();
     dirty_.clear();
     allDeleted_ = true;
     if (!firstUnsavedAt_ && lastFlushCheck_) firstUnsavedAt_ = lastFlushCheck_;
@@ -438,42 +613,95 @@ void SettingsStore::Abandon() {
 }
 
 void SettingsStore::ClearPending() {
+    durablePending_ = false;
     dirty_.clear();
     allDeleted_ = false;
     firstUnsavedAt_.reset();
 }
 
 bool SettingsStore::Save() {
-    return TrySave(true);
+    return TrySave(true, Sync::Durable);
 }
 
 bool SettingsStore::SaveNow() {
-    return TrySave(false);
+    return TrySave(false, Sync::Durable);
 }
 
-bool SettingsStore::TrySave(bool waitForRetryTime) {
+bool SettingsStore::SaveAtQuit() {
+    busyTimeoutMs_ = QuitBusyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    const bool saved = TrySave(false, Sync::Durable);
+    busyTimeoutMs_ = BusyTimeoutMs;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    return saved;
+}
+
+bool SettingsStore::TryReopen() {
+    CloseDatabase();
+    const OpenResult result = OpenDatabase();
+    if (result == OpenResult::Ok) {
+        mode_ = Mode::ReadWrite;
+        retryOpen_ = false;
+        readOnlyReason_.clear();
+        log::Info("settings: {} can be written now; saving what this run kept", path_.string());
+        return true;
+    }
+    if (db_) readOnlyReason_ = sqlite3_errmsg(db_);
+    CloseDatabase();
+    // Found damaged now, the file is left as it is: this run's values stay in memory, and the next start
+    // deals with the file.
+    if (result == OpenResult::Damaged) retryOpen_ = false;
+    return false;
+}
+
+// In WAL mode FULL syncs the journal at every commit and NORMAL never does; a durable commit also makes
+// every cheap one before it durable, as they sit ahead of it in the same journal.
+bool SettingsStore::SetSync(Sync sync) {
+    if (sync_ == sync) return true;
+    if (!Exec(db_, sync == Sync::Durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+        return false;
+    sync_ = sync;
+    return true;
+}
+
+bool SettingsStore::TrySave(bool waitForRetryTime, Sync sync) {
     if (!HasPendingWrites()) return true;
     if (mode_ == Mode::Memory) {
         ClearPending();
         return true;
     }
-    if (mode_ == Mode::ReadOnly || !db_) {
-        SaveFailed(SQLITE_READONLY, readOnlyReason_);
+    if (sync == Sync::Durable) durablePending_ = true;
+    const bool retryTimeToCome =
+        waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_;
+    // A try may wait out the busy timeout, so before the clock runs (the scene's build) none is made.
+    const bool mayReopen = !retryTimeToCome && (lastFlushCheck_ || !waitForRetryTime);
+    if (mode_ == Mode::ReadOnly && retryOpen_ && mayReopen && TryReopen()) {
+        // Writable now: everything kept since the start is saved below.
+    } else if (mode_ == Mode::ReadOnly || !db_) {
+        if (!retryTimeToCome) SaveFailed(SQLITE_READONLY, readOnlyReason_);
         return false;
     }
     if (savesHeld_) return true;
-    if (waitForRetryTime && retryAt_ && lastFlushCheck_ && *lastFlushCheck_ < *retryAt_) return false;
+    if (retryTimeToCome) return false;
+    if (!SetSync(sync)) {
+        SaveFailed(sqlite3_errcode(db_), fmt::format("cannot set how a save syncs: {}", sqlite3_errmsg(db_)));
+        return false;
+    }
     if (!Exec(db_, "BEGIN IMMEDIATE")) {
         SaveFailed(sqlite3_errcode(db_), fmt::format("cannot start a save: {}", sqlite3_errmsg(db_)));
         return false;
     }
     if (WritePending() && Exec(db_, "COMMIT")) {
+        const bool wiped = allDeleted_;
         ClearPending();
         if (failedSaves_ > 0)
             log::Info("settings: {} saved again after {} failed saves", path_.string(), failedSaves_);
         failedSaves_ = 0;
         loggedFailures_.clear();
         retryAt_.reset();
+        if (commitObserver_) commitObserver_(sync == Sync::Durable);
+        // A copy of the game before a wipe must never be restored into the new one.
+        if (wiped) RefreshBackup();
         return true;
     }
     SaveFailed(sqlite3_errcode(db_), sqlite3_errmsg(db_));
@@ -524,7 +752,7 @@ bool SettingsStore::WritePending() {
 
 void SettingsStore::FlushIfDue(double realSeconds) {
     lastFlushCheck_ = realSeconds;
-    if (!HasPendingWrites() || mode_ == Mode::ReadOnly) return;
+    if (!HasPendingWrites() || (mode_ == Mode::ReadOnly && !retryOpen_)) return;
     // Writes made before the first clock reading start counting now.
     if (!firstUnsavedAt_) {
         firstUnsavedAt_ = realSeconds;
@@ -532,7 +760,7 @@ void SettingsStore::FlushIfDue(double realSeconds) {
     }
     if (realSeconds - *firstUnsavedAt_ < AutoFlushSeconds) return;
     if (retryAt_ && realSeconds < *retryAt_) return;
-    Save();
+    TrySave(true, durablePending_ ? Sync::Durable : Sync::Cheap);
 }
 
 }  // namespace quill::platform

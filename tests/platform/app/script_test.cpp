@@ -34,6 +34,9 @@ TEST(ScriptInput, BadLinesAreRefusedWithTheirLineNumber) {
         {"frames 1\nframes 2.5", "frames"},
         {"frames 1\nseconds nan", "seconds"},
         {"frames 1\nseconds inf", "seconds"},
+        {"frames 1\npinch x", "'pinch' needs a number as its value 1 of 1, not 'x'"},
+        {"frames 1\ntap 5 y", "'tap' needs a number of 0 or more as its value 2 of 2, not 'y'"},
+        {"frames 1\nframes z", "'frames' needs a whole number of 0 or more as its value 1 of 1, not 'z'"},
     };
     for (const auto& c : cases) {
         const ScriptParseResult r = ParseScript(c.script);

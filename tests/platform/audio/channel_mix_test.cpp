@@ -2,6 +2,7 @@
 // volumes with clipping, loops shorter than a block, one-shots ending exactly, and pause keeping the place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "mixer_fixture.h"
@@ -132,6 +133,53 @@ TEST_F(ChannelMix, PausingKeepsEachChannelsPlaceAndItStillCountsAsPlaying) {
     EXPECT_EQ(mix[resumed], mix[end - 1] + 1) << "it goes on from the sample after the last one heard";
     for (size_t f = start; f < end; ++f) ASSERT_EQ(mix[f], ramp(f - start));
     EXPECT_TRUE(mixer.IsPlaying(voice));
+}
+
+// A level change, or a halt, moves sample by sample: no step in the mix is larger than an even ramp's.
+TEST_F(ChannelMix, VolumeChangesRampOverABlockAndAHaltFadesOverAFewMilliseconds) {
+    constexpr int16_t Level = 20000;
+    struct Case {
+        const char* what;
+        std::function<void(const AudioMixer::Voice&)> change;
+        int16_t after;
+        size_t rampFrames;  // the whole move, from the first changed sample to the last
+    };
+    const auto haltFrames = static_cast<size_t>(std::lround(AudioMixer::HaltSeconds * Rate));
+    const Case cases[] = {
+        {"halving the volume", [](const AudioMixer::Voice& v) { AudioMixer::Get().SetVolume(v, 0.5f); },
+         Level / 2, 1024},
+        {"muting it", [](const AudioMixer::Voice& v) { AudioMixer::Get().SetVolume(v, 0.0f); }, 0, 1024},
+        {"halting it", [](const AudioMixer::Voice& v) { AudioMixer::Get().Stop(v); }, 0, haltFrames},
+        {"replacing it on its channel",
+         [](const AudioMixer::Voice&) {
+             static auto silence = Constant(0);
+             AudioMixer::Get().Play(*silence, 0, true, 1.0f);
+         },
+         0, haltFrames},
+    };
+    auto& mixer = AudioMixer::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto clip = Constant(Level);
+        const std::vector<int16_t> mix = Record([&](auto waitUntil) {
+            const AudioMixer::Voice voice = mixer.Play(*clip, 0, true, 1.0f);
+            waitUntil(0.1);
+            c.change(voice);
+            waitUntil(0.2);
+        });
+        const size_t start = FirstSound(mix);
+        size_t first = start;
+        while (first < mix.size() && mix[first] == Level) ++first;
+        ASSERT_LT(first, mix.size()) << "the change is heard";
+        ASSERT_GT(first, start + 1024) << "full level before the change";
+        size_t last = first;
+        while (last < mix.size() && mix[last] != c.after) ++last;
+        EXPECT_EQ(last - first + 1, c.rampFrames) << "frames from the old level to the new";
+        const double step = std::abs(Level - c.after) / static_cast<double>(c.rampFrames);
+        for (size_t f = first - 1; f < last; ++f)
+            ASSERT_LE(std::abs(mix[f + 1] - mix[f]), step + 1.0) << "frame " << f - first;
+        for (size_t f = last; f < std::min(mix.size(), last + 2048); ++f) ASSERT_EQ(mix[f], c.after);
+    }
 }
 
 TEST_F(ChannelMix, FreeingAClipHaltsTheChannelsPlayingIt) {

@@ -44,9 +44,14 @@ protected:
     void SetUp() override {
         platform::AudioMixer::Get().Close();
         platform::AudioMixer::Get().ClearRecentPlays();
+        // Whatever the environment says: without a sound card any other driver fails to open.
+        driver_.emplace("SDL_AUDIODRIVER", "dummy");
         ASSERT_TRUE(platform::AudioMixer::Get().Open(Options())) << "the dummy audio driver did not open";
     }
-    void TearDown() override { platform::AudioMixer::Get().Close(); }
+    void TearDown() override {
+        platform::AudioMixer::Get().Close();
+        driver_.reset();
+    }
     virtual platform::AudioMixerOptions Options() const { return {}; }
 
     // Waits (at most a few seconds, whatever the machine's load) until `blocks` more blocks are mixed.
@@ -75,6 +80,9 @@ protected:
                                                      double seconds = 1.0) {
         return platform::AudioClip::Sine(name, 441.0, seconds, amplitude);
     }
+
+private:
+    std::optional<ScopedEnv> driver_;
 };
 
 inline constexpr float PeakTolerance = 0.03f;

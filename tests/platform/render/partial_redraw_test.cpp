@@ -189,6 +189,81 @@ TEST_F(PartialRedrawTest, DrawnTexturesFreeTheirPixelsUnlessTheyKeepThem) {
     ExpectSameAsFresh("pixels freed");
 }
 
+// A texture whose sides are not powers of two goes up padded to them, its edges repeated into the padding,
+// and draws as its own image: its last column and row reach the edge of what it covers, filtered or not.
+TEST_F(PartialRedrawTest, TexturesGoUpWithSidesOfPowersOfTwoAndDrawAsTheirImage) {
+    const uint8_t columns[3][3] = {{220, 40, 40}, {40, 200, 60}, {50, 70, 230}};
+    std::shared_ptr<Texture> images[2];
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        auto t = Texture::Solid(3, 5, 0, 0, 0, 255);
+        t->smooth = smooth == 1;
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 3; ++x)
+                std::copy_n(columns[x], 3, &t->rgba[(static_cast<size_t>(y) * 3 + x) * 4]);
+        }
+        images[smooth] = t;
+    }
+    presenter->SetUiBuilder([&](World&, UiDrawList& list, const TextMeasurer*) {
+        for (int i = 0; i < 2; ++i) {
+            UiImageItem image;
+            image.min = {10.0f + 85.0f * static_cast<float>(i), 100};
+            image.max = image.min + glm::vec2(75, 125);
+            image.color = Color::White();
+            image.sprite = Sprite::FromTexture(images[i]);
+            list.Add(image);
+        }
+    });
+    e.Step();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 1 ? "filtered" : "nearest");
+        EXPECT_EQ(images[i]->gpuWidth, 4);
+        EXPECT_EQ(images[i]->gpuHeight, 8);
+        EXPECT_EQ(images[i]->UvScale(), glm::vec2(0.75f, 0.625f));
+    }
+    const std::vector<uint8_t> pixels = presenter->CapturePixels();
+    auto expectColumn = [&](int x, int y, const uint8_t* rgb) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * Width + static_cast<size_t>(x)) * 4];
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], rgb[c], 2) << "at " << x << ", " << y;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const int x0 = 10 + 85 * i;
+        for (int y : {101, 160, 223}) {
+            expectColumn(x0, y, columns[0]);
+            expectColumn(x0 + 37, y, columns[1]);
+            expectColumn(x0 + 74, y, columns[2]);
+        }
+    }
+}
+
+// The glyph atlas (one channel) goes up as RGBA, whole or, for glyphs added later, region by region: text
+// drawn over two frames looks as it does from an atlas sent up at once.
+TEST_F(PartialRedrawTest, GlyphsAddedLaterDrawAsFromAWholeAtlas) {
+    std::string text = "Hop";
+    presenter->SetUiBuilder([&](World&, UiDrawList& list, const TextMeasurer*) {
+        UiTextItem item;
+        item.min = {0, 80};
+        item.max = {180, 160};
+        item.text = text;
+        item.fontSize = 30;
+        item.color = Color::Hex(0x40302a);
+        list.Add(item);
+    });
+    e.Step();
+    text = "Hop, Zoë!";
+    e.Step();
+    const std::vector<uint8_t> kept = presenter->CapturePixels();
+    GlRenderer fresh(
+        false, std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath()));
+    fresh.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    const std::vector<uint8_t> drawn = fresh.ReadPixels(Width, Height);
+    ASSERT_EQ(kept.size(), drawn.size());
+    size_t differing = 0, dark = 0;
+    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != drawn[i];
+    for (size_t i = 0; i < kept.size(); i += 4) dark += kept[i] < 120;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(dark, 200u);  // the text is there
+}
+
 TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNoScenePixelAndKeepsItsUi) {
     e.Step();
     const FrameStats first = presenter->Renderer().LastFrame();

@@ -1,5 +1,5 @@
 // The packed vertex and index forms: what the driver reads back is what the mesh holds, within the
-// packing's step, and what does not fit a packed range stays in floats.
+// packing's step, over a range of its own where a value goes beyond the plain one.
 #include "platform/render/vertex_packing.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace quill::platform {
 namespace {
@@ -29,6 +30,8 @@ TEST(VertexPacking, TypicalVerticesTakeHalfTheBytesAndReadBackWithinOneStep) {
     const PackedVertices p = PackVertices(vertices);
     EXPECT_EQ(p.stride, 24u);
     EXPECT_EQ(p.bytes.size(), 48u);
+    EXPECT_EQ(p.uvRange, glm::vec4(1, 1, 0, 0));
+    EXPECT_EQ(p.colorRange, glm::vec2(1, 0));
     EXPECT_EQ(p.normal.format, AttributeFormat::SignedInt2_10_10_10);
     EXPECT_EQ(p.color.format, AttributeFormat::UnsignedByteNorm);
     EXPECT_EQ(p.uv.format, AttributeFormat::UnsignedShortNorm);
@@ -49,49 +52,66 @@ TEST(VertexPacking, TypicalVerticesTakeHalfTheBytesAndReadBackWithinOneStep) {
     EXPECT_EQ(UnpackNormal(Read<uint32_t>(p, 1, p.normal)), glm::vec3(0.0f, -1.0f, 0.0f));
 }
 
-TEST(VertexPacking, AttributesOutsideTheirPackedRangeStayInFloats) {
+TEST(VertexPacking, EveryMeshHasTheOneLayoutAndValuesBeyondTheirPlainRangeWidenTheMeshsRange) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* what;
         Vertex vertex;
-        bool normalPacked, colorPacked, uvPacked;
-        uint32_t stride;
+        glm::vec4 uvRange;
+        glm::vec2 colorRange;
+        Vertex readBack;  // what the shader gets of the vertex (normals in direction only)
     };
     const Case cases[] = {
+        {"plain values",
+         {{0, 0, 0}, {0, 1, 0}, {0.5f, 0.25f}, {0.2f, 0.5f, 0.5f, 1.0f}},
+         {1, 1, 0, 0},
+         {1, 0},
+         {{0, 0, 0}, {0, 1, 0}, {0.5f, 0.25f}, {0.2f, 0.5f, 0.5f, 1.0f}}},
         {"a colour brighter than 1",
          {{0, 0, 0}, {0, 1, 0}, {0, 0}, {1.2f, 0.5f, 0.5f, 1.0f}},
-         true,
-         false,
-         true,
-         36},
+         {1, 1, 0, 0},
+         {1.2f, 0},
+         {{0, 0, 0}, {0, 1, 0}, {0, 0}, {1.2f, 0.5f, 0.5f, 1.0f}}},
         {"a negative colour",
          {{0, 0, 0}, {0, 1, 0}, {0, 0}, {-0.1f, 0.5f, 0.5f, 1.0f}},
-         true,
-         false,
-         true,
-         36},
-        {"a repeating texture coordinate",
-         {{0, 0, 0}, {0, 1, 0}, {2.0f, 0.5f}, glm::vec4(1)},
-         true,
-         true,
-         false,
-         28},
-        {"an unnormalised normal", {{0, 0, 0}, {0, 3, 0}, {0, 0}, glm::vec4(1)}, false, true, true, 32},
+         {1, 1, 0, 0},
+         {1.1f, -0.1f},
+         {{0, 0, 0}, {0, 1, 0}, {0, 0}, {-0.1f, 0.5f, 0.5f, 1.0f}}},
+        {"texture coordinates over a field of 22 m",
+         {{0, 0, 0}, {0, 1, 0}, {11.0f, -11.0f}, glm::vec4(1)},
+         {11, 12, 0, -11},
+         {1, 0},
+         {{0, 0, 0}, {0, 1, 0}, {11.0f, -11.0f}, glm::vec4(1)}},
+        {"an unnormalised normal",
+         {{0, 0, 0}, {0, 3, -1.5f}, {0, 0}, glm::vec4(1)},
+         {1, 1, 0, 0},
+         {1, 0},
+         {{0, 0, 0}, {0, 1, -0.5f}, {0, 0}, glm::vec4(1)}},
+        {"values that are not finite",
+         {{0, 0, 0}, {nan, 1, 0}, {inf, nan}, {nan, 0.5f, -inf, 1.0f}},
+         {1, 1, 0, 0},
+         {1, 0},
+         {{0, 0, 0}, {0, 1, 0}, {0, 0}, {0, 0.5f, 0, 1.0f}}},
     };
     for (const Case& c : cases) {
-        // One odd vertex decides for the whole mesh.
+        SCOPED_TRACE(c.what);
+        // One odd vertex decides the range for the whole mesh.
         const PackedVertices p = PackVertices({Vertex{}, c.vertex});
-        EXPECT_EQ(p.normal.format == AttributeFormat::Float, !c.normalPacked) << c.what;
-        EXPECT_EQ(p.color.format == AttributeFormat::Float, !c.colorPacked) << c.what;
-        EXPECT_EQ(p.uv.format == AttributeFormat::Float, !c.uvPacked) << c.what;
-        EXPECT_EQ(p.stride, c.stride) << c.what;
-        if (!c.colorPacked) {
-            EXPECT_EQ(Read<glm::vec4>(p, 1, p.color), c.vertex.color) << c.what;
+        EXPECT_EQ(p.bytes.size(), 2 * PackedVertices::stride);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(p.uvRange[i], c.uvRange[i], 1e-6f);
+        for (int i = 0; i < 2; ++i) EXPECT_NEAR(p.colorRange[i], c.colorRange[i], 1e-6f);
+        const glm::vec3 n = UnpackNormal(Read<uint32_t>(p, 1, p.normal));
+        EXPECT_LT(glm::length(glm::normalize(n) - glm::normalize(c.readBack.normal)), 2.0f / 511.0f);
+        const auto uv = Read<std::array<uint16_t, 2>>(p, 1, p.uv);
+        for (int i = 0; i < 2; ++i) {
+            const float read = uv[static_cast<size_t>(i)] / 65535.0f * p.uvRange[i] + p.uvRange[i + 2];
+            EXPECT_NEAR(read, c.readBack.uv[i], 0.51f * p.uvRange[i] / 65535.0f) << i;
         }
-        if (!c.uvPacked) {
-            EXPECT_EQ(Read<glm::vec2>(p, 1, p.uv), c.vertex.uv) << c.what;
-        }
-        if (!c.normalPacked) {
-            EXPECT_EQ(Read<glm::vec3>(p, 1, p.normal), c.vertex.normal) << c.what;
+        for (int i = 0; i < 4; ++i) {
+            const float read = p.bytes[PackedVertices::stride + p.color.offset + static_cast<size_t>(i)] /
+                                   255.0f * p.colorRange.x +
+                               p.colorRange.y;
+            EXPECT_NEAR(read, c.readBack.color[i], 0.51f * p.colorRange.x / 255.0f) << i;
         }
     }
 }

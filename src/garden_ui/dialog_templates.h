@@ -1,0 +1,17 @@
+// The shared dialogs' templates: the reward dialog and the error dialog, in the game's style.
+#pragma once
+
+#include "platform/scene/template.h"
+
+namespace quill::platform {
+class SceneManager;
+}  // namespace quill::platform
+
+namespace quill {
+
+// ItemDialog: a dimmed screen, a panel with the picture, the title and the close button "closeBtn".
+platform::Template ItemDialogTemplate(platform::SceneManager& scenes);
+// ErrorDialog: a panel with the advert failure's message and its close button "closeBtn".
+platform::Template ErrorDialogTemplate(platform::SceneManager& scenes);
+
+}  // namespace quill
