@@ -68,7 +68,7 @@ public:
     platform::Routine Play() override;
 };
 
-// Sits while the game over plays.
+// Sits while the game over plays (GameOver::IsPlayingGameOver).
 class GameOverWait : public FlagWaitCommand {
 public:
     GameOverWait() : FlagWaitCommand(CommandKey::GameOverWait, "GameOverWait") {}

@@ -61,6 +61,8 @@ void SceneManager::BuildScene(const std::string& name) {
         for (Component* c : pending) {
             if (!c->created_ && !c->destroyPending_ && c->GetObject().ActiveInHierarchy()) Awaken(*c);
         }
+        const std::string loaded = name;  // a handler may start another load
+        sceneLoaded.Invoke(loaded);
     }
 }
 
