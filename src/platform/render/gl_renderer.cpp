@@ -305,10 +305,9 @@ std::shared_ptr<Mesh> BlobShadowDisc() {
     return disc;
 }
 
-int NextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
+// A side that is a power of two gets one texel more.
+int NotAPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0 ? v + 1 : v;
 }
 
 // `width` x `height` RGBA pixels of `t` from (`x0`, `y0`): one-channel coverage goes to every channel, and
@@ -557,10 +556,11 @@ void GlRenderer::Bind(const Texture& t) {
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             }
         } else {
-            // Every texture goes up as RGBA8 with sides of powers of two: llvmpipe compiles a shader
-            // variant for each texture format, and for power-of-two and other sides, that a program samples.
-            t.gpuWidth = NextPowerOfTwo(t.width);
-            t.gpuHeight = NextPowerOfTwo(t.height);
+            // Every texture goes up as RGBA8 with sides that are not powers of two: llvmpipe compiles a
+            // shader variant for each texture format, and for power-of-two and other sides, that a program
+            // samples. One texel more costs far less than padding to the next power of two.
+            t.gpuWidth = NotAPowerOfTwo(t.width);
+            t.gpuHeight = NotAPowerOfTwo(t.height);
             if (mono || t.gpuWidth != t.width || t.gpuHeight != t.height) {
                 const std::vector<uint8_t> rows = RgbaRows(t, 0, 0, t.gpuWidth, t.gpuHeight);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.gpuWidth, t.gpuHeight, 0, GL_RGBA,
