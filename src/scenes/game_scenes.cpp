@@ -16,6 +16,7 @@
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "progression/garden_building_assembly.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
@@ -47,6 +48,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"GardenBuilding", AssembleGardenBuilding},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
