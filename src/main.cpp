@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "build_config.h"
+#include "foundation/scene_type.h"
 #include "platform/app/allocator_tuning.h"
 #include "platform/app/automation.h"
 #include "platform/app/clip_sheet.h"
@@ -23,6 +24,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/renderers.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
@@ -95,6 +97,9 @@ int main(int argc, char** argv) {
         script = std::move(result.commands);
     }
     if (cli.headless && cli.screenshot) return Fail("--screenshot needs a window; drop --headless");
+    if (cli.scene && !ParseEnum<quill::SceneType>(*cli.scene)) {
+        return Fail(fmt::format("--scene: no scene named '{}' (Garden, Puzzle or ThreeMatch)", *cli.scene));
+    }
 
     if (cli.clipSheet) {
         std::string error;
@@ -150,7 +155,10 @@ int main(int argc, char** argv) {
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);
 
-    const char* firstScene = view ? ModelViewSceneName : "Garden";
+    const std::string firstScene = view ? ModelViewSceneName : cli.scene.value_or("Garden");
+    if (!world.Scenes().HasScene(firstScene)) {
+        return Fail("--scene '" + firstScene + "': no such scene (Garden, Puzzle or ThreeMatch)");
+    }
     double sceneBuildMilliseconds = 0.0;
     auto buildScene = [&driver, &world, firstScene, &sceneBuildMilliseconds](bool forWindow) {
         const double startedAt = Timings::NowMilliseconds();

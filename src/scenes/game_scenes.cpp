@@ -13,10 +13,13 @@
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
 #include "pet/condition/game_over_assembly.h"
+#include "minigames/threematch/threematch_assembly.h"
+#include "minigames/puzzle/puzzle_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "progression/garden_building_assembly.h"
+#include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
@@ -54,21 +57,29 @@ constexpr Feature GardenFeatureList[] = {
     {"Services", AssembleServices},
 };
 
-// Placeholder shells: the mini-game boards are not built yet, so these scenes carry the systems, the shared
-// dialogs, the entry cover and their main track.
+// A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
+// makes it, so rewards parked in ItemManager wait for the garden all the same.
+void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
+    if (ItemManager::TryInst()) return;
+    AssembleSurvivingObjects(assembly);
+    AssembleItemManager(assembly);
+}
+
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SharedDialogs", AssembleSharedDialogs},
+    {"Puzzle", AssemblePuzzle},
     {"DialogCanvas", AssembleDialogCanvas},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
-    {"Music", AssemblePuzzleMusic},
 };
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SkyBack", AssembleSkyBack},
     {"SharedDialogs", AssembleSharedDialogs},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
-    {"Music", AssembleThreeMatchMusic},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
+    {"Music", AssembleMusicPlayer},
+    {"ThreeMatch", AssembleThreeMatch},
 };
 // clang-format on
 

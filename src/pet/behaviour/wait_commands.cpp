@@ -63,7 +63,7 @@ platform::Routine OpeningWait::IdleClip() {
         isPlayingAnim = true;
         platform::Defer done{[this] { isPlayingAnim = false; }};
         simpleAnim->CrossFade(clip);
-        MySimpleAnim* anim = simpleAnim;
+        MySimpleAnim* anim = simpleAnim.Get();
         co_await platform::Wait::Until(*anim, [anim] { return anim->IsFinished(); });
         co_return;
     }

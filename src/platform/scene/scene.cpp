@@ -213,6 +213,7 @@ void SceneManager::SetLive(Component& c, bool live) {
 }
 
 void SceneManager::ForgetComponent(Component& c) {
+    world_.ReleaseSingletonSlots(c);
     componentsById_.erase(c.id_);
     auto bucket = byType_.find(typeid(c));
     if (bucket != byType_.end()) std::erase(bucket->second, &c);
