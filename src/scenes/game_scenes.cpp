@@ -19,6 +19,7 @@
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "progression/garden_building_assembly.h"
 #include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
@@ -52,6 +53,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"GardenBuilding", AssembleGardenBuilding},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
