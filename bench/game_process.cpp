@@ -17,6 +17,7 @@
 
 #include "foundation/player_prefs_keys.h"
 #include "foundation/player_prefs_utils.h"
+#include "minigames/puzzle/piece_key.h"
 #include "platform/app/timings.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
@@ -59,6 +60,20 @@ std::filesystem::path ReturningPlayer(const std::string& tag) {
     options.store = std::make_unique<SettingsStore>(dir, SystemClock().NowUnixSeconds());
     World world(std::move(options));
     PlayerPrefsUtils::SaveBool(PlayerPrefsKeys::openingIsCompleted, true);
+    world.Store().Save();
+    return dir;
+}
+
+std::filesystem::path HalfDonePuzzlePlayer(const std::string& tag) {
+    using namespace quill::platform;
+    const std::filesystem::path dir = ReturningPlayer(tag);
+    WorldOptions options;
+    options.store = std::make_unique<SettingsStore>(dir, SystemClock().NowUnixSeconds());
+    World world(std::move(options));
+    std::map<PieceKey, bool> progress;
+    for (int i = 0; i < PieceKeyCount / 2; ++i) progress[static_cast<PieceKey>(i)] = true;
+    PlayerPrefsUtils::SaveDict(PlayerPrefsKeys::myPuzzleProgress, progress);
+    world.Store().SetInt(PlayerPrefsKeys::myPiecePoint, PieceKeyCount / 2);
     world.Store().Save();
     return dir;
 }

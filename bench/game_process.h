@@ -16,6 +16,9 @@ namespace quill::bench {
 // says the opening is done, so the game starts straight into the garden.
 std::filesystem::path ReturningPlayer(const std::string& tag);
 
+// The same, in the middle of a puzzle: half its pieces placed and points that buy the rest.
+std::filesystem::path HalfDonePuzzlePlayer(const std::string& tag);
+
 struct SpawnOptions {
     // Started through the peak-memory helper, which prints the game's own peak (see PeakMebibytesIn): a
     // child spawned straight from the benchmark reports at least the benchmark's peak.

@@ -43,6 +43,7 @@ struct RunOptions {
     bool headless = false;
     bool measurePeak = false;
     std::optional<std::filesystem::path> shaderCache;  // MESA_SHADER_CACHE_DIR
+    std::vector<std::string> extraArgs;                // after the usual ones (--scene Puzzle)
 };
 
 // Runs `binary` on `data`, reading its standard error as it goes.
@@ -51,6 +52,7 @@ Run RunGame(const std::string& binary, const std::filesystem::path& data, const 
     std::vector<std::string> args = {"--timings",  "--frames",   std::to_string(o.frames), "--seed", "1",
                                      "--data-dir", data.string()};
     if (o.headless) args.emplace_back("--headless");
+    args.insert(args.end(), o.extraArgs.begin(), o.extraArgs.end());
     quill::bench::SpawnOptions spawn;
     spawn.measurePeak = o.measurePeak;
     if (o.shaderCache) spawn.environment.push_back("MESA_SHADER_CACHE_DIR=" + o.shaderCache->string());
@@ -177,6 +179,74 @@ void BM_PeakResidentMemory(benchmark::State& state) {
     std::filesystem::remove_all(saved);
 }
 BENCHMARK(BM_PeakResidentMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The puzzle scene opened straight after start-up, half done with the rest of its pieces in the strip: spawn
+// to its first frame on screen with a warm shader cache (the median of seven), and the peak resident memory
+// of 150 frames in it, argument 0 windowed, 1 headless. Each run starts from the same saved game.
+std::filesystem::path FreshCopy(const std::filesystem::path& saved) {
+    const std::filesystem::path data = saved.string() + "-run";
+    std::filesystem::remove_all(data);
+    std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
+    return data;
+}
+
+void BM_PuzzleStartupToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path saved = quill::bench::HalfDonePuzzlePlayer("puzzle-startup");
+    RunOptions o;
+    o.extraArgs = {"--scene", "Puzzle"};
+    RunOptions fill = o;
+    fill.frames = 30;
+    for (int i = 0; i < 2; ++i) RunGame(QUILL_GAME_BINARY, FreshCopy(saved), fill);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < RunsFromEnvironment("QUILL_STARTUP_RUNS", 7); ++i) {
+            const Run run = RunGame(QUILL_GAME_BINARY, FreshCopy(saved), o);
+            if (!run.ok || run.shownAtMilliseconds < 0.0) {
+                state.SkipWithError("the puzzle showed no frame");
+                return;
+            }
+            ms.push_back(run.shownAtMilliseconds);
+        }
+        state.SetIterationTime(Median(ms) / 1000.0);
+    }
+    state.counters["ms"] = Median(ms);
+    std::filesystem::remove_all(saved.string() + "-run");
+    std::filesystem::remove_all(saved);
+}
+BENCHMARK(BM_PuzzleStartupToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PuzzlePeakResidentMemory(benchmark::State& state) {
+    const bool headless = state.range(0) == 1;
+    state.SetLabel(headless ? "headless" : "windowed");
+    const std::filesystem::path saved = quill::bench::HalfDonePuzzlePlayer("puzzle-memory");
+    double peak = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RunOptions o;
+        o.frames = 150;
+        o.headless = headless;
+        o.measurePeak = true;
+        o.extraArgs = {"--scene", "Puzzle"};
+        const Run run = RunGame(QUILL_GAME_BINARY, FreshCopy(saved), o);
+        if (!run.ok) {
+            state.SkipWithError("the puzzle did not run to its end");
+            break;
+        }
+        state.SetIterationTime(MillisecondsSince(start) / 1000.0);
+        peak = run.peakMebibytes;
+    }
+    state.counters["peak_MiB"] = peak;
+    std::filesystem::remove_all(saved.string() + "-run");
+    std::filesystem::remove_all(saved);
+}
+BENCHMARK(BM_PuzzlePeakResidentMemory)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)

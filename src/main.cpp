@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "build_config.h"
+#include "foundation/scene_type.h"
 #include "platform/app/allocator_tuning.h"
 #include "platform/app/automation.h"
 #include "platform/app/clip_sheet.h"
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
         script = std::move(result.commands);
     }
     if (cli.headless && cli.screenshot) return Fail("--screenshot needs a window; drop --headless");
+    if (cli.scene && !ParseEnum<quill::SceneType>(*cli.scene)) {
+        return Fail(fmt::format("--scene: no scene named '{}' (Garden, Puzzle or ThreeMatch)", *cli.scene));
+    }
 
     if (cli.clipSheet) {
         std::string error;

@@ -29,10 +29,6 @@ void AssembleGardenMusic(SceneAssembly& assembly) {
     BuildGardenMusic(assembly.scenes);
 }
 
-void AssemblePuzzleMusic(SceneAssembly& assembly) {
-    BuildSceneTrack(assembly.scenes, MusicPlayer::BgmType::VelmoraCinematicPianoLights);
-}
-
 void AssembleMusicPlayer(SceneAssembly& assembly) {
     BuildMusicPlayer(assembly.scenes);
 }

@@ -12,7 +12,9 @@
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "pet/condition/game_over_assembly.h"
 #include "minigames/threematch/threematch_assembly.h"
+#include "minigames/puzzle/puzzle_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -33,14 +35,24 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
+// clang-format off
 constexpr Feature GardenFeatureList[] = {
-    {"SceneSystems", AssembleSceneSystems}, {"Scenery", AssembleGardenScenery},
-    {"Camera", AssembleGardenCamera},       {"Pet", AssemblePet},
-    {"GardenScreen", AssembleGardenScreen}, {"SharedDialogs", AssembleSharedDialogs},
-    {"LevelUI", AssembleLevelUI},           {"SurvivingObjects", AssembleSurvivingObjects},
-    {"ItemManager", AssembleItemManager},   {"ElapsedTime", AssembleElapsedTime},
-    {"Condition", AssemblePetCondition},    {"LovePoint", AssembleLovePoint},
-    {"Music", AssembleGardenMusic},         {"Services", AssembleServices},
+    {"SceneSystems", AssembleSceneSystems},
+    {"Scenery", AssembleGardenScenery},
+    {"Camera", AssembleGardenCamera},
+    {"Pet", AssemblePet},
+    {"GardenScreen", AssembleGardenScreen},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"LevelUI", AssembleLevelUI},
+    {"SurvivingObjects", AssembleSurvivingObjects},
+    {"ItemManager", AssembleItemManager},
+    {"ElapsedTime", AssembleElapsedTime},
+    {"Condition", AssemblePetCondition},
+    {"LovePoint", AssembleLovePoint},
+    {"Level", AssembleLevel},
+    {"GameOver", AssembleGameOver},
+    {"Music", AssembleGardenMusic},
+    {"Services", AssembleServices},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
@@ -51,14 +63,13 @@ void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
     AssembleItemManager(assembly);
 }
 
-// A placeholder shell: the puzzle board is not built yet, so this scene carries the systems, the shared
-// dialogs, the entry cover and its main track.
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
-    {"DialogCanvas", AssembleDialogCanvas}, {"SceneChangeLoading", AssembleSceneChangeLoading},
-    {"Music", AssemblePuzzleMusic},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"Puzzle", AssemblePuzzle},
+    {"DialogCanvas", AssembleDialogCanvas},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
 };
-// The guide panel starts the round's track itself.
 constexpr Feature ThreeMatchFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SkyBack", AssembleSkyBack},
@@ -68,6 +79,7 @@ constexpr Feature ThreeMatchFeatures[] = {
     {"Music", AssembleMusicPlayer},
     {"ThreeMatch", AssembleThreeMatch},
 };
+// clang-format on
 
 void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath,
                  std::span<const Feature> features) {

@@ -79,6 +79,8 @@ Image RenderPreview(const Asset& asset, const std::vector<glm::mat4>& world, con
     const int w = options.width * ss, h = options.height * ss;
     std::vector<glm::vec3> color(size_t(w) * size_t(h));
     std::vector<float> depth(size_t(w) * size_t(h), std::numeric_limits<float>::infinity());
+    std::vector<uint8_t> covered(options.transparent ? size_t(w) * size_t(h) : 0, 0);
+    const bool ground = options.ground && !options.transparent;
 
     const float aspect = float(w) / float(h);
     const glm::mat4 view = glm::lookAt(camera.eye, camera.target, glm::vec3(0, 1, 0));
@@ -120,7 +122,7 @@ Image RenderPreview(const Asset& asset, const std::vector<glm::mat4>& world, con
             glm::vec3 c =
                 glm::mix(glm::vec3(0.86f, 0.91f, 0.97f), glm::vec3(0.6f, 0.74f, 0.9f), std::max(0.0f, ny));
             const size_t i = size_t(y) * size_t(w) + size_t(x);
-            if (options.ground && dir.y < -1e-4f) {
+            if (ground && dir.y < -1e-4f) {
                 const float t = -origin.y / dir.y;
                 const glm::vec3 hit = origin + dir * t;
                 const bool check = (int(std::floor(hit.x / 0.05f)) + int(std::floor(hit.z / 0.05f))) % 2 == 0;
@@ -206,6 +208,7 @@ Image RenderPreview(const Asset& asset, const std::vector<glm::mat4>& world, con
                         const float diffuse = std::max(0.0f, glm::dot(nrm, light));
                         const float sky = 0.5f + 0.5f * nrm.y;
                         color[i] = albedo * (0.30f + 0.14f * sky + 0.62f * diffuse);
+                        if (!covered.empty()) covered[i] = 1;
                     }
                 }
             }
@@ -220,16 +223,22 @@ Image RenderPreview(const Asset& asset, const std::vector<glm::mat4>& world, con
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             glm::vec3 sum(0.0f);
+            int samples = 0;
             for (int dy = 0; dy < ss; ++dy) {
-                for (int dx = 0; dx < ss; ++dx)
-                    sum += color[size_t(y * ss + dy) * size_t(w) + size_t(x * ss + dx)];
+                for (int dx = 0; dx < ss; ++dx) {
+                    const size_t i = size_t(y * ss + dy) * size_t(w) + size_t(x * ss + dx);
+                    if (!covered.empty() && !covered[i]) continue;
+                    sum += color[i];
+                    ++samples;
+                }
             }
-            sum /= float(ss * ss);
+            // Transparent: the covered samples' colour (straight alpha), their share as alpha.
+            sum /= float(std::max(samples, 1));
             uint8_t* p = &out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4];
             for (int c = 0; c < 3; ++c) {
                 p[c] = uint8_t(std::lround(std::clamp(std::pow(sum[c], 1.0f / 1.1f), 0.0f, 1.0f) * 255.0f));
             }
-            p[3] = 255;
+            p[3] = covered.empty() ? 255 : uint8_t(std::lround(255.0f * float(samples) / float(ss * ss)));
         }
     }
     return out;

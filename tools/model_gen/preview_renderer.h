@@ -21,6 +21,8 @@ struct PreviewOptions {
     int height = 480;
     int supersample = 3;
     bool ground = true;  // a checked floor at y = 0 (5 cm squares) with soft contact shadows
+    // No background (and no floor): alpha is the model's coverage, for laying the model over a picture.
+    bool transparent = false;
 };
 
 // Model-space matrices of every node at a time of one animation; animation -1 uses the nodes' own

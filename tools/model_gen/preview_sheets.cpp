@@ -21,7 +21,20 @@ namespace quill::model_gen {
 
 namespace {
 
-// A camera circling the target: 0 degrees looks at the rabbit's face, 90 at its left side.
+Asset WithMaterial(Asset asset, int material) {
+    for (auto& node : asset.nodes) {
+        for (auto& prim : node.primitives) prim.material = material;
+    }
+    return asset;
+}
+
+void Save(const std::filesystem::path& path, const Image& image) {
+    WriteFileBytes(path, EncodePng(image));
+    std::printf("%s\n", path.string().c_str());
+}
+
+}  // namespace
+
 PreviewCamera Orbit(float yawDegrees, float pitchDegrees, float distance, const glm::vec3& target) {
     const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
     PreviewCamera camera;
@@ -31,8 +44,6 @@ PreviewCamera Orbit(float yawDegrees, float pitchDegrees, float distance, const 
     return camera;
 }
 
-// The part's nodes hung under the named node of the base, all its primitives wearing `material` of the
-// part (or their own when -1).
 Asset Attach(Asset base, const Asset& part, const std::string& anchor, int material) {
     const int parent = base.FindNode(anchor);
     if (parent < 0) throw std::invalid_argument("no node named " + anchor);
@@ -52,20 +63,6 @@ Asset Attach(Asset base, const Asset& part, const std::string& anchor, int mater
     }
     return base;
 }
-
-Asset WithMaterial(Asset asset, int material) {
-    for (auto& node : asset.nodes) {
-        for (auto& prim : node.primitives) prim.material = material;
-    }
-    return asset;
-}
-
-void Save(const std::filesystem::path& path, const Image& image) {
-    WriteFileBytes(path, EncodePng(image));
-    std::printf("%s\n", path.string().c_str());
-}
-
-}  // namespace
 
 void WritePreviews(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);

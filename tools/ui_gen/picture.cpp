@@ -45,6 +45,8 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"SkyDaytime", 270, 480, DrawSkyDaytime},
             {"SkyTwilight", 270, 480, DrawSkyTwilight},
             {"SkyNight", 270, 480, DrawSkyNight},
+            {"IconLevelUp", 192, 192, DrawIconLevelUp},
+            {"IconGarden", 192, 192, DrawIconGarden},
             {"HeartsGift", 256, 256, DrawHeartsGift},
             {"RewardBox", 256, 256, DrawRewardBox},
             {"PieceBlue", 128, 128, DrawPieceBlue},

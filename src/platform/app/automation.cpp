@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/app/frame_driver.h"
+#include "platform/app/script_drag_guide.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
@@ -60,10 +61,8 @@ bool GameScriptTarget::TapObject(const std::string& name) {
     return true;
 }
 
-bool GameScriptTarget::Drag(double x1, double y1, double x2, double y2, double seconds) {
+void GameScriptTarget::DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold) {
     Input& input = driver_.GetWorld().GetInput();
-    glm::vec2 from = ToWindow(x1, y1), to = ToWindow(x2, y2);
-    int frames = std::max(1, static_cast<int>(std::llround(seconds * 30.0)));
     input.InjectPointerMove(from);
     input.InjectPointerDown(from);
     driver_.Step(1);
@@ -72,9 +71,43 @@ bool GameScriptTarget::Drag(double x1, double y1, double x2, double y2, double s
         input.InjectPointerMove(from + (to - from) * t);
         driver_.Step(1);
     }
+    for (int i = 0; i < hold; ++i) {
+        input.InjectPointerMove(to);
+        driver_.Step(1);
+    }
     input.InjectPointerUp(to);
     driver_.Step(1);
+}
+
+bool GameScriptTarget::Drag(double x1, double y1, double x2, double y2, double seconds) {
+    DragBetween(ToWindow(x1, y1), ToWindow(x2, y2),
+                std::max(1, static_cast<int>(std::llround(seconds * 30.0))), 0);
     return true;
+}
+
+bool GameScriptTarget::DragPiece(int piece, double seconds) {
+    ScriptDragGuide* guide = driver_.GetWorld().TryGet<ScriptDragGuide>();
+    if (!guide) {
+        log::Error("drag-piece: this scene has no pieces to drag");
+        return false;
+    }
+    // A strip long enough to need more scrolls than this is not one a player could use either.
+    constexpr int MaxPreparations = 12;
+    for (int step = 0; step <= MaxPreparations; ++step) {
+        std::string why;
+        std::optional<ScriptDrag> drag = guide->NextDrag(piece, why);
+        if (!drag) {
+            log::Error("drag-piece {}: {}", piece, why);
+            return false;
+        }
+        if (drag->final) {
+            DragBetween(drag->from, drag->to, std::max(1, static_cast<int>(std::llround(seconds * 30.0))), 0);
+            return true;
+        }
+        DragBetween(drag->from, drag->to, 12, 6);
+    }
+    log::Error("drag-piece {}: still out of view after {} scrolls", piece, MaxPreparations);
+    return false;
 }
 
 bool GameScriptTarget::Pinch(double delta) {

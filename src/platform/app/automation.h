@@ -41,6 +41,7 @@ public:
     bool Tap(double x, double y) override;
     bool TapObject(const std::string& name) override;
     bool Drag(double x1, double y1, double x2, double y2, double seconds) override;
+    bool DragPiece(int piece, double seconds) override;
     bool Pinch(double delta) override;
     bool Type(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
@@ -64,6 +65,9 @@ private:
     std::optional<PixelMatches> MatchPixels(std::array<double, 4> area, std::array<double, 3> rgb,
                                             double tolerance, size_t enough, const char* verb);
     void TapAt(glm::vec2 window);
+    // Press at `from`, move to `to` over `frames` frames, hold still `hold` frames (a strip then keeps no
+    // glide), let go.
+    void DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold);
 
     FrameDriver& driver_;
     SdlPresenter* presenter_;

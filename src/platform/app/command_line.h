@@ -29,8 +29,8 @@ struct CommandLine {
     std::optional<std::string> scene;  // the first scene, instead of the game's own
     std::optional<int> windowWidth, windowHeight;
     std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
-    std::optional<bool>
-        gles;  // --gles: an OpenGL ES 3.0 context; --gl: desktop GL 3.3; unset: the build's default
+    // --gles: an OpenGL ES 3.0 context; --gl: desktop GL 3.3; unset: the build's default.
+    std::optional<bool> gles;
     std::optional<std::filesystem::path> screenshot;
     // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
     std::optional<std::filesystem::path> clipSheet;

@@ -50,6 +50,7 @@ constexpr Spec kSpecs[] = {
      false,
      false,
      {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxSeconds}},
+    {"drag-piece", ScriptCommand::Kind::DragPiece, 2, false, false, {MaxCoordinate, MaxSeconds}},
     {"pinch", ScriptCommand::Kind::Pinch, 1, false, true, {MaxCoordinate}},
     {"type", ScriptCommand::Kind::Type, -1, false, false, {}},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false, {}},
@@ -218,6 +219,9 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::Drag:
                 ok = target.Drag(n[0], n[1], n[2], n[3], n[4]);
+                break;
+            case ScriptCommand::Kind::DragPiece:
+                ok = n[0] == std::floor(n[0]) && target.DragPiece(static_cast<int>(n[0]), n[1]);
                 break;
             case ScriptCommand::Kind::Pinch:
                 ok = target.Pinch(n[0]);

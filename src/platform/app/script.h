@@ -1,6 +1,7 @@
 // Automation scripts: one command a line, '#' starts a comment line.
 //   frames N | seconds S | background S | quit
 //   tap X Y | tap-object NAME | drag X1 Y1 X2 Y2 SECONDS | pinch DELTA | type TEXT | screenshot FILE
+//   drag-piece N SECONDS  (drags the game's piece N to where it belongs, scrolling it into view first)
 //   expect-color X Y R G B TOLERANCE | expect-not-color X Y R G B TOLERANCE  (what the screen shows at X Y,
 //   0..255 per channel, each channel within / not all within TOLERANCE; windowed runs only)
 //   expect-color-in X1 Y1 X2 Y2 R G B TOLERANCE | expect-no-color-in ...  (some pixel / no pixel of the
@@ -31,6 +32,7 @@ struct ScriptCommand {
         Tap,
         TapObject,
         Drag,
+        DragPiece,
         Pinch,
         Type,
         Screenshot,
@@ -69,6 +71,12 @@ public:
     virtual bool Tap(double x, double y) = 0;
     virtual bool TapObject(const std::string& name) = 0;
     virtual bool Drag(double x1, double y1, double x2, double y2, double seconds) = 0;
+    // Through the world's ScriptDragGuide; false when the game has none or no drag for that piece.
+    virtual bool DragPiece(int piece, double seconds) {
+        (void)piece;
+        (void)seconds;
+        return false;
+    }
     virtual bool Pinch(double delta) = 0;
     virtual bool Type(const std::string& text) = 0;
     virtual bool Screenshot(const std::string& path) = 0;

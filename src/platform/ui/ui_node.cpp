@@ -10,6 +10,7 @@
 #include "platform/ui/panel_group.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/sorting_group.h"
 
 namespace quill::platform {
 
@@ -45,14 +46,33 @@ bool UnderAnotherCanvas(const Object& object) {
     return false;
 }
 
+int SortingOrderOf(const Object& object) {
+    const SortingGroup* group = object.GetComponent<SortingGroup>();
+    return Live(group) ? group->sortingOrder : 0;
+}
+
 void Walk(const UiNode& node, std::vector<UiNode>& out) {
     out.push_back(node);
     // Index, not reference: the vector grows while children are visited.
     size_t self = out.size() - 1;
-    for (const auto& child : node.object->Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        Walk(UiNode::ForChild(out[self], *child), out);
+    const auto& children = node.object->Children();
+    const bool sorted = std::any_of(children.begin(), children.end(),
+                                    [](const auto& child) { return SortingOrderOf(*child) != 0; });
+    if (!sorted) {
+        for (const auto& child : children) {
+            if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+            Walk(UiNode::ForChild(out[self], *child), out);
+        }
+        return;
     }
+    std::vector<Object*> order;
+    order.reserve(children.size());
+    for (const auto& child : children) {
+        if (child->ActiveSelf() && !child->IsDestroyed()) order.push_back(child.get());
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](Object* a, Object* b) { return SortingOrderOf(*a) < SortingOrderOf(*b); });
+    for (Object* child : order) Walk(UiNode::ForChild(out[self], *child), out);
 }
 
 }  // namespace
