@@ -25,7 +25,6 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/renderers.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
@@ -158,9 +157,6 @@ int main(int argc, char** argv) {
     phaseSince("world + store", phaseAt);
 
     const std::string firstScene = view ? ModelViewSceneName : cli.scene.value_or("Garden");
-    if (!world.Scenes().HasScene(firstScene)) {
-        return Fail("--scene '" + firstScene + "': no such scene (Garden, Puzzle or ThreeMatch)");
-    }
     double sceneBuildMilliseconds = 0.0;
     auto buildScene = [&driver, &world, firstScene, &sceneBuildMilliseconds](bool forWindow) {
         const double startedAt = Timings::NowMilliseconds();
