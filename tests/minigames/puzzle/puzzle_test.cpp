@@ -20,6 +20,7 @@
 #include "minigames/puzzle/piece.h"
 #include "minigames/puzzle/piece_board.h"
 #include "minigames/puzzle/puzzle_manager.h"
+#include "minigames/puzzle/puzzle_pictures.h"
 #include "minigames/puzzle/scroll_controller.h"
 #include "platform/app/automation.h"
 #include "platform/app/script.h"
@@ -156,6 +157,34 @@ TEST(PuzzlePieces, APieceNamedOtherwiseThanPiece1To16FailsWhenCreated) {
     EXPECT_THROW(engine.Create("piece_17")->AddComponent<Piece>(), std::invalid_argument);
     EXPECT_THROW(engine.Create("Piece_1")->AddComponent<Piece>(), std::invalid_argument);
     EXPECT_EQ(engine.Create("piece_16")->AddComponent<Piece>()->GetPieceKey(), PieceKey::piece_16);
+}
+
+TEST(PuzzlePieces, ThePackedPiecesTableIsReadOnlyWhenEveryRowIsThereInOrderAndInsideThePicture) {
+    auto table = [](int count, const std::string& last) {
+        std::string text = "# header\n";
+        for (int n = 1; n < count; ++n) text += fmt::format("piece_{} {} 0 10 20 1.5 -2\n", n, n * 10);
+        return text + last;
+    };
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {table(3, "piece_3 30 0 10 20 0 0\n"), true},    {table(3, ""), false},  // a row missing
+        {table(3, "piece_4 30 0 10 20 0 0\n"), false},                           // out of order
+        {table(3, "piece_3 95 0 10 20 0 0\n"), false},                           // past the picture's edge
+        {table(3, "piece_3 30 0 10\n"), false},                                  // a field missing
+        {table(3, "piece_3 30 0 10 20 0 0 7\n"), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto rows = PuzzlePictures::ParseTable(c.text, 3, {100, 100}, error);
+        EXPECT_EQ(rows.size(), c.ok ? 3u : 0u) << c.text;
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(rows[1].offsetY, -2.0f);
+        }
+    }
 }
 
 struct PurchaseCase {
