@@ -40,7 +40,24 @@ void SeedRabbit(SettingsStore& store) {
     store.Save();
 }
 
-void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+// Runs `step(store, i)` once per iteration on a seeded store in a fresh directory, timing each run on its
+// own (the part before `step` returns its own start time when it must be left out), and reports p50/p99/max.
+template <typename Step>
+void RunTimed(benchmark::State& state, const std::string& name, Step step) {
+    const fs::path dir = BenchDir(name);
+    std::vector<double> micros;
+    {
+        SettingsStore store(dir, 1'800'000'000);
+        SeedRabbit(store);
+        int i = 0;
+        for (auto _ : state) {
+            const auto start = step(store, i++);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            if (store.HasPendingWrites()) state.SkipWithError("the write was not saved");
+        }
+    }
+    fs::remove_all(dir);
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
     const auto at = [&](double q) {
@@ -53,47 +70,24 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
 
 // A meal's stomach write and the Save() right after it.
 void BM_StatWriteAndDurableSave(benchmark::State& state) {
-    const fs::path dir = BenchDir("durable");
-    std::vector<double> micros;
-    {
-        SettingsStore store(dir, 1'800'000'000);
-        SeedRabbit(store);
-        int value = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            store.SetInt("rabbit_stomach", value++ % 101);
-            if (!store.Save()) state.SkipWithError("save failed");
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    ReportPercentiles(state, micros);
-    fs::remove_all(dir);
+    RunTimed(state, "durable", [](SettingsStore& store, int i) {
+        const auto start = std::chrono::steady_clock::now();
+        store.SetInt("rabbit_stomach", i % 101);
+        store.Save();
+        return start;
+    });
 }
 BENCHMARK(BM_StatWriteAndDurableSave)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The store's own flush of a write the game left to it (no sync), for comparison.
 void BM_WriteAndTimedFlush(benchmark::State& state) {
-    const fs::path dir = BenchDir("flush");
-    std::vector<double> micros;
-    {
-        SettingsStore store(dir, 1'800'000'000);
-        SeedRabbit(store);
-        double clock = 0.0;
-        store.FlushIfDue(clock);
-        int value = 0;
-        for (auto _ : state) {
-            store.SetInt("rabbit_countOfPlayGiftEvent", value++);
-            const auto start = std::chrono::steady_clock::now();
-            clock += SettingsStore::AutoFlushSeconds;
-            store.FlushIfDue(clock);
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            if (store.HasPendingWrites()) state.SkipWithError("flush did not save");
-        }
-    }
-    ReportPercentiles(state, micros);
-    fs::remove_all(dir);
+    RunTimed(state, "flush", [clock = 0.0](SettingsStore& store, int i) mutable {
+        if (i == 0) store.FlushIfDue(clock);  // the clock starts
+        store.SetInt("rabbit_countOfPlayGiftEvent", i);
+        const auto start = std::chrono::steady_clock::now();
+        store.FlushIfDue(clock += SettingsStore::AutoFlushSeconds);
+        return start;
+    });
 }
 BENCHMARK(BM_WriteAndTimedFlush)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/renderers.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
@@ -154,7 +155,10 @@ int main(int argc, char** argv) {
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);
 
-    const std::string firstScene = view ? std::string(ModelViewSceneName) : cli.scene.value_or("Garden");
+    const std::string firstScene = view ? ModelViewSceneName : cli.scene.value_or("Garden");
+    if (!world.Scenes().HasScene(firstScene)) {
+        return Fail("--scene '" + firstScene + "': no such scene (Garden, Puzzle or ThreeMatch)");
+    }
     double sceneBuildMilliseconds = 0.0;
     auto buildScene = [&driver, &world, firstScene, &sceneBuildMilliseconds](bool forWindow) {
         const double startedAt = Timings::NowMilliseconds();

@@ -29,8 +29,8 @@ void AssembleGardenMusic(SceneAssembly& assembly) {
     BuildGardenMusic(assembly.scenes);
 }
 
-void AssembleThreeMatchMusic(SceneAssembly& assembly) {
-    BuildSceneTrack(assembly.scenes, MusicPlayer::BgmType::ThreeMatchBGM);
+void AssembleMusicPlayer(SceneAssembly& assembly) {
+    BuildMusicPlayer(assembly.scenes);
 }
 
 }  // namespace quill

@@ -16,9 +16,9 @@ void BuildMusicPlayer(platform::SceneManager& scenes);
 void BuildGardenMusic(platform::SceneManager& scenes);
 void BuildSceneTrack(platform::SceneManager& scenes, MusicPlayer::BgmType type);
 
-// The same as features: the garden's music, and the three-match game's main track (the puzzle's manager
-// starts its own).
+// The same as features: the garden's music, and the player alone for a scene whose own manager starts its
+// track (the puzzle's and the three-match's).
 void AssembleGardenMusic(SceneAssembly& assembly);
-void AssembleThreeMatchMusic(SceneAssembly& assembly);
+void AssembleMusicPlayer(SceneAssembly& assembly);
 
 }  // namespace quill

@@ -115,10 +115,12 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     // evenly, with room above for accents over capitals and below for descenders.
     Object* header = ui.CanvasRoot("HeaderCanvas", 10);
     header->AddComponent<platform::PanelGroup>();
-    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -160}, {1000, 250});
+    Object* bar = ui.Node("HeaderPanel", header, {0.5f, 1.0f}, {0, -200}, {1000, 330});
     ui.Sliced(bar, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56)->raycastTarget = false;
     Object* level = ui.Node("levelText", bar, {0.5f, 1.0f}, {0, -87}, {900, 80});
     ui.Label(level, 56, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
+    // The middle row is progression's: the garden level button, the level gauge and the level-up button.
+    ui.Node("LevelRow", bar, {0.5f, 1.0f}, {0, -168}, {940, 130});
     Object* sizeLabel = ui.Node("SizeUI", bar, {0.5f, 0.0f}, {-200, 75}, {460, 60});
     auto* sizeUi = sizeLabel->AddComponent<SizeUI>();
     sizeUi->sizeText = ui.Label(sizeLabel, 38, UiStyle::CocoaSoft, TextAlign::MiddleCenter);

@@ -6,7 +6,8 @@ namespace quill {
 
 class SceneAssembly;
 
-// The header's level read-out is left to progression: the header holds an empty "levelText" label for it.
+// The header's level read-out is left to progression: the header holds an empty "levelText" label and an
+// empty "LevelRow" for it.
 void AssembleGardenScreen(SceneAssembly& assembly);
 
 }  // namespace quill

@@ -25,6 +25,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "progression/level.h"
 #include "progression/level_ui.h"
 #include "progression/love_point.h"
 #include "services/event_log.h"
@@ -109,6 +110,7 @@ bool Opening::WipeStore() {
     if (Stomach* stomach = Stomach::TryInst()) stomach->ResetStomachNum();
     if (Feeling* feeling = Feeling::TryInst()) feeling->ResetFeelingNum();
     if (LovePoint* love = LovePoint::TryInst()) love->ResetLovePointNum();
+    if (Level* level = Level::TryInst()) level->ResetLevelNum();
     if (Body* body = Body::TryInst()) {
         body->HideBowTie();
         body->HideRing();

@@ -1,10 +1,19 @@
-// The item keys: every collectible the game can award, with their stored names.
+// Item: one catalogue entry (key, icon, title), and the item keys: every collectible the game can award, with
+// their stored names.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "foundation/stored_enum.h"
 #include "platform/enum/enum_names.h"
+
+namespace quill::platform {
+class Object;
+struct Sprite;
+struct Template;
+}  // namespace quill::platform
 
 namespace quill {
 
@@ -56,7 +65,20 @@ struct Item {
         Heart = 42,
     };
 
-    // The catalogue record's fields (icon, title, object template) join when the catalogue does.
+    ItemKey itemKey = ItemKey::BowTieRed;
+    // "Images/Item_<key>", loaded when first asked for: the catalogue costs nothing until a screen shows it.
+    std::string iconPath;
+    // The key of its title in the "items" string table (the key's own name).
+    std::string titleKey;
+    // A scene object for the item; no item has one yet.
+    const platform::Template* objectTemplate = nullptr;
+
+    ItemKey GetItemKey() const { return itemKey; }
+    std::shared_ptr<platform::Sprite> GetIcon() const;
+    // The title in the player's language.
+    std::string GetTitle() const;
+    // A new scene object from the template, or nullptr when the item has none.
+    platform::Object* GetObject() const;
 };
 
 // The stored names, in value order.

@@ -12,10 +12,13 @@
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "pet/condition/game_over_assembly.h"
+#include "minigames/threematch/threematch_assembly.h"
 #include "minigames/puzzle/puzzle_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
@@ -32,6 +35,7 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 
 // In build order: creation hooks run in this order, and later features attach to the layers of earlier ones
 // (the camera before the pet, the header before its level read-out, "Condition" before the love points).
+// clang-format off
 constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"Scenery", AssembleGardenScenery},
@@ -45,21 +49,37 @@ constexpr Feature GardenFeatureList[] = {
     {"ElapsedTime", AssembleElapsedTime},
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
+    {"Level", AssembleLevel},
+    {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
 };
 
+// A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
+// makes it, so rewards parked in ItemManager wait for the garden all the same.
+void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
+    if (ItemManager::TryInst()) return;
+    AssembleSurvivingObjects(assembly);
+    AssembleItemManager(assembly);
+}
+
 constexpr Feature PuzzleFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems}, {"SharedDialogs", AssembleSharedDialogs},
-    {"Puzzle", AssemblePuzzle},             {"DialogCanvas", AssembleDialogCanvas},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"Puzzle", AssemblePuzzle},
+    {"DialogCanvas", AssembleDialogCanvas},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
 };
-// A placeholder shell: the board is not built yet, so the scene carries only the systems and its track.
 constexpr Feature ThreeMatchFeatures[] = {
-    {"SceneSystems", AssembleSceneSystems},   {"SkyBack", AssembleSkyBack},
-    {"SharedDialogs", AssembleSharedDialogs}, {"SceneChangeLoading", AssembleSceneChangeLoading},
-    {"Music", AssembleThreeMatchMusic},
+    {"SceneSystems", AssembleSceneSystems},
+    {"SkyBack", AssembleSkyBack},
+    {"SharedDialogs", AssembleSharedDialogs},
+    {"SceneChangeLoading", AssembleSceneChangeLoading},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
+    {"Music", AssembleMusicPlayer},
+    {"ThreeMatch", AssembleThreeMatch},
 };
+// clang-format on
 
 void BuildGarden(SceneManager& scenes, const std::filesystem::path& layoutPath,
                  std::span<const Feature> features) {

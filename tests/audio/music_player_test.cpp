@@ -11,7 +11,9 @@
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "foundation/scene_changer.h"
+#include "garden_ui/btn_canvas.h"
 #include "garden_ui/header_canvas.h"
+#include "garden_ui/player_camera.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_fixture.h"
@@ -281,6 +283,35 @@ TEST(MusicPlayerVoices, AMissingClipIsLoggedOnceAndTheGamePlaysOnWithoutIt) {
     EXPECT_EQ(PlaysOf("GetGift"), 0);
     player->PlaySE(MusicPlayer::SeType::Love);
     EXPECT_EQ(PlaysOf("Love"), 1);
+}
+
+// A long stroke stays sparing: Love with its first heart (2 s of stroking), then a content sound with every
+// third heart after it, and nothing else.
+TEST(MusicPlayerVoices, AStrokePlaysLoveWithItsFirstHeartAndHappyWithEveryThirdAfter) {
+    TempDir dir;
+    auto game = Garden(dir, "", "", true);
+    game->Step(60);
+    platform::AudioMixer::Get().ClearRecentPlays();
+    TouchBtn::Inst()->Tap();
+    PlayerCamera* camera = PlayerCamera::Inst();
+    for (int i = 0; i < 30 * 10 && camera->cameraMode != CameraMode::touch; ++i) game->Step(1);
+    ASSERT_EQ(camera->cameraMode, CameraMode::touch);
+    std::vector<std::pair<std::string, int>> plays;  // clip, frames of stroking
+    platform::AudioMixer::Get().ClearRecentPlays();
+    for (int frame = 1; frame <= 30 * 15; ++frame) {  // seven hearts
+        camera->IsTouching = true;
+        game->Step(1);
+        for (const auto& play : platform::AudioMixer::Get().RecentPlays())
+            plays.emplace_back(play.clip, frame);
+        platform::AudioMixer::Get().ClearRecentPlays();
+    }
+    camera->IsTouching = false;
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].first, "Love");
+    EXPECT_EQ(plays[1].first, "Happy");
+    EXPECT_EQ(plays[2].first, "Happy");
+    EXPECT_NEAR(plays[1].second - plays[0].second, 3 * 2 * 30, 3) << "three hearts later";
+    EXPECT_NEAR(plays[2].second - plays[1].second, 3 * 2 * 30, 3);
 }
 
 TEST(MusicBtnTest, ATapOpensTheMusicDialogUnderThePageCanvas) {

@@ -45,6 +45,12 @@ contains bad-script-line "jump"
 
 check missing-script 2 "$bin" --headless --script "$work/nope.script"
 
+# A scene can be opened directly; an unknown one is refused before any frame runs.
+check scene-threematch 0 "$bin" --headless --scene ThreeMatch --frames 30 --data-dir "$work/scene"
+contains scene-threematch "three_match_play"
+check scene-unknown 2 "$bin" --headless --scene Pond --frames 3 --data-dir "$work/scene"
+contains scene-unknown "Pond"
+
 # Input that cannot be carried out is refused with exit 2, before any frame runs.
 mkdir -p "$work/a-dir"
 printf 'frames 1\nframes 2147483648\n' >"$work/wrap.script"

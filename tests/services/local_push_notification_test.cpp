@@ -145,6 +145,8 @@ TEST(LocalPushNotificationSetting, TheScheduleSurvivesTheRunAndIsReplacedByTheNe
         testing::GameOptions(dir.Path(), platform::PlatformKind::Desktop, testing::TestClockStart + 86'400));
     ASSERT_TRUE(game->Start("Garden"));
     game->Step(2);
+    dynamic_cast<platform::DesktopNotifications&>(game->GetWorld().Get<platform::LocalNotifications>())
+        .Flush();
     schedule =
         platform::DesktopNotifications::ReadSchedule(platform::DesktopNotifications::FileIn(dir.Path()));
     ASSERT_TRUE(schedule);

@@ -45,7 +45,8 @@ const std::vector<Documented> DocumentedPictures = {
     {"InputField", 512, 128},  {"GaugeBar", 512, 64},         {"GaugeBarFill", 512, 64},
     {"PieceGift", 256, 256},   {"HeartGift", 256, 256},       {"ThreePiecesGift", 256, 256},
     {"Spinner", 128, 128},     {"SkyDaytime", 270, 480},      {"SkyTwilight", 270, 480},
-    {"SkyNight", 270, 480},
+    {"SkyNight", 270, 480},    {"IconLevelUp", 192, 192},     {"IconGarden", 192, 192},
+    {"HeartsGift", 256, 256}, {"RewardBox", 256, 256}, {"PieceBlue", 128, 128}, {"PieceBlueMatched", 128, 128}, {"PiecePink", 128, 128}, {"PiecePinkMatched", 128, 128}, {"PieceWhite", 128, 128}, {"PieceWhiteMatched", 128, 128}, {"PieceYellow", 128, 128}, {"PieceYellowMatched", 128, 128}, {"PieceRed", 128, 128}, {"PieceRedMatched", 128, 128}, {"MatchTile", 128, 128}, {"MatchBoardFrame", 192, 192}, {"FinishRibbon", 512, 192},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {
@@ -143,7 +144,8 @@ TEST(UiGen, BackgroundsAreTransparentAndStretchableCentresOpaque) {
         EXPECT_EQ(AlphaAt(*t, w, h), 0);
     }
     // Nine-slice centres are stretched, so they must be solid.
-    for (const char* name : {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar"}) {
+    for (const char* name :
+         {"Panel", "PanelHeader", "Button", "ButtonGreen", "InputField", "GaugeBar", "MatchBoardFrame"}) {
         SCOPED_TRACE(name);
         const auto t = platform::Texture::LoadFile(ImagePath(name).string());
         ASSERT_NE(t, nullptr);

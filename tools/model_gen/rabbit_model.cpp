@@ -85,7 +85,7 @@ Mesh ChestMesh() {
         // The cream front runs up to the top, where it meets the neck's cream: no band of fur between
         // them to read as a collar.
         const float front =
-            Smooth(0.35f, 0.8f, n.z) * Smooth(0.9f, 0.3f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
+            Smooth(0.1f, 0.6f, n.z) * Smooth(0.95f, 0.4f, n.y) * Smooth(0.75f, 0.35f, std::fabs(n.x));
         const float top =
             Smooth(-0.1f, 0.4f, n.z) * Smooth(0.3f, 0.8f, n.y) * Smooth(0.6f, 0.2f, std::fabs(n.x));
         const float under = Smooth(-0.2f, -0.7f, n.y);
@@ -109,7 +109,7 @@ Mesh NeckMesh() {
     SmoothNormals(m);
     Paint(m, [](const glm::vec3&, const glm::vec3& n) {
         const float front =
-            Smooth(0.2f, 0.7f, n.z) * Smooth(0.8f, 0.2f, n.y) * Smooth(0.8f, 0.4f, std::fabs(n.x));
+            Smooth(0.0f, 0.5f, n.z) * Smooth(0.95f, 0.4f, n.y) * Smooth(0.8f, 0.4f, std::fabs(n.x));
         return Opaque(Mix(kFur, CreamFacing(n), front));
     });
     return m;

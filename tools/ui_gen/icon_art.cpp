@@ -37,13 +37,6 @@ Shape HeartSticker(Raster& r, glm::vec2 tip, float size) {
     return heart;
 }
 
-// Heart with its outline and a shine on the left lobe.
-void DrawHeart(Raster& r, glm::vec2 tip, float size) {
-    HeartSticker(r, tip, size);
-    const glm::vec2 lobe = tip + glm::vec2(-0.3f, -0.8f) * size;
-    r.Fill(Ellipse(lobe, glm::vec2(0.09f, 0.14f) * size, 40.0f), White(0.85f));
-}
-
 // A puzzle piece centred on its square body: knobs on the top and right, sockets on the left and bottom.
 Shape Piece(glm::vec2 c, float s, float angle) {
     const float h = 9.5f * s, r = 3.8f * s, reach = 2.5f * s;
@@ -72,6 +65,22 @@ void DrawPiece(Raster& r, glm::vec2 at, float s, float angle, uint32_t light, ui
     r.Fill(shine, White(0.75f));
 }
 
+// Carrot leaves for the upright carrot, drawn before its body.
+std::vector<Shape> CarrotLeaves() {
+    const glm::vec2 base(24.0f, 13.5f);
+    return {Leaf(base, -90.0f, 12.5f, 6.4f), Leaf(base + glm::vec2(-1.0f, 0.5f), -132.0f, 11.0f, 6.0f),
+            Leaf(base + glm::vec2(1.0f, 0.5f), -48.0f, 11.0f, 6.0f)};
+}
+
+}  // namespace
+
+// Heart with its outline and a shine on the left lobe.
+void DrawHeart(Raster& r, glm::vec2 tip, float size) {
+    HeartSticker(r, tip, size);
+    const glm::vec2 lobe = tip + glm::vec2(-0.3f, -0.8f) * size;
+    r.Fill(Ellipse(lobe, glm::vec2(0.09f, 0.14f) * size, 40.0f), White(0.85f));
+}
+
 // The round cream badge every gift sits on.
 void DrawBadge(Raster& r) {
     const glm::vec2 c(32.0f, 31.0f);
@@ -81,15 +90,6 @@ void DrawBadge(Raster& r) {
     r.Fill(face, VerticalGradient(8.0f, Hex(Palette::CreamLight), 54.0f, Hex(Palette::Cream)));
     r.Soft(Invert(Translate(face, {0.0f, 1.6f})), 1.2f, Hex(Palette::Cocoa, 0.14f), &face);
 }
-
-// Carrot leaves for the upright carrot, drawn before its body.
-std::vector<Shape> CarrotLeaves() {
-    const glm::vec2 base(24.0f, 13.5f);
-    return {Leaf(base, -90.0f, 12.5f, 6.4f), Leaf(base + glm::vec2(-1.0f, 0.5f), -132.0f, 11.0f, 6.0f),
-            Leaf(base + glm::vec2(1.0f, 0.5f), -48.0f, 11.0f, 6.0f)};
-}
-
-}  // namespace
 
 void DrawIconCarrot(Raster& r) {
     const glm::vec2 pivot(24.0f, 24.0f);

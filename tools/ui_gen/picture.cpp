@@ -8,6 +8,7 @@
 #include "art_kit.h"
 #include "icon_art.h"
 #include "item_icon_art.h"
+#include "match_art.h"
 #include "scene_art.h"
 #include "widget_art.h"
 
@@ -44,6 +45,23 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"SkyDaytime", 270, 480, DrawSkyDaytime},
             {"SkyTwilight", 270, 480, DrawSkyTwilight},
             {"SkyNight", 270, 480, DrawSkyNight},
+            {"IconLevelUp", 192, 192, DrawIconLevelUp},
+            {"IconGarden", 192, 192, DrawIconGarden},
+            {"HeartsGift", 256, 256, DrawHeartsGift},
+            {"RewardBox", 256, 256, DrawRewardBox},
+            {"PieceBlue", 128, 128, DrawPieceBlue},
+            {"PieceBlueMatched", 128, 128, DrawPieceBlueMatched},
+            {"PiecePink", 128, 128, DrawPiecePink},
+            {"PiecePinkMatched", 128, 128, DrawPiecePinkMatched},
+            {"PieceWhite", 128, 128, DrawPieceWhite},
+            {"PieceWhiteMatched", 128, 128, DrawPieceWhiteMatched},
+            {"PieceYellow", 128, 128, DrawPieceYellow},
+            {"PieceYellowMatched", 128, 128, DrawPieceYellowMatched},
+            {"PieceRed", 128, 128, DrawPieceRed},
+            {"PieceRedMatched", 128, 128, DrawPieceRedMatched},
+            {"MatchTile", 128, 128, DrawMatchTile},
+            {"MatchBoardFrame", 192, 192, DrawMatchBoardFrame},
+            {"FinishRibbon", 512, 192, DrawFinishRibbon},
         };
         for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
         return all;

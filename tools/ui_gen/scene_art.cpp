@@ -86,4 +86,40 @@ void DrawSkyNight(Raster& r) {
     Hills(r, 0x253055, 0x1B2445);
 }
 
+// Both on 48 units (192 px), in the icons' sticker style.
+void DrawIconLevelUp(Raster& r) {
+    const Shape heart = Offset(Heart({24.0f, 40.0f}, 30.0f), 2.0f);
+    ArtKit::Sticker(r, heart, VerticalGradient(10.0f, Hex(0xFF9AAB), 40.0f, Hex(Palette::Rose)),
+                    Palette::RoseDeep);
+    r.Fill(Ellipse({15.5f, 16.0f}, {2.2f, 3.4f}, 40.0f), Hex(0xFFFFFF, 0.85f));
+    const Shape arrow = Union(Capsule({24.0f, 31.0f}, {24.0f, 18.0f}, 2.6f),
+                              Offset(Polygon({{24.0f, 11.5f}, {31.5f, 20.5f}, {16.5f, 20.5f}}), 1.2f));
+    r.Fill(Translate(arrow, {0.0f, 1.0f}), Hex(Palette::RoseDeep, 0.6f));
+    r.Fill(arrow, Hex(Palette::CreamLight));
+}
+
+void DrawIconGarden(Raster& r) {
+    // A round tree on the left, a fence-edged bed of three flowers in front.
+    ArtKit::Sticker(r, Capsule({15.0f, 36.0f}, {15.0f, 25.0f}, 2.2f), Palette::Wood, Palette::WoodDeep);
+    const Shape crown =
+        Union({Circle({15.0f, 17.0f}, 9.0f), Circle({9.5f, 22.0f}, 6.0f), Circle({21.0f, 22.0f}, 6.0f)});
+    ArtKit::Sticker(r, crown, VerticalGradient(6.0f, Hex(Palette::LeafLight), 28.0f, Hex(Palette::Leaf)),
+                    Palette::LeafDeep);
+    const Shape bed = RoundRect({29.0f, 38.0f}, {14.0f, 4.5f}, 3.0f);
+    ArtKit::Sticker(r, bed, VerticalGradient(33.0f, Hex(0xC98B5E), 43.0f, Hex(0xA86E48)), Palette::WoodDeep);
+    const uint32_t petals[3] = {Palette::Rose, Palette::Butter, Palette::Sky};
+    const uint32_t deep[3] = {Palette::RoseDeep, Palette::ButterDeep, Palette::SkyDeep};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 c(20.5f + 8.5f * static_cast<float>(i), 27.0f - (i == 1 ? 3.0f : 0.0f));
+        r.Fill(Capsule(c, {c.x, 34.0f}, 0.9f), Hex(Palette::LeafDeep));
+        Shape flower = Circle(c, 1.6f);
+        for (int k = 0; k < 5; ++k) {
+            const float a = 2.0f * Pi * static_cast<float>(k) / 5.0f;
+            flower = Union(flower, Circle(c + 2.6f * glm::vec2(std::sin(a), -std::cos(a)), 2.0f));
+        }
+        ArtKit::Sticker(r, flower, petals[i], deep[i]);
+        r.Fill(Circle(c, 1.3f), Hex(0xFFF2B0));
+    }
+}
+
 }  // namespace quill::ui_gen

@@ -1,4 +1,4 @@
-// Scene art: the loading spinner and the three layers of the three-match sky.
+// Scene art: the loading spinner, the three layers of the three-match sky, and the progression buttons' icons.
 #pragma once
 
 #include "raster.h"
@@ -10,5 +10,8 @@ void DrawSpinner(Raster& r);
 void DrawSkyDaytime(Raster& r);
 void DrawSkyTwilight(Raster& r);
 void DrawSkyNight(Raster& r);
+// The level-up button: a heart with a rising arrow. The garden level button: a flower bed by a little tree.
+void DrawIconLevelUp(Raster& r);
+void DrawIconGarden(Raster& r);
 
 }  // namespace quill::ui_gen

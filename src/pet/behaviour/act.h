@@ -5,6 +5,7 @@
 
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 namespace quill {
 
@@ -24,7 +25,7 @@ public:
     virtual std::string Description() const = 0;
 
     const int ratio;
-    MySimpleAnim* simpleAnim = nullptr;
+    platform::Ref<MySimpleAnim> simpleAnim;
 
 protected:
     void OnFirstRun() override;

@@ -25,14 +25,16 @@ void Brain::OnFirstRun() {
 void Brain::OnEnable() {
     // Disabling stopped every routine of the Brain (their guards put the acts and commands back); the act
     // loop starts again where a stop cut it off.
-    if (actLoopStarted_ && !actExeLoop.IsRunning()) actExeLoop = StartRoutine(ActExeLoop());
+    if (actLoopStarted_ && !actExeLoop.IsRunning())
+        actExeLoop = StartRoutine(ActExeLoop(), platform::StopRequests::EndAtNextWait);
 }
 
 Routine Brain::FirstRun() {
     co_await Wait::Seconds(0.5);
     actLoopStarted_ = true;
     // A command that came first has already started the loop through StopAct: there is only ever one.
-    if (!actExeLoop.IsRunning()) actExeLoop = StartRoutine(ActExeLoop());
+    if (!actExeLoop.IsRunning())
+        actExeLoop = StartRoutine(ActExeLoop(), platform::StopRequests::EndAtNextWait);
 }
 
 void Brain::OnFrame() {
@@ -46,15 +48,37 @@ void Brain::OnFrame() {
 std::string Brain::StatusText() const {
     auto flag = [](bool b) { return b ? "True" : "False"; };
     std::string text = std::string("isPlayingAction: ") + flag(isPlayingAct) + "\n";
-    text += (mainAct_ ? mainAct_->Description() : "null") + "\n\n";
+    const Act* act = mainAct_.Get();
+    text += (act ? act->Description() : "null") + "\n\n";
     text += std::string("isPlayingEvent: ") + flag(isPlayingCommand) + "\n";
-    text += selectedCommand ? selectedCommand->Description() : "null";
+    const Command* command = selectedCommand.Get();
+    text += command ? command->Description() : "null";
     return text;
 }
 
+namespace {
+template <typename Container>
+std::vector<Act*> LiveActs(const Container& refs) {
+    std::vector<Act*> live;
+    live.reserve(refs.size());
+    for (const auto& ref : refs) {
+        if (Act* act = ref.Get()) live.push_back(act);
+    }
+    return live;
+}
+}  // namespace
+
+std::vector<Act*> Brain::Acts() const {
+    return LiveActs(actList);
+}
+
+std::vector<Act*> Brain::ExecutableActQueue() const {
+    return LiveActs(executableActQueue);
+}
+
 Command* Brain::GetCommand(CommandKey key) const {
-    for (Command* c : commandList) {
-        if (c->GetCommandKey() == key) return c;
+    for (const auto& ref : commandList) {
+        if (Command* c = ref.Get(); c && c->GetCommandKey() == key) return c;
     }
     return nullptr;
 }
@@ -72,7 +96,7 @@ std::vector<Act*> Brain::ShuffleByKeys(std::vector<Act*> acts, platform::Random&
 
 void Brain::AssignExecutableActQueue() {
     std::vector<Act*> kept;
-    for (Act* act : actList) {
+    for (Act* act : Acts()) {
         if (act->isActivate()) kept.push_back(act);
     }
     // A fresh generator for each refill, seeded from the world's so seeded runs repeat.
@@ -84,14 +108,17 @@ void Brain::AssignExecutableActQueue() {
 Routine Brain::ActExeLoop() {
     for (;;) {
         if (!executableActQueue.empty() && !isPlayingAct && !isPlayingCommand) {
-            isPlayingAct = true;
-            mainAct_ = executableActQueue.front();
+            Act* act = executableActQueue.front().Get();
             executableActQueue.pop_front();
-            platform::Defer actDone{[this] {
-                mainAct_ = nullptr;
-                isPlayingAct = false;
-            }};
-            co_await mainAct_->Play();
+            if (act) {
+                isPlayingAct = true;
+                mainAct_ = act;
+                platform::Defer actDone{[this] {
+                    mainAct_.Reset();
+                    isPlayingAct = false;
+                }};
+                co_await act->Play();
+            }
         }
         if (executableActQueue.empty()) AssignExecutableActQueue();
         co_await Wait::Frame();
@@ -100,11 +127,11 @@ Routine Brain::ActExeLoop() {
 
 void Brain::RestartActLoop() {
     actExeLoop.Stop();
-    actExeLoop = StartRoutine(ActExeLoop());
+    actExeLoop = StartRoutine(ActExeLoop(), platform::StopRequests::EndAtNextWait);
 }
 
 Routine Brain::StopAct() {
-    if (Act* act = mainAct_) {
+    if (Act* act = mainAct_.Get()) {
         // Stopping the loop stops the act's Play() where it stands; its guard clears the running act.
         actExeLoop.Stop();
         co_await act->Finish();
@@ -123,8 +150,8 @@ Routine Brain::ExecuteCommand(CommandKey key) {
     }};
     co_await StopAct();
     selectedCommand = GetCommand(key);
-    if (selectedCommand) {
-        co_await selectedCommand->Play();
+    if (Command* command = selectedCommand.Get()) {
+        co_await command->Play();
     } else {
         platform::log::Error("Brain: no command for {}", platform::EnumName(key));
     }
@@ -133,7 +160,9 @@ Routine Brain::ExecuteCommand(CommandKey key) {
 Routine Brain::NotifyCommand(CommandKey key) {
     Brain* brain = Brain::Inst();
     if (!brain) co_return;
-    platform::RoutineHandle running = brain->StartRoutine(brain->ExecuteCommand(key));
+    // Ends at its next wait when a stop is requested of the caller (a scene change, a disabled part).
+    platform::RoutineHandle running =
+        brain->StartRoutine(brain->ExecuteCommand(key), platform::StopRequests::EndAtNextWait);
     co_await running;
 }
 

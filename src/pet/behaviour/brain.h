@@ -9,6 +9,7 @@
 #include "pet/behaviour/act.h"
 #include "pet/behaviour/command.h"
 #include "platform/random/random.h"
+#include "platform/scene/ref.h"
 #include "platform/scene/singleton_component.h"
 
 namespace quill {
@@ -33,13 +34,14 @@ public:
     // The stable keyed shuffle on its own, for any generator.
     static std::vector<Act*> ShuffleByKeys(std::vector<Act*> acts, platform::Random& random);
 
-    void AddAct(Act* act) { actList.push_back(act); }
-    void AddCommand(Command* command) { commandList.push_back(command); }
-    const std::vector<Act*>& Acts() const { return actList; }
-    const std::deque<Act*>& ExecutableActQueue() const { return executableActQueue; }
+    void AddAct(Act* act) { actList.emplace_back(act); }
+    void AddCommand(Command* command) { commandList.emplace_back(command); }
+    // The live acts in list order, and those of the queue in queue order.
+    std::vector<Act*> Acts() const;
+    std::vector<Act*> ExecutableActQueue() const;
     // The act whose Play() runs now, or nullptr.
-    Act* RunningAct() const { return mainAct_; }
-    Command* SelectedCommand() const { return selectedCommand; }
+    Act* RunningAct() const { return mainAct_.Get(); }
+    Command* SelectedCommand() const { return selectedCommand.Get(); }
 
     // The debug read-out of this frame.
     std::string StatusText() const;
@@ -57,15 +59,16 @@ private:
     platform::Routine StopAct();
     void RestartActLoop();
 
-    std::vector<Act*> actList;
-    std::vector<Command*> commandList;
-    std::deque<Act*> executableActQueue;
+    // Kept over waits and frames: an act or command removed from the rabbit drops out of them.
+    std::vector<platform::Ref<Act>> actList;
+    std::vector<platform::Ref<Command>> commandList;
+    std::deque<platform::Ref<Act>> executableActQueue;
     platform::RoutineHandle actExeLoop;
     bool isPlayingAct = false;
     // The running act: its Play() runs nested inside the act loop, so stopping the loop stops it where it
     // stands.
-    Act* mainAct_ = nullptr;
-    Command* selectedCommand = nullptr;
+    platform::Ref<Act> mainAct_;
+    platform::Ref<Command> selectedCommand;
     bool isPlayingCommand = false;
     bool addStandardParts_;
     bool actLoopStarted_ = false;  // the first run's wait is over

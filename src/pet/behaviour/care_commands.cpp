@@ -147,7 +147,7 @@ Routine Eat::Play() {
     restore.selectEffect = true;
     path = platform::NavPath{};
     if (BuildNavmesh* nav = BuildNavmesh::TryInst()) nav->Bake();
-    co_await TurnToPlayer(&pet, simpleAnim);
+    co_await TurnToPlayer(&pet, simpleAnim.Get());
 
     const glm::vec3 foodPosition = pet.Position() + pet.Forward() * (ScaleNum() * 0.25f);
     // The path is asked of the mesh, not given to the agent: the pet does not walk to its food.
@@ -232,7 +232,7 @@ Routine Eat::Play() {
         }
     }
     if (simpleAnim) {
-        MySimpleAnim* anim = simpleAnim;
+        MySimpleAnim* anim = simpleAnim.Get();
         co_await Wait::Until(*anim, [anim] { return anim->IsFinished(); });
     }
 
@@ -295,7 +295,7 @@ Routine Touch::Play() {
     restore.cameraLocked = true;
     Looking(true);
     restore.looking = true;
-    co_await TurnToPlayer(&pet, simpleAnim);
+    co_await TurnToPlayer(&pet, simpleAnim.Get());
 
     if (PlayerCamera* cam = Camera()) cam->MoveToClosePosition(1.5f);
     restore.cameraClose = true;
@@ -305,7 +305,7 @@ Routine Touch::Play() {
         Looking(false);
         restore.looking = false;
         restore.sittingClip = true;
-        co_await PlayToEnd(simpleAnim, AnimKey::Trans_Sitting_to_Lying);
+        co_await PlayToEnd(simpleAnim.Get(), AnimKey::Trans_Sitting_to_Lying);
         if (simpleAnim) simpleAnim->CrossFade(AnimKey::Lying_00_Loop);
     }
 

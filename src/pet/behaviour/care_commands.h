@@ -5,6 +5,7 @@
 
 #include "pet/behaviour/command.h"
 #include "platform/nav/nav_path.h"
+#include "platform/scene/ref.h"
 #include "platform/scene/template.h"
 
 namespace quill::platform {
@@ -21,8 +22,8 @@ public:
     static constexpr float FoodSpotTolerance = 0.05f;
 
     Eat() : Command(CommandKey::Eat) {}
-    MySimpleAnim* simpleAnim = nullptr;
-    platform::NavAgent* agent = nullptr;
+    platform::Ref<MySimpleAnim> simpleAnim;
+    platform::Ref<platform::NavAgent> agent;
     platform::Template foodTemplate;  // set by the feed button just before it notifies
     platform::NavPath path;
 
@@ -33,8 +34,8 @@ public:
 class Touch : public Command {
 public:
     Touch() : Command(CommandKey::Touch) {}
-    MySimpleAnim* simpleAnim = nullptr;
-    platform::NavAgent* agent = nullptr;
+    platform::Ref<MySimpleAnim> simpleAnim;
+    platform::Ref<platform::NavAgent> agent;
     bool isPlayingTouchMode = false;
 
     // The back button's completion: leaves stroke mode (the text is not used).

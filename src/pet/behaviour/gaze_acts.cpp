@@ -30,7 +30,7 @@ Routine GazeAct::Play() {
         const glm::vec3 camera = CameraGroundPosition();
         const float a = AngleTo(GetTransform(), camera);
         if (RoundHalfEven(a) > 100.0)
-            co_await TurnToward(&GetTransform(), simpleAnim, camera, a, restingClip_);
+            co_await TurnToward(&GetTransform(), simpleAnim.Get(), camera, a, restingClip_);
         // Frame times add up with rounding error; 300 frames of 1/30 s are 10 s.
         if (elapsed + 1e-6 >= playDuration) isPlaying = false;
         co_await Wait::Frame();

@@ -7,6 +7,7 @@
 
 #include "pet/behaviour/act.h"
 #include "platform/nav/nav_path.h"
+#include "platform/scene/ref.h"
 
 namespace quill::platform {
 class NavAgent;
@@ -23,7 +24,7 @@ public:
     // Near enough to the destination to stop.
     static constexpr float ArriveDistance = 0.3f;
 
-    platform::NavAgent* agent = nullptr;
+    platform::Ref<platform::NavAgent> agent;
     platform::NavPath path;
     glm::vec3 currentPos{0.0f};
     bool isMoving = false;

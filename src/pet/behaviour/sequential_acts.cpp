@@ -21,11 +21,11 @@ void LookOff() {
 Routine SequenceAct::Run(std::vector<ClipStep> steps) {
     for (const ClipStep& step : steps) {
         if (step.seconds == ClipStep::ToEnd) {
-            co_await PlayToEnd(simpleAnim, step.key);
+            co_await PlayToEnd(simpleAnim.Get(), step.key);
         } else if (step.seconds == ClipStep::FadeOnly) {
             if (simpleAnim) simpleAnim->CrossFade(step.key);
         } else {
-            co_await PlayFor(simpleAnim, step.key, step.seconds);
+            co_await PlayFor(simpleAnim.Get(), step.key, step.seconds);
         }
     }
 }

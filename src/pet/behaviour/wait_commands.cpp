@@ -4,6 +4,7 @@
 #include "garden_ui/opening.h"
 #include "pet/body/body.h"
 #include "pet/body/my_simple_anim.h"
+#include "pet/condition/game_over.h"
 #include "platform/scene/world.h"
 
 namespace quill {
@@ -35,11 +36,12 @@ platform::Routine PresentEventWait::Play() {
     co_return;
 }
 
-// No game over exists yet, so it is never playing.
 platform::Routine GameOverWait::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
-    co_return;
+    GameOver* gameOver = GameOver::TryInst();
+    if (!gameOver) co_return;
+    co_await platform::Wait::While(*gameOver, [gameOver] { return gameOver->IsPlayingGameOver; });
 }
 
 // No review request event exists yet, so it is never playing.
@@ -61,7 +63,7 @@ platform::Routine OpeningWait::IdleClip() {
         isPlayingAnim = true;
         platform::Defer done{[this] { isPlayingAnim = false; }};
         simpleAnim->CrossFade(clip);
-        MySimpleAnim* anim = simpleAnim;
+        MySimpleAnim* anim = simpleAnim.Get();
         co_await platform::Wait::Until(*anim, [anim] { return anim->IsFinished(); });
         co_return;
     }

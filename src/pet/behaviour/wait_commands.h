@@ -38,7 +38,7 @@ public:
 class OpeningWait : public Command {
 public:
     OpeningWait() : Command(CommandKey::OpeningWait) {}
-    MySimpleAnim* simpleAnim = nullptr;
+    platform::Ref<MySimpleAnim> simpleAnim;
     platform::RoutineHandle animRoutine;
     bool isPlayingAnim = false;
 
@@ -54,7 +54,7 @@ private:
 class FlagWaitCommand : public Command {
 public:
     FlagWaitCommand(CommandKey key, const char* description) : Command(key), description_(description) {}
-    MySimpleAnim* simpleAnim = nullptr;
+    platform::Ref<MySimpleAnim> simpleAnim;
     std::string Description() const override { return description_; }
 
 private:
@@ -68,7 +68,7 @@ public:
     platform::Routine Play() override;
 };
 
-// Sits while the game over plays.
+// Sits while the game over plays (GameOver::IsPlayingGameOver).
 class GameOverWait : public FlagWaitCommand {
 public:
     GameOverWait() : FlagWaitCommand(CommandKey::GameOverWait, "GameOverWait") {}

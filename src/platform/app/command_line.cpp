@@ -107,6 +107,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto n = ParseInteger<uint64_t>(*v);
             if (!n) return bad(*v, "a whole number"), result;
             o.seed = *n;
+        } else if (flag == "--scene") {
+            auto v = value();
+            if (!v) return result;
+            if (v->empty()) return bad(*v, "a scene name"), result;
+            o.scene = *v;
         } else if (flag == "--window") {
             auto v = value();
             if (!v) return result;
@@ -122,11 +127,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!v) return result;
             if (v->empty()) return bad(*v, "a file"), result;
             o.screenshot = *v;
-        } else if (flag == "--scene") {
-            auto v = value();
-            if (!v) return result;
-            if (v->empty()) return bad(*v, "a scene name"), result;
-            o.scene = *v;
         } else if (flag == "--clip-sheet") {
             auto v = value();
             if (!v) return result;
@@ -151,6 +151,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--mute and --record-audio exclude each other";
     } else if (o.clip && !o.modelView) {
         result.error = "--clip needs --model-view";
+    } else if (o.scene && o.modelView) {
+        result.error = "--scene and --model-view exclude each other";
     } else if (o.headless && (o.clipSheet || o.modelView)) {
         result.error =
             fmt::format("{} draws with GL; drop --headless", o.clipSheet ? "--clip-sheet" : "--model-view");
@@ -194,7 +196,7 @@ std::string UsageText(const std::string& program) {
         "  --timings            print the start-up phases, and a frame-time histogram at exit\n"
         "  --screenshot FILE    save a PNG of the last frame before quitting\n"
         "  --seed N             seed of the random source, for repeatable runs\n"
-        "  --scene NAME         open scene NAME (Garden, Puzzle, ThreeMatch) right after start-up\n"
+        "  --scene NAME         start in that scene (Garden, Puzzle or ThreeMatch) instead of the garden\n"
         "  --model-view NAME    show model NAME (e.g. rabbit, or a .glb file) turning, instead of the game\n"
         "  --clip CLIP          the clip it plays (default: its first)\n"
         "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"

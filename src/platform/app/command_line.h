@@ -26,12 +26,12 @@ struct CommandLine {
     std::optional<std::string> locale;
     std::optional<std::filesystem::path> script;
     std::optional<uint64_t> seed;
+    std::optional<std::string> scene;  // the first scene, instead of the game's own
     std::optional<int> windowWidth, windowHeight;
     std::optional<int> msaa;  // multisample count; unset: chosen by the renderer
-    std::optional<bool>
-        gles;  // --gles: an OpenGL ES 3.0 context; --gl: desktop GL 3.3; unset: the build's default
+    // --gles: an OpenGL ES 3.0 context; --gl: desktop GL 3.3; unset: the build's default.
+    std::optional<bool> gles;
     std::optional<std::filesystem::path> screenshot;
-    std::optional<std::string> scene;  // the first scene, by name; the game checks it
     // Review tools: a clip sheet of a model (written, then the binary exits), or a window showing one model.
     std::optional<std::filesystem::path> clipSheet;
     std::optional<std::string> modelView;  // a generated model's name or a .glb / .gltf file

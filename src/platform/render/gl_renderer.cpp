@@ -499,11 +499,13 @@ void GlRenderer::ReleaseShaderCompiler() {
 
 uint32_t GlRenderer::Compile(const char* vertex, const char* fragment, const char* defines) {
     compiledSinceRelease_ = true;
-    std::string header =
-        std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") + defines;
+    // The defines pick fragment variants only: a vertex shader the same to the letter in every program is
+    // compiled by llvmpipe once and found in the driver's cache for the others.
+    const std::string header =
+        std::string(gles_ ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n");
     auto stage = [&](GLenum type, const char* body) {
         GLuint s = glCreateShader(type);
-        std::string src = header + body;
+        std::string src = header + (type == GL_FRAGMENT_SHADER ? defines : "") + body;
         const char* p = src.c_str();
         glShaderSource(s, 1, &p, nullptr);
         glCompileShader(s);

@@ -125,6 +125,7 @@ private:
     void EnsureUiLayer(int width, int height);
     // The scene (filtered or as drawn) stretched over the window with the UI layer over it.
     void DrawCompose(int windowWidth, int windowHeight, bool filtered);
+    // `defines` go before the fragment shader's body.
     uint32_t Compile(const char* vertex, const char* fragment, const char* defines = "");
 
     bool gles_;

@@ -61,6 +61,8 @@ void SceneManager::BuildScene(const std::string& name) {
         for (Component* c : pending) {
             if (!c->created_ && !c->destroyPending_ && c->GetObject().ActiveInHierarchy()) Awaken(*c);
         }
+        const std::string loaded = name;  // a handler may start another load
+        sceneLoaded.Invoke(loaded);
     }
 }
 
@@ -211,6 +213,7 @@ void SceneManager::SetLive(Component& c, bool live) {
 }
 
 void SceneManager::ForgetComponent(Component& c) {
+    world_.ReleaseSingletonSlots(c);
     componentsById_.erase(c.id_);
     auto bucket = byType_.find(typeid(c));
     if (bucket != byType_.end()) std::erase(bucket->second, &c);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scene/multicast.h"
 #include "platform/scene/template.h"
 
 namespace quill::platform {
@@ -54,6 +55,9 @@ public:
     // the code that asked. True when the name is known.
     bool LoadSceneNow(const std::string& name);
     Scene* ActiveScene() const { return active_.get(); }
+    // Raised with the scene's name once a scene has been built and its components created, before their
+    // first run. Handlers on surviving objects pass their owner.
+    Multicast<const std::string&> sceneLoaded;
     Scene& SurvivingScene() { return surviving_; }
 
     // A new, empty, active object: a root of the active scene, or a child of `parent`.

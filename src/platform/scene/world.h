@@ -133,6 +133,12 @@ public:
 
     // Slots of SingletonComponent<T>; cleared with the world.
     Component*& SingletonSlot(std::type_index type) { return singletonSlots_[type]; }
+    // Empties every slot that holds `component`: called as it is freed, whether or not it was ever created.
+    void ReleaseSingletonSlots(const Component& component) {
+        for (auto& [type, slot] : singletonSlots_) {
+            if (slot == &component) slot = nullptr;
+        }
+    }
 
     // Invoked for every object just before it is freed (tweens drop their targets, for example).
     Multicast<Object&>& ObjectDestroyed() { return objectDestroyed_; }

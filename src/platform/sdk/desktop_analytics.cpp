@@ -55,6 +55,16 @@ bool DesktopAnalytics::ParseEventLine(std::string_view line, AnalyticsEvent& out
 }
 
 void DesktopAnalytics::RepairEventsFile() {
+    // The file only grows: past a size it is kept as the one older file and a new one begins, so a start
+    // never reads much.
+    std::error_code ec;
+    if (std::filesystem::file_size(eventsFile_, ec) > MaxEventsFileBytes && !ec) {
+        std::filesystem::path older = eventsFile_;
+        older += ".1";
+        std::filesystem::rename(eventsFile_, older, ec);
+        if (ec) log::Warn("Analytics: {} could not be rolled over: {}", eventsFile_.string(), ec.message());
+        return;
+    }
     auto bytes = ReadWholeFile(eventsFile_);
     if (!bytes || bytes->empty()) return;
     std::string good;

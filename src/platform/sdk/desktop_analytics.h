@@ -30,6 +30,9 @@ public:
     std::vector<AnalyticsEvent> Logged() const;
     std::vector<std::string> CrashLines() const;
 
+    // Past this size a start rolls the events file over to `<file>.1`.
+    static constexpr uintmax_t MaxEventsFileBytes = 1 << 20;
+
     static std::filesystem::path EventsFileIn(const std::filesystem::path& dataDir);
     static std::filesystem::path CrashFileIn(const std::filesystem::path& dataDir);
     // One line of the events file, or false when `line` is not one.

@@ -4,8 +4,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/store/durable_file.h"
@@ -84,6 +87,58 @@ struct Libnotify {
 
 }  // namespace
 
+// Only the newest schedule matters: a write still waiting is replaced by the next one.
+class DesktopNotifications::Writer {
+public:
+    explicit Writer(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Write(std::string bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(bytes);
+            ++queued_;
+        }
+        wake_.notify_all();
+    }
+    void Flush() {
+        std::unique_lock lock(mutex_);
+        const uint64_t target = queued_;
+        done_.wait(lock, [&] { return written_ >= target; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || written_ < queued_; });
+            if (written_ == queued_ && stopping_) return;
+            std::string bytes = std::move(pending_);
+            const uint64_t upTo = queued_;
+            lock.unlock();
+            std::string error;
+            if (!WriteFileAtomically(file_, bytes, &error)) log::Error("Notifications: not saved: {}", error);
+            lock.lock();
+            written_ = upTo;
+            done_.notify_all();
+        }
+    }
+
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::string pending_;
+    uint64_t queued_ = 0, written_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 void ShowDesktopNotification(const ScheduledNotification& notification) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (bus && *bus) {
@@ -105,7 +160,16 @@ void ShowDesktopNotification(const ScheduledNotification& notification) {
 
 DesktopNotifications::DesktopNotifications(std::filesystem::path file, int64_t nowUnix, Shower show)
     : file_(std::move(file)), show_(show ? std::move(show) : Shower(ShowDesktopNotification)) {
-    if (!file_.empty()) Load(nowUnix);
+    if (!file_.empty()) {
+        Load(nowUnix);
+        writer_ = std::make_unique<Writer>(file_);
+    }
+}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+void DesktopNotifications::Flush() {
+    if (writer_) writer_->Flush();
 }
 
 std::filesystem::path DesktopNotifications::FileIn(const std::filesystem::path& dataDir) {
@@ -163,7 +227,7 @@ void DesktopNotifications::Load(int64_t nowUnix) {
 }
 
 void DesktopNotifications::Save() {
-    if (file_.empty()) return;
+    if (!writer_) return;
     nlohmann::json pending = nlohmann::json::array();
     for (const auto& n : pending_) pending.push_back(ToJson(n));
     nlohmann::json channels = nlohmann::json::array();
@@ -174,8 +238,7 @@ void DesktopNotifications::Save() {
                             {"importance", static_cast<int>(c.importance)}});
     }
     const nlohmann::json j = {{"version", FileVersion}, {"channels", channels}, {"pending", pending}};
-    std::string error;
-    if (!WriteFileAtomically(file_, j.dump(1), &error)) log::Error("Notifications: not saved: {}", error);
+    writer_->Write(j.dump(1));
 }
 
 void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {

@@ -68,6 +68,8 @@ class DesktopNotifications final : public LocalNotifications {
 public:
     using Shower = std::function<void(const ScheduledNotification&)>;
     explicit DesktopNotifications(std::filesystem::path file = {}, int64_t nowUnix = 0, Shower show = {});
+    // Waits for the last schedule to reach its file.
+    ~DesktopNotifications() override;
 
     void RegisterChannel(const NotificationChannel& channel) override;
     std::shared_ptr<const NotificationPermissionRequest> RequestPermission() override;
@@ -91,7 +93,11 @@ public:
     // damaged (`damaged` set).
     static std::optional<Schedule_> ReadSchedule(const std::filesystem::path& file, bool* damaged = nullptr);
 
+    // Blocks until every schedule handed to the writer is in its file (tests, listings).
+    void Flush();
+
 private:
+    class Writer;
     void Load(int64_t nowUnix);
     void Save();
 
@@ -102,6 +108,9 @@ private:
     std::vector<std::shared_ptr<NotificationPermissionRequest>> requests_;
     int64_t nextId_ = 1;
     int shown_ = 0;
+    // Writes the newest schedule on a thread of its own: each write syncs the disk, which the frame (the
+    // first one above all, which builds the schedule) should not wait for.
+    std::unique_ptr<Writer> writer_;
 };
 
 // Shows one notification on the desktop: libnotify (loaded when first needed) where a session bus exists,

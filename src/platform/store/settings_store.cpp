@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/store/page_scan.h"
 
 namespace quill::platform {
 namespace {
@@ -93,7 +94,10 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
 
     OpenResult result = OpenDatabase();
     if (result == OpenResult::Ok) result = LoadAll();
-    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Ok) {
+        RefreshBackup();
+        return;
+    }
 
     if (db_ && result == OpenResult::Damaged) {
         // Closing must neither checkpoint into nor delete what is about to be kept aside.
@@ -119,6 +123,8 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
 
 SettingsStore::~SettingsStore() {
     if (db_ && HasPendingWrites()) SaveNow();
+    // A clean close leaves a verified copy of what it saved.
+    if (db_ && mode_ == Mode::ReadWrite && !HasPendingWrites() && failedSaves_ == 0) RefreshBackup();
     CloseDatabase();
 }
 
@@ -222,26 +228,53 @@ SettingsStore::OpenResult SettingsStore::CheckSchema(bool& needsTable) {
     return OpenResult::Ok;
 }
 
+namespace {
+
+// A stored value when it matches its kind.
+std::optional<SettingsStore::Value> CheckedValue(const std::string& kind, const SqlValue& stored) {
+    if (kind == "int") {
+        if (const auto* i = std::get_if<int64_t>(&stored)) return *i;
+    } else if (kind == "float") {
+        const auto* i = std::get_if<int64_t>(&stored);
+        const auto* d = std::get_if<double>(&stored);
+        const double value = d ? *d : i ? static_cast<double>(*i) : NAN;
+        // Out of float range would read as infinity.
+        if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+            return static_cast<float>(value);
+    } else if (kind == "text") {
+        if (const auto* text = std::get_if<std::string>(&stored)) return *text;
+    }
+    return std::nullopt;
+}
+
+SqlValue ColumnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(row, column);
+        case SQLITE_TEXT: {
+            const auto* text = sqlite3_column_text(row, column);
+            return std::string(reinterpret_cast<const char*>(text),
+                               static_cast<size_t>(sqlite3_column_bytes(row, column)));
+        }
+        case SQLITE_BLOB:
+            return SqlBlob{};
+        default:
+            return std::monostate{};
+    }
+}
+
+}  // namespace
+
 std::optional<SettingsStore::Value> SettingsStore::ReadRow(sqlite3_stmt* row, const std::string& key,
                                                            const std::filesystem::path& from) {
     const auto* kindText = sqlite3_column_text(row, 1);
     const std::string kind = kindText ? reinterpret_cast<const char*>(kindText) : "";
-    const int type = sqlite3_column_type(row, 2);
-    if (kind == "int" && type == SQLITE_INTEGER) return static_cast<int64_t>(sqlite3_column_int64(row, 2));
-    if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-        const double value = sqlite3_column_double(row, 2);
-        // Out of float range would read as infinity.
-        if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
-            return static_cast<float>(value);
-    }
-    if (kind == "text" && type == SQLITE_TEXT) {
-        const auto* text = sqlite3_column_text(row, 2);
-        return std::string(reinterpret_cast<const char*>(text),
-                           static_cast<size_t>(sqlite3_column_bytes(row, 2)));
-    }
+    if (auto value = CheckedValue(kind, ColumnValue(row, 2))) return value;
     static constexpr const char* TypeNames[] = {"", "integer", "real", "text", "blob", "null"};
     log::Error("settings: {} has a bad row for key '{}' (kind '{}' holding {}); it reads as absent",
-               from.string(), key, kind, TypeNames[std::clamp(type, 0, 5)]);
+               from.string(), key, kind, TypeNames[std::clamp(sqlite3_column_type(row, 2), 0, 5)]);
     return std::nullopt;
 }
 
@@ -306,36 +339,106 @@ void SettingsStore::MoveAsideAndRecreate(int64_t nowUnix) {
         log::Error("settings: cannot create a fresh {}; nothing will be saved this run", path_.string());
         mode_ = Mode::ReadOnly;
     }
-    if (moved) Salvage(target);
+    // The verified copy first, then whatever the damaged file still holds over it: that is newer.
+    const std::set<std::string> restored = RestoreBackup();
+    if (moved) Salvage(target, restored);
+    if (!restored.empty() || salvaged_ > 0) SaveNow();
 }
 
-void SettingsStore::Salvage(const std::filesystem::path& damaged) {
+std::set<std::string> SettingsStore::RestoreBackup() {
+    std::set<std::string> restored;
+    const std::filesystem::path backup = WithSuffix(path_, ".bak");
+    std::error_code ec;
+    if (!std::filesystem::exists(backup, ec)) return restored;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(damaged.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return;
+    bool whole = false;
+    if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        Query check(db, "PRAGMA integrity_check");
+        whole = check.Step() == SQLITE_ROW && check.Text(0) == "ok";
     }
-    // A scan stops at the first bad page; scanning back from the end reaches the rows after it.
-    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY rowid",
-                            "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
-        Query rows(db, sql);
+    if (whole) {
+        Query rows(db, "SELECT key, kind, value FROM prefs");
         while (rows.Step() == SQLITE_ROW) {
             std::string key = rows.Text(0);
-            if (values_.contains(key) || unreadable_.contains(key)) continue;
-            if (auto value = ReadRow(rows.Get(), key, damaged)) {
-                unreadable_.erase(key);
+            if (auto value = ReadRow(rows.Get(), key, backup)) {
                 values_[key] = std::move(*value);
                 MarkDirty(key);
-                ++salvaged_;
-            } else {
-                unreadable_.insert(std::move(key));
+                restored.insert(std::move(key));
             }
         }
     }
     sqlite3_close_v2(db);
+    if (!whole) {
+        log::Error("settings: the copy {} is damaged too; it is not used", backup.string());
+    } else {
+        restored_ = restored.size();
+        log::Error("settings: restored {} rows from the copy {}", restored_, backup.string());
+    }
+    return restored;
+}
+
+void SettingsStore::RefreshBackup() {
+    CopyFile(WithSuffix(path_, ".bak"));
+}
+
+void SettingsStore::Salvage(const std::filesystem::path& damaged, const std::set<std::string>& restored) {
+    // Each key once, from the damaged file; its value replaces the copy's, and an unreadable row leaves it.
+    std::set<std::string> found;
+    const auto take = [&](std::string key, std::optional<Value> value) {
+        if (found.contains(key)) return;
+        if (value) {
+            unreadable_.erase(key);
+            values_[key] = std::move(*value);
+            MarkDirty(key);
+            ++salvaged_;
+            found.insert(std::move(key));
+        } else if (!values_.contains(key)) {
+            unreadable_.insert(std::move(key));
+        }
+    };
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(damaged.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // A scan stops at the first bad page; scanning back from the end reaches the rows after it.
+        for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY rowid",
+                                "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
+            Query rows(db, sql);
+            while (rows.Step() == SQLITE_ROW) {
+                std::string key = rows.Text(0);
+                if (!found.contains(key)) take(key, ReadRow(rows.Get(), key, damaged));
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    const size_t fromTree = salvaged_;
+
+    // Rows the b-tree no longer leads to may still sit on their leaf pages, in the file or its journal.
+    // The journal's last committed copy of a key is its newest; two different copies in the main file
+    // (a page freed since) cannot be told apart and are left to the verified copy.
+    std::map<std::string, Value> fromJournal, fromMain;
+    std::set<std::string> ambiguous;
+    for (const ScannedRecord& record : ScanTableLeafRecords(damaged)) {
+        if (record.columns.size() != 3) continue;
+        const auto* key = std::get_if<std::string>(&record.columns[0]);
+        const auto* kind = std::get_if<std::string>(&record.columns[1]);
+        if (!key || !kind || found.contains(*key)) continue;
+        auto value = CheckedValue(*kind, record.columns[2]);
+        if (!value) continue;
+        if (record.fromJournal) {
+            fromJournal[*key] = std::move(*value);
+        } else if (auto [it, added] = fromMain.emplace(*key, *value); !added && it->second != *value) {
+            ambiguous.insert(*key);
+        }
+    }
+    for (auto& [key, value] : fromJournal) take(key, std::move(value));
+    for (auto& [key, value] : fromMain) {
+        if (!ambiguous.contains(key)) take(key, std::move(value));
+    }
+
     if (salvaged_ == 0) return;
-    log::Error("settings: carried {} readable rows over from {}", salvaged_, damaged.string());
-    SaveNow();
+    log::Error("settings: carried {} rows over from {} ({} found on its pages){}", salvaged_,
+               damaged.string(), salvaged_ - fromTree,
+               restored.empty() ? "" : fmt::format(", over {} rows of the copy", restored.size()));
 }
 
 void SettingsStore::OpenReadOnly() {
@@ -589,6 +692,7 @@ bool SettingsStore::TrySave(bool waitForRetryTime, Sync sync) {
         return false;
     }
     if (WritePending() && Exec(db_, "COMMIT")) {
+        const bool wiped = allDeleted_;
         ClearPending();
         if (failedSaves_ > 0)
             log::Info("settings: {} saved again after {} failed saves", path_.string(), failedSaves_);
@@ -596,6 +700,8 @@ bool SettingsStore::TrySave(bool waitForRetryTime, Sync sync) {
         loggedFailures_.clear();
         retryAt_.reset();
         if (commitObserver_) commitObserver_(sync == Sync::Durable);
+        // A copy of the game before a wipe must never be restored into the new one.
+        if (wiped) RefreshBackup();
         return true;
     }
     SaveFailed(sqlite3_errcode(db_), sqlite3_errmsg(db_));

@@ -23,8 +23,10 @@ namespace quill::platform {
 // it, a power cut may), and the next Save() makes it durable along with its own writes.
 //
 // Loading keeps every good row: a row whose value does not match its kind is logged and skipped, so its
-// key reads as absent. A damaged file is moved aside as settings.db.corrupt-<unix time>, every row that
-// can still be read from it is carried into the fresh file, and the game goes on.
+// key reads as absent. After a clean open and a clean close the store keeps a verified copy of itself
+// (settings.db.bak). A damaged file is moved aside as settings.db.corrupt-<unix time>; the fresh file
+// gets the copy's rows and, over them, every row that can still be read from the damaged one (through
+// its b-tree, or off its leaf pages and its journal when the tree is broken), and the game goes on.
 // A file that is busy (locked by another program) or unavailable (read-only directory, full disk) is
 // never replaced: what can be read is loaded and the store runs read-only, so Save() fails honestly and
 // the game can say so instead of starting a new player. Such a store is tried for writing again as failed
@@ -107,8 +109,9 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // The file a damaged database was moved to at open, if that happened.
     const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAside_; }
-    // How many rows were carried over from the damaged file.
+    // How many rows were carried over from the damaged file, and restored from the verified copy.
     size_t SalvagedRows() const { return salvaged_; }
+    size_t RestoredRows() const { return restored_; }
 
     // What the file holds after each successful commit (every pending write is in it then), for tools
     // that check what a crash at any point would leave; `durable` says whether the commit was synced.
@@ -126,7 +129,11 @@ private:
     void CloseDatabase();
     void MoveAsideAndRecreate(int64_t nowUnix);
     bool CopyFile(const std::filesystem::path& target);
-    void Salvage(const std::filesystem::path& damaged);
+    // Rows of the damaged file, read through its b-tree and off its leaf pages, over the restored ones.
+    void Salvage(const std::filesystem::path& damaged, const std::set<std::string>& restored);
+    // Loads settings.db.bak when it passes its integrity check; the keys it restored.
+    std::set<std::string> RestoreBackup();
+    void RefreshBackup();
     void OpenReadOnly();
     // Opens a store that was unavailable at start for writing; false (and still read-only) while it cannot
     // be.
@@ -154,6 +161,7 @@ private:
     std::optional<double> lastFlushCheck_;  // the app clock at the last FlushIfDue, once known
     std::optional<std::filesystem::path> movedAside_;
     size_t salvaged_ = 0;
+    size_t restored_ = 0;
     Mode mode_ = Mode::Memory;
     std::string readOnlyReason_;
     std::set<std::string> unreadable_;

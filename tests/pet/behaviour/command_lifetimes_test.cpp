@@ -10,6 +10,7 @@
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
 #include "garden_ui/btn_canvas.h"
+#include "garden_ui/command_canvas.h"
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/message_dialog.h"
 #include "garden_ui/name_input.h"
@@ -19,6 +20,7 @@
 #include "pet/behaviour/care_commands.h"
 #include "pet/behaviour/turn_toward.h"
 #include "pet/body/body.h"
+#include "pet/condition/feeling.h"
 #include "pet/condition/food.h"
 #include "pet/condition/stomach.h"
 #include "platform/nav/nav_mesh.h"
@@ -46,6 +48,101 @@ size_t FoodCount() {
 }
 size_t LoopsOfTheBrain() {
     return platform::World::Current()->Routines().RunningCountOwnedBy(Brain::Inst());
+}
+
+size_t CrumbCount() {
+    size_t n = 0;
+    for (auto* p : platform::World::Current()->Scenes().FindComponents<platform::ParticleSystem>())
+        n += p->GetObject().Name() == "CarrotCrumbs";
+    return n;
+}
+
+// What a stopped care command must have put back, one frame after the stop.
+void ExpectPutBack(int stomach, int feeling, const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_FALSE(Brain::Inst()->IsPlayingCommand());
+    EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 1.0f);
+    EXPECT_TRUE(BtnCanvas::Inst()->canvasGroup->interactable);
+    EXPECT_EQ(PlayerCamera::Inst()->cameraMode, CameraMode::normal);
+    EXPECT_EQ(FoodCount(), 0u);
+    EXPECT_EQ(CrumbCount(), 0u);
+    EXPECT_EQ(Stomach::Inst()->GetStomachNum(), stomach) << "nothing more is eaten after the stop";
+    EXPECT_EQ(Feeling::Inst()->GetFeelingNum(), feeling);
+}
+
+// Starts a command, stops it (the Brain disabled, as a scene part would) after `frames`, checks what was
+// put back; false once the command ended by itself before the stop.
+template <typename Start, typename During>
+bool StopAfter(platform::FrameDriver& game, int frames, Start start, During during) {
+    start();
+    int ran = 0;
+    for (; ran < frames && (ran < 2 || Brain::Inst()->IsPlayingCommand()); ++ran) {
+        during();
+        game.Step();
+    }
+    if (!Brain::Inst()->IsPlayingCommand()) return false;
+    const int stomach = Stomach::Inst()->GetStomachNum();
+    const int feeling = Feeling::Inst()->GetFeelingNum();
+    Brain::Inst()->SetEnabled(false);
+    if (PlayerCamera* camera = PlayerCamera::Inst()) camera->IsTouching = false;
+    game.Step();
+    ExpectPutBack(stomach, feeling, "stopped after " + std::to_string(frames) + " frames");
+    Brain::Inst()->SetEnabled(true);
+    game.Step();
+    return !::testing::Test::HasFailure();
+}
+
+TEST(CommandLifetimes, AMealAndAStrokeStoppedAtEveryOneOfTheirFramesPutEverythingBack) {
+    TempDir dir;
+    auto game = ReturningPlayer(dir, 0);
+    int meals = 0;
+    for (int k = 0; StopAfter(
+             *game, k, [] { FeedBtn::Inst()->TapFeedBtn(); }, [] {});
+         ++k) {
+        // The rabbit must stay hungry for every bite to be reached: each stop leaves it where it was.
+        if (Stomach::Inst()->GetStomachNum() > 40) Stomach::Inst()->IncreaseStomachNum(-100);
+        ++meals;
+    }
+    EXPECT_GT(meals, 300) << "the whole meal was covered";
+
+    int strokes = 0;
+    for (int k = 0;; ++k) {
+        int frame = 0;
+        // Stroked from its third second, the back button at its sixth.
+        auto during = [&frame] {
+            ++frame;
+            if (PlayerCamera* camera = PlayerCamera::Inst()) camera->IsTouching = frame > 90 && frame < 180;
+            if (frame == 180) CommandCanvas::Inst()->TapBackBtn();
+        };
+        if (!StopAfter(
+                *game, k, [] { TouchBtn::Inst()->Tap(); }, during))
+            break;
+        if (Feeling::Inst()->GetFeelingNum() > 40) Feeling::Inst()->IncreaseFeelingNum(-100);
+        ++strokes;
+    }
+    EXPECT_GT(strokes, 180);
+
+    FeedBtn::Inst()->TapFeedBtn();
+    game->Step(5);
+    EXPECT_TRUE(Brain::Inst()->IsPlayingCommand()) << "and a new meal starts";
+}
+
+TEST(CommandLifetimes, APoliteStopOnAMealAtItsFirstWaitEndsItWithinOneFrameWithEverythingPutBack) {
+    TempDir dir;
+    auto game = ReturningPlayer(dir, 20);
+    FeedBtn* feed = FeedBtn::Inst();
+    Brain::Inst()->GetObject().GetComponent<Eat>()->foodTemplate = feed->foodTemplate;
+    platform::RoutineHandle meal = feed->StartRoutine(Brain::Inst()->NotifyCommand(CommandKey::Eat));
+    ASSERT_TRUE(Brain::Inst()->IsPlayingCommand());
+    ASSERT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 0.0f);
+    meal.RequestStop();
+    game->Step(1);
+    ExpectPutBack(20, 50, "a polite stop");
+    game->Step(1);
+    EXPECT_FALSE(meal.IsRunning());
+    FeedBtn::Inst()->TapFeedBtn();
+    game->Step(5);
+    EXPECT_TRUE(Brain::Inst()->IsPlayingCommand()) << "and a new meal starts";
 }
 
 TEST(CommandLifetimes, DisablingTheBrainDuringAMealPutsEverythingBackAndActsRunAgainOnReEnable) {

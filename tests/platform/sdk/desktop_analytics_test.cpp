@@ -83,6 +83,22 @@ TEST(DesktopAnalytics, ADamagedFileIsSetAsideWithItsWholeLinesCarriedOver) {
     }
 }
 
+TEST(DesktopAnalytics, ALargeFileIsRolledOverAtStart) {
+    TempDir dir;
+    const auto file = DesktopAnalytics::EventsFileIn(dir.Path());
+    {
+        DesktopAnalytics a(file, {}, [] { return int64_t{1}; });
+        const AnalyticsParameter big[] = {{"pad", std::string(4096, 'x')}};
+        for (size_t i = 0; i * 4096 <= DesktopAnalytics::MaxEventsFileBytes; ++i) a.LogEvent("feeding", big);
+    }
+    DesktopAnalytics a(file, {}, [] { return int64_t{2}; });
+    a.LogEvent("touching", {});
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".1"));
+    const auto events = ReadEvents(file);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "touching");
+}
+
 TEST(DesktopAnalytics, TheDependencyCheckAnswersAvailable) {
     std::atomic<int> answers{0};
     {

@@ -42,6 +42,7 @@ TEST(DesktopNotifications, TheScheduleIsKeptInItsFileAcrossRuns) {
     const int64_t id = again.Schedule(Reminder("NoticeC", 3000, 0));
     EXPECT_GT(id, std::max(pending[0].id, pending[1].id));
     again.CancelAll();
+    again.Flush();
     EXPECT_TRUE(DesktopNotifications(file, 300).Pending().empty());
 }
 
@@ -58,6 +59,7 @@ TEST(DesktopNotifications, ADamagedFileIsSetAsideAndTheScheduleStartsEmpty) {
         EXPECT_TRUE(n.Pending().empty());
         EXPECT_TRUE(std::filesystem::exists(dir.Path() / "notifications.json.corrupt-1234"));
         n.Schedule(Reminder("NoticeA", 5000, 0));
+        n.Flush();
         EXPECT_EQ(DesktopNotifications(file, 1235).Pending().size(), 1u);
     }
 }

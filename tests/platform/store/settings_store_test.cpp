@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -526,35 +527,181 @@ void CorruptPageHolding(const fs::path& db, const std::string& marker) {
 
 TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideAndItsReadableRowsCarriedOver) {
     constexpr int Rows = 400;
-    {
-        SettingsStore store(dir_, Now);
-        store.SetInt("rabbit_openingIsCompleted", 1);
-        for (int i = 0; i < Rows; ++i) {
-            store.SetString(fmt::format("row{:03}", i),
-                            fmt::format("value {:03} {}", i, std::string(80, 'v')));
+    for (const bool withCopy : {false, true}) {
+        SCOPED_TRACE(withCopy ? "with the verified copy" : "without a copy");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            SettingsStore store(dir_, Now);
+            store.SetInt("rabbit_openingIsCompleted", 1);
+            for (int i = 0; i < Rows; ++i) {
+                store.SetString(fmt::format("row{:03}", i),
+                                fmt::format("value {:03} {}", i, std::string(80, 'v')));
+            }
+            store.SetInt("rabbit_stomach", 64);
+            ASSERT_TRUE(store.Save());
         }
+        if (!withCopy) fs::remove(dir_ / "settings.db.bak");
+        RawDb(DbPath()).Exec("PRAGMA journal_mode=DELETE");  // everything in the main file
+        CorruptPageHolding(DbPath(), "value 200 ");
+
+        SettingsStore store(dir_, Now);
+        ASSERT_TRUE(store.MovedAsideTo().has_value());
+        EXPECT_FALSE(store.IsReadOnly());
+        EXPECT_GT(store.SalvagedRows(), Rows / 2u);
+        EXPECT_LT(store.SalvagedRows(), Rows + 2u);
+        EXPECT_EQ(store.RestoredRows(), withCopy ? Rows + 2u : 0u);
+        EXPECT_EQ(store.HasKey("row200"), withCopy) << "the bad page's rows come back only from the copy";
+        EXPECT_FALSE(store.HasPendingWrites());
+
+        // The rows both before and after the bad page are in the fresh file.
+        SettingsStore reopened(dir_, Now + 1);
+        EXPECT_FALSE(reopened.MovedAsideTo().has_value());
+        EXPECT_EQ(reopened.GetInt("rabbit_openingIsCompleted"), 1);
+        EXPECT_EQ(reopened.GetInt("rabbit_stomach"), 64);
+        EXPECT_EQ(reopened.GetString("row000").substr(0, 9), "value 000");
+        EXPECT_EQ(reopened.GetString("row399").substr(0, 9), "value 399");
+        EXPECT_EQ(RawDb(DbPath()).One("PRAGMA integrity_check"), "ok");
+    }
+}
+
+// A rabbit saved and cleanly closed (so its verified copy holds stomach 64 and love 77), then played on to
+// stomach 80 and love 90 by a run that ended before it could refresh the copy; `fillerRows` rows of 300
+// bytes after the rabbit's spread the table over several leaf pages under an interior root.
+void SaveRabbitPlayedOnPastItsCopy(const fs::path& dir, int fillerRows) {
+    {
+        SettingsStore store(dir, Now);
+        store.SetInt("rabbit_openingIsCompleted", 1);
+        store.SetString("rabbit_name", "Pip");
         store.SetInt("rabbit_stomach", 64);
+        store.SetInt("rabbit_lovePoint", 77);
+        store.SetInt("rabbit_level", 3);
+        store.SetInt("rabbit_unixTimeOfBirth", Now - 86400);
+        store.SetString("rabbit_myItemKeys", std::string(344, 'A'));
+        ASSERT_TRUE(store.Save());
+        for (int i = 0; i < fillerRows; ++i)
+            store.SetString(fmt::format("zz_filler_{:03}", i),
+                            fmt::format("filler {:03} {}", i, std::string(290, 'f')));
         ASSERT_TRUE(store.Save());
     }
-    RawDb(DbPath()).Exec("PRAGMA journal_mode=DELETE");  // everything in the main file
-    CorruptPageHolding(DbPath(), "value 200 ");
+    const fs::path copy = dir / "settings.db.bak";
+    fs::copy_file(copy, dir / "older.bak");
+    {
+        SettingsStore store(dir, Now);
+        store.SetInt("rabbit_stomach", 80);
+        store.SetInt("rabbit_lovePoint", 90);
+        ASSERT_TRUE(store.Save());
+    }
+    fs::rename(dir / "older.bak", copy);
+    RawDb(dir / "settings.db").Exec("PRAGMA journal_mode=DELETE");  // everything in the main file
+}
 
-    SettingsStore store(dir_, Now);
+void OverwritePage(const fs::path& db, size_t page) {
+    std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((page - 1) * 4096));
+    const std::string garbage(4096, '\x5a');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+TEST_F(SettingsStoreTest, ADamagedRabbitComesBackFromItsCopyWithTheNewestValuesTheDamagedFileStillHas) {
+    struct DamageCase {
+        const char* what;
+        int fillerRows;
+        std::function<void(const fs::path&)> damage;
+        int stomach;  // 80 where the damaged file still has the row, 64 from the copy
+        int lovePoint;
+    };
+    const auto truncateTo = [](double share) {
+        return [share](const fs::path& db) {
+            fs::resize_file(db, static_cast<uintmax_t>(static_cast<double>(fs::file_size(db)) * share));
+        };
+    };
+    const DamageCase cases[] = {
+        {"the table's root page lost (it is its only leaf)", 0,
+         [](const fs::path& db) { OverwritePage(db, 2); }, 64, 77},
+        {"truncated at 40 %", 0, truncateTo(0.40), 64, 77},
+        {"truncated at 75 %", 0, truncateTo(0.75), 80, 90},
+        {"the root page lost above intact leaves", 60, [](const fs::path& db) { OverwritePage(db, 2); }, 80,
+         90},
+        {"garbage on a leaf page of other rows", 60,
+         [](const fs::path& db) { CorruptPageHolding(db, "filler 030 "); }, 80, 90},
+        {"truncated at 40 % of many pages, the rabbit's leaf with them", 60, truncateTo(0.40), 64, 77},
+        {"truncated at 75 % of many pages", 60, truncateTo(0.75), 80, 90},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SaveRabbitPlayedOnPastItsCopy(dir_, c.fillerRows);
+        c.damage(DbPath());
+
+        SettingsStore store(dir_, Now + 10);
+        ASSERT_TRUE(store.MovedAsideTo().has_value());
+        EXPECT_FALSE(store.IsReadOnly());
+        EXPECT_GT(store.RestoredRows(), 0u);
+        EXPECT_EQ(store.GetInt("rabbit_openingIsCompleted"), 1);
+        EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
+        EXPECT_EQ(store.GetInt("rabbit_level"), 3);
+        EXPECT_EQ(store.GetInt64("rabbit_unixTimeOfBirth"), Now - 86400);
+        EXPECT_EQ(store.GetString("rabbit_myItemKeys"), std::string(344, 'A'));
+        EXPECT_EQ(store.GetInt("rabbit_stomach"), c.stomach);
+        EXPECT_EQ(store.GetInt("rabbit_lovePoint"), c.lovePoint);
+        EXPECT_FALSE(store.HasPendingWrites());
+        SettingsStore reopened(dir_, Now + 11);
+        EXPECT_FALSE(reopened.MovedAsideTo().has_value());
+        EXPECT_EQ(reopened.GetInt("rabbit_stomach"), c.stomach);
+    }
+}
+
+TEST_F(SettingsStoreTest, AJournalLeftBesideADamagedFileGivesItsLastCommittedValues) {
+    SaveRabbitPlayedOnPastItsCopy(dir_, 0);  // stomach 80 in the main file, 64 in the copy
+    {
+        // A run that ended with its last saves still in the journal: stomach 95, then 96 never committed.
+        RawDb writer(DbPath());
+        writer.Exec("PRAGMA journal_mode=WAL");
+        writer.Exec("PRAGMA wal_autocheckpoint=0");
+        writer.Exec("UPDATE prefs SET value = 95 WHERE key = 'rabbit_stomach'");
+        fs::copy_file(DbPath(), dir_ / "crashed.db");
+        fs::copy_file(dir_ / "settings.db-wal", dir_ / "crashed.db-wal");
+        writer.Exec("UPDATE prefs SET value = 96 WHERE key = 'rabbit_stomach'");
+        // The second commit's frame, marked as not a commit: a save cut off in flight.
+        std::string wal;
+        {
+            std::ifstream in(dir_ / "settings.db-wal", std::ios::binary);
+            wal.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t frames = (wal.size() - 32) / (24 + 4096);
+        std::string crashed;
+        {
+            std::ifstream in(dir_ / "crashed.db-wal", std::ios::binary);
+            crashed.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t committed = (crashed.size() - 32) / (24 + 4096);
+        ASSERT_GT(frames, committed);
+        std::string torn = wal.substr(0, 32 + frames * (24 + 4096));
+        for (size_t f = committed; f < frames; ++f)
+            torn.replace(32 + f * (24 + 4096) + 4, 4, std::string(4, '\0'));
+        std::ofstream(dir_ / "crashed.db-wal", std::ios::binary | std::ios::trunc) << torn;
+    }
+    fs::rename(dir_ / "crashed.db", DbPath());
+    fs::rename(dir_ / "crashed.db-wal", dir_ / "settings.db-wal");
+    OverwritePage(DbPath(), 1);  // the header and schema gone: nothing can be walked
+
+    SettingsStore store(dir_, Now + 10);
     ASSERT_TRUE(store.MovedAsideTo().has_value());
-    EXPECT_FALSE(store.IsReadOnly());
-    EXPECT_GT(store.SalvagedRows(), Rows / 2u);
-    EXPECT_LT(store.SalvagedRows(), Rows + 2u);
-    EXPECT_FALSE(store.HasKey("row200"));
-    EXPECT_FALSE(store.HasPendingWrites());
+    EXPECT_EQ(store.GetInt("rabbit_stomach"), 95) << "the journal's last commit, not the copy's 64";
+    EXPECT_EQ(store.GetInt("rabbit_lovePoint"), 90);
+    EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
+}
 
-    // The rows both before and after the bad page are in the fresh file.
-    SettingsStore reopened(dir_, Now + 1);
-    EXPECT_FALSE(reopened.MovedAsideTo().has_value());
-    EXPECT_EQ(reopened.GetInt("rabbit_openingIsCompleted"), 1);
-    EXPECT_EQ(reopened.GetInt("rabbit_stomach"), 64);
-    EXPECT_EQ(reopened.GetString("row000").substr(0, 9), "value 000");
-    EXPECT_EQ(reopened.GetString("row399").substr(0, 9), "value 399");
-    EXPECT_EQ(RawDb(DbPath()).One("PRAGMA integrity_check"), "ok");
+TEST_F(SettingsStoreTest, ADamagedCopyIsNotRestored) {
+    SaveRabbitPlayedOnPastItsCopy(dir_, 0);
+    OverwritePage(dir_ / "settings.db.bak", 2);
+    OverwritePage(DbPath(), 2);
+    SettingsStore store(dir_, Now + 10);
+    ASSERT_TRUE(store.MovedAsideTo().has_value());
+    EXPECT_EQ(store.RestoredRows(), 0u);
+    EXPECT_FALSE(store.IsReadOnly());
 }
 
 TEST_F(SettingsStoreTest, AFileLockedByAnotherProgramIsReadNotReplaced) {

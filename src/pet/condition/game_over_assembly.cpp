@@ -1,0 +1,48 @@
+// Laying out the game-over panel.
+#include "pet/condition/game_over_assembly.h"
+
+#include "assembly/scene_assembly.h"
+#include "garden_ui/localized_text.h"
+#include "garden_ui/ui_builder.h"
+#include "garden_ui/ui_style.h"
+#include "pet/condition/game_over.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace quill {
+
+using platform::Color;
+using platform::Object;
+using platform::TextAlign;
+
+void AssembleGameOver(SceneAssembly& assembly) {
+    platform::SceneManager& scenes = assembly.scenes;
+    UiBuilder ui{scenes};
+    // Over the header and the buttons, so nothing but the revival can be tapped.
+    Object* root = ui.CanvasRoot("GameOver", 45);
+    Object* panel = scenes.CreateObject("Panel", root);
+    panel->AddComponent<platform::RectTransform>()->Stretch();
+    ui.Picture(panel, nullptr, UiStyle::Dim, 0);
+    Object* card = ui.Node("Card", panel, {0.5f, 0.5f}, {0, 60}, {900, 760});
+    ui.Sliced(card, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
+    Object* title = ui.Node("Title", card, {0.5f, 1.0f}, {0, -120}, {800, 90});
+    ui.Label(title, UiStyle::TextTitle, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
+    title->AddComponent<LocalizedText>()->key = "GameOverTitle";
+    Object* message = ui.Node("Message", card, {0.5f, 1.0f}, {0, -330}, {780, 300});
+    ui.Label(message, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
+    message->AddComponent<LocalizedText>()->key = "GameOverMessage";
+    Object* button = ui.Node("restartBtn", card, {0.5f, 0.0f}, {0, 140}, {520, 130});
+    ui.Sliced(button, "ButtonGreen", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Leaf, 65);
+    auto* restart = button->AddComponent<platform::Button>();
+    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {500, 110});
+    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
+    label->AddComponent<LocalizedText>()->key = "GameOverRestart";
+    auto* gameOver = root->AddComponent<GameOver>();
+    gameOver->restartBtn = restart;
+    scenes.CreateObject("GameOverChecker")->AddComponent<GameOverChecker>();
+}
+
+}  // namespace quill

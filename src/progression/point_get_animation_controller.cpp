@@ -1,0 +1,97 @@
+// The flying sprites' pool and flights.
+#include "progression/point_get_animation_controller.h"
+
+#include <algorithm>
+
+#include "garden_ui/command_canvas.h"
+#include "platform/random/random.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+#include "platform/tween/ui_tweens.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace quill {
+
+void PointGetAnimationController::OnFirstRun() {
+    StartRoutine(FillPool());
+}
+
+// One a frame, so the pool costs no single frame much.
+platform::Routine PointGetAnimationController::FillPool() {
+    while (built_ < maxPoint) {
+        platform::Object* point = GetWorld().Scenes().Instantiate(pointTemplate, &GetObject());
+        point->SetActive(false);
+        pointObjectQueue.push_back(point);
+        ++built_;
+        co_await platform::Wait::Frame();
+    }
+}
+
+void PointGetAnimationController::PlayPointGetAnimation(int amount, std::shared_ptr<platform::Sprite> sprite,
+                                                        glm::vec2 target, std::function<void()> eachComplete,
+                                                        std::function<void()> allComplete) {
+    auto animation = std::make_shared<Animation>();
+    animation->amount = std::clamp(amount, 0, maxPoint);
+    animation->eachComplete = std::move(eachComplete);
+    animation->allComplete = std::move(allComplete);
+    if (animation->amount == 0) {
+        if (animation->allComplete) animation->allComplete();
+        return;
+    }
+    CommandCanvas* command = CommandCanvas::TryInst();
+    auto* layer = command ? command->GetObject().GetComponent<platform::RectTransform>() : nullptr;
+    auto geometry = layer ? layer->Geometry() : std::nullopt;
+    auto* startRect = command && command->pointAnimStartPosition
+                          ? command->pointAnimStartPosition->GetComponent<platform::RectTransform>()
+                          : nullptr;
+    // Positions in the command layer's own frame (canvas units, origin at its centre).
+    std::optional<glm::vec2> to = geometry ? geometry->WindowToLocal(target) : std::nullopt;
+    std::optional<glm::vec2> from =
+        geometry && startRect ? geometry->WindowToLocal(startRect->WindowRect().Center()) : std::nullopt;
+    const float width = layer ? layer->Size().x : 0.0f;
+    platform::Random& rng = GetWorld().Rng();
+    platform::Ref<PointGetAnimationController> self = this;
+    for (int i = 0; i < animation->amount; ++i) {
+        platform::Object* point = nullptr;
+        while (!pointObjectQueue.empty() && !point) {
+            point = pointObjectQueue.front().Get();
+            pointObjectQueue.pop_front();
+        }
+        auto* rect = point ? point->GetComponent<platform::RectTransform>() : nullptr;
+        if (!rect || !from || !to) {
+            if (point) pointObjectQueue.push_back(point);
+            Land(animation);
+            continue;
+        }
+        if (auto* image = point->GetComponent<platform::Image>()) image->sprite = sprite;
+        point->SetParent(&command->GetObject(), false);
+        point->SetActive(true);
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+        rect->anchoredPosition = *from + glm::vec2(rng.Range(-spread, spread) * width, 0.0f);
+        const float duration = rng.Range(minAnimDuration, maxAnimDuration);
+        platform::Ref<platform::Object> flying = point;
+        platform::DoAnchorPos(*rect, *to, duration)
+            .SetEase(platform::Ease::InBack)
+            .OnComplete([self, flying, animation] {
+                PointGetAnimationController* controller = self.Get();
+                platform::Object* landed = flying.Get();
+                if (!controller) return;
+                if (landed) {
+                    landed->SetActive(false);
+                    landed->SetParent(&controller->GetObject(), false);
+                    controller->pointObjectQueue.push_back(landed);
+                }
+                controller->Land(animation);
+            });
+    }
+}
+
+void PointGetAnimationController::Land(const std::shared_ptr<Animation>& animation) {
+    ++animation->landed;
+    if (animation->eachComplete) animation->eachComplete();
+    if (animation->landed == animation->amount && animation->allComplete) animation->allComplete();
+}
+
+}  // namespace quill
