@@ -66,6 +66,7 @@ void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SharedDialogs", AssembleSharedDialogs},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
     {"Puzzle", AssemblePuzzle},
     {"DialogCanvas", AssembleDialogCanvas},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
