@@ -70,6 +70,7 @@ void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SharedDialogs", AssembleSharedDialogs},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
     {"Puzzle", AssemblePuzzle},
     {"DialogCanvas", AssembleDialogCanvas},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
