@@ -13,6 +13,7 @@
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
+#include "pet/condition/carrot_field_assembly.h"
 #include "pet/condition/game_over_assembly.h"
 #include "minigames/threematch/threematch_assembly.h"
 #include "minigames/puzzle/puzzle_assembly.h"
@@ -51,6 +52,7 @@ constexpr Feature GardenFeatureList[] = {
     {"ItemManager", AssembleItemManager},
     {"ElapsedTime", AssembleElapsedTime},
     {"Condition", AssemblePetCondition},
+    {"CarrotField", AssembleCarrotField},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
     {"GardenBuilding", AssembleGardenBuilding},
