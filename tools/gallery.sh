@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes docs/gallery/: the screens a new player meets (opening message 1, naming, the garden at day 0, 30 and
-# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done and cleared, and the
+# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done, cleared and its reward, and the
 # rabbit's clip sheet, through the real binary on the
 # offscreen driver. Run it after any change to what a screen shows:  tools/gallery.sh [path/to/quillmere]
 # (QUILL_WINDOW_FLAGS=--gles draws every screen through OpenGL ES 3.0, as on a phone.)
@@ -18,6 +18,10 @@ day=86400
 read -r -a window_flags <<<"${QUILL_WINDOW_FLAGS:-}"
 run() { "$bin" "${window_flags[@]}" --seed 1 --clock-start "$1" --locale "$2" --data-dir "$3" --script "$4" >"$work/log" 2>&1 ||
           { cat "$work/log"; exit 1; }; }
+# visited DIR TIME: the player last came a minute before TIME and fed the rabbit, as one who visits daily
+# would have (days away unfed would starve it).
+visited() { sqlite3 "$1/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_unixTimeOfLastPlay', 'int', $(($2 - 60)));
+  INSERT OR REPLACE INTO prefs VALUES('rabbit_stomach', 'int', 80); INSERT OR REPLACE INTO prefs VALUES('rabbit_feeling', 'int', 80)"; }
 for locale in en ja; do
   # A new player: the first message, then the naming dialog.
   printf 'seconds 3\nscreenshot %s\nquit\n' "$out/opening_message1_$locale.png" >"$work/first.script"
@@ -32,18 +36,22 @@ for locale in en ja; do
   # day 30.
   for days in 0 30 90; do
     cp -r "$work/new-$locale" "$work/d$days-$locale"
+    [ "$days" = 0 ] || visited "$work/d$days-$locale" $((start + days * day + 60))
     printf 'seconds 3\nscreenshot %s\nquit\n' "$out/garden_day${days}_$locale.png" >"$work/garden.script"
     run $((start + days * day + 60)) $locale "$work/d$days-$locale" "$work/garden.script"
   done
   cp -r "$work/new-$locale" "$work/meal-$locale"
+  visited "$work/meal-$locale" $((start + 30 * day))
   printf 'seconds 2\ntap-object FeedBtn\nseconds 5.2\nscreenshot %s\nquit\n' "$out/meal_$locale.png" >"$work/meal.script"
   run $((start + 30 * day)) $locale "$work/meal-$locale" "$work/meal.script"
   cp -r "$work/new-$locale" "$work/stroke-$locale"
+  visited "$work/stroke-$locale" $((start + 30 * day))
   printf 'seconds 2\ntap-object TouchBtn\nseconds 3\ndrag 480 1150 620 1150 1\ndrag 620 1150 480 1150 1\nscreenshot %s\nquit\n' \
     "$out/stroke_$locale.png" >"$work/stroke.script"
   run $((start + 30 * day)) $locale "$work/stroke-$locale" "$work/stroke.script"
 done
-# The puzzle with 16 piece points: at its start, half done and cleared, solved by dragging piece after piece.
+# The puzzle with 16 piece points: at its start, half done, its reward and cleared, solved by dragging piece
+# after piece.
 cp -r "$work/new-en" "$work/puzzle"
 sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_myPiecePoint', 'int', 16)"
 { echo "seconds 1.6"; echo "screenshot $out/puzzle_start_en.png"
@@ -51,7 +59,9 @@ sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_
     echo "drag-piece $n 0.5"; echo "seconds 0.6"
     [ "$n" = 8 ] && echo "screenshot $out/puzzle_half_en.png"
   done
-  echo "seconds 3"; echo "screenshot $out/puzzle_cleared_en.png"; echo "quit"; } >"$work/puzzle.script"
+  # The reward dialog, then the finished picture once it is closed (its button, not the scene's closeBtn).
+  echo "seconds 1.6"; echo "screenshot $out/puzzle_reward_en.png"; echo "tap 540 1192"
+  echo "seconds 2.5"; echo "screenshot $out/puzzle_cleared_en.png"; echo "quit"; } >"$work/puzzle.script"
 "$bin" "${window_flags[@]}" --seed 1 --clock-start $((start + day)) --scene Puzzle --data-dir "$work/puzzle" \
   --script "$work/puzzle.script" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 "$bin" --clip-sheet "$out/clip_sheet.png" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
