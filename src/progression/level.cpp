@@ -61,7 +61,8 @@ void Level::LevelUp() {
     const int level = GetCurrentLevel();
     if (LovePoint* lovePoint = LovePoint::Inst()) lovePoint->DecreaseLovePointNum(GetNeedLovePoint(level));
     levelNum.SetValue(level + 1);
-    EventLog::Analytics("level_up");
+    EventLog::Analytics(platform::AnalyticsNames::EventLevelUp, platform::AnalyticsNames::ParameterLevel,
+                        std::to_string(level + 1));
 }
 
 void Level::ResetLevelNum() {
