@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes docs/gallery/: the screens a new player meets (opening message 1, naming, the garden at day 0, 30 and
-# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done and cleared, and the
+# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done, cleared and its reward, and the
 # rabbit's clip sheet, through the real binary on the
 # offscreen driver. Run it after any change to what a screen shows:  tools/gallery.sh [path/to/quillmere]
 # (QUILL_WINDOW_FLAGS=--gles draws every screen through OpenGL ES 3.0, as on a phone.)
@@ -43,7 +43,8 @@ for locale in en ja; do
     "$out/stroke_$locale.png" >"$work/stroke.script"
   run $((start + 30 * day)) $locale "$work/stroke-$locale" "$work/stroke.script"
 done
-# The puzzle with 16 piece points: at its start, half done and cleared, solved by dragging piece after piece.
+# The puzzle with 16 piece points: at its start, half done, its reward and cleared, solved by dragging piece
+# after piece.
 cp -r "$work/new-en" "$work/puzzle"
 sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_myPiecePoint', 'int', 16)"
 { echo "seconds 1.6"; echo "screenshot $out/puzzle_start_en.png"
@@ -51,7 +52,9 @@ sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_
     echo "drag-piece $n 0.5"; echo "seconds 0.6"
     [ "$n" = 8 ] && echo "screenshot $out/puzzle_half_en.png"
   done
-  echo "seconds 3"; echo "screenshot $out/puzzle_cleared_en.png"; echo "quit"; } >"$work/puzzle.script"
+  # The reward dialog, then the finished picture once it is closed (its button, not the scene's closeBtn).
+  echo "seconds 1.6"; echo "screenshot $out/puzzle_reward_en.png"; echo "tap 540 1192"
+  echo "seconds 2.5"; echo "screenshot $out/puzzle_cleared_en.png"; echo "quit"; } >"$work/puzzle.script"
 "$bin" "${window_flags[@]}" --seed 1 --clock-start $((start + day)) --scene Puzzle --data-dir "$work/puzzle" \
   --script "$work/puzzle.script" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 "$bin" --clip-sheet "$out/clip_sheet.png" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }

@@ -9,6 +9,7 @@
 #include "audio/audio_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
+#include "debug/debug_assembly.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
@@ -39,6 +40,7 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 // clang-format off
 constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
+    {"DebugMode", AssembleDebugMode},
     {"Scenery", AssembleGardenScenery},
     {"Camera", AssembleGardenCamera},
     {"Pet", AssemblePet},
@@ -68,6 +70,7 @@ void AssembleSurvivingObjectsIfMissing(SceneAssembly& assembly) {
 constexpr Feature PuzzleFeatures[] = {
     {"SceneSystems", AssembleSceneSystems},
     {"SharedDialogs", AssembleSharedDialogs},
+    {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
     {"Puzzle", AssemblePuzzle},
     {"DialogCanvas", AssembleDialogCanvas},
     {"SceneChangeLoading", AssembleSceneChangeLoading},

@@ -1,14 +1,19 @@
-// quill_puzzle_gen: paints the puzzle pictures and cuts each into its 16 pieces, as PNGs under
-// DIR/<id>/picture.png and DIR/<id>/piece_<n>.png.
+// quill_puzzle_gen: paints the puzzle pictures and cuts each into its 16 pieces: under DIR/<id>/ the board's
+// faint preview (picture.png, half size), the pieces packed in one picture (pieces.png) and where each went
+// (pieces.txt).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include <fstream>
+#include <vector>
+
 #include "jigsaw_cut.h"
 #include "minigames/puzzle/puzzle_geometry.h"
 #include "model_gen/glb_writer.h"
 #include "model_gen/png_encoder.h"
+#include "piece_atlas.h"
 #include "puzzle_scenes.h"
 
 namespace {
@@ -47,12 +52,16 @@ int main(int argc, char** argv) {
             const auto dir = out / std::to_string(id);
             std::filesystem::create_directories(dir);
             const quill::puzzle_gen::Painting picture = quill::puzzle_gen::PaintScene(id, geo::BoardSize);
-            Save(dir / "picture.png", picture);
+            Save(dir / "picture.png", quill::puzzle_gen::HalfSize(picture));
             const quill::puzzle_gen::JigsawCut cut(geo::Columns, geo::Rows, geo::CellSize, uint32_t(id));
-            for (int n = 0; n < geo::Columns * geo::Rows; ++n) {
-                Save(dir / ("piece_" + std::to_string(n + 1) + ".png"),
-                     cut.CutPiece(picture, n, geo::PieceMargin));
-            }
+            std::vector<quill::puzzle_gen::Painting> pieces;
+            for (int n = 0; n < geo::Columns * geo::Rows; ++n)
+                pieces.push_back(cut.CutPiece(picture, n, geo::PieceMargin));
+            const quill::puzzle_gen::PieceAtlas atlas =
+                quill::puzzle_gen::PackPieces(pieces, geo::PieceAtlasWidth);
+            Save(dir / "pieces.png", atlas.picture);
+            std::ofstream(dir / "pieces.txt", std::ios::binary | std::ios::trunc)
+                << quill::puzzle_gen::DescribeAtlas(atlas);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quill_puzzle_gen: %s\n", e.what());

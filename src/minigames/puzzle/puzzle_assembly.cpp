@@ -18,6 +18,7 @@
 #include "minigames/puzzle/piece_drag_guide.h"
 #include "minigames/puzzle/puzzle_geometry.h"
 #include "minigames/puzzle/puzzle_manager.h"
+#include "minigames/puzzle/puzzle_pictures.h"
 #include "minigames/puzzle/scroll_controller.h"
 #include "pet/body/player_vibration.h"
 #include "platform/scene/object.h"
@@ -64,19 +65,13 @@ Color FallbackPieceColor(int index) {
     return (index / geo::Columns + index % geo::Columns) % 2 == 0 ? UiStyle::Leaf : UiStyle::Sky;
 }
 
-std::string PictureDir(int pictureId) {
-    return fmt::format("Puzzle/{}/", pictureId);
-}
-
-std::vector<std::shared_ptr<platform::Sprite>> PuzzlePictures(SceneManager& scenes, int pictureId) {
-    std::vector<std::shared_ptr<platform::Sprite>> pictures;
-    const std::string dir = PictureDir(pictureId);
-    if (auto sprite = Sprite(scenes, dir + "picture")) pictures.push_back(std::move(sprite));
-    for (int n = 1; n <= geo::Columns * geo::Rows; ++n) {
-        if (auto sprite = Sprite(scenes, fmt::format("{}piece_{}", dir, n)))
-            pictures.push_back(std::move(sprite));
-    }
-    return pictures;
+// What the manager keeps alive from the scene's build to its start: the shown puzzle's pictures, decoded.
+std::vector<std::shared_ptr<platform::Sprite>> Preload(SceneManager& scenes, int pictureId) {
+    PuzzlePictures pictures = PuzzlePictures::Load(scenes.GetWorld().GetResources(), pictureId);
+    std::vector<std::shared_ptr<platform::Sprite>> held;
+    if (pictures.preview) held.push_back(pictures.preview);
+    for (auto& piece : pictures.pieces) held.push_back(piece.sprite);
+    return held;
 }
 
 }  // namespace
@@ -84,7 +79,8 @@ std::vector<std::shared_ptr<platform::Sprite>> PuzzlePictures(SceneManager& scen
 platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
     return {fmt::format("PuzzleContent_{}", pictureId), [&scenes, pictureId](Object& root) {
                 UiBuilder ui{scenes};
-                const std::string dir = PictureDir(pictureId);
+                const PuzzlePictures pictures =
+                    PuzzlePictures::Load(scenes.GetWorld().GetResources(), pictureId);
                 auto* rect = root.AddComponent<RectTransform>();
                 rect->sizeDelta = glm::vec2(static_cast<float>(geo::BoardSize));
                 auto* content = root.AddComponent<PuzzleContent>();
@@ -93,16 +89,16 @@ platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
                 Panel(ui, panel)->raycastTarget = false;
                 Object* preview = ui.Node("Preview", &root, {0.5f, 0.5f}, {0, 0},
                                           glm::vec2(static_cast<float>(geo::BoardSize)));
-                Image* faint =
-                    ui.Picture(preview, (dir + "picture").c_str(), UiStyle::CreamShade, UiStyle::RadiusSmall);
-                faint->color.a = faint->sprite ? 0.22f : 1.0f;
+                auto* faint = preview->AddComponent<Image>();
+                faint->sprite = pictures.preview;
+                faint->color = pictures.preview ? Color::White().WithAlpha(0.22f) : UiStyle::CreamShade;
+                faint->cornerRadius = pictures.preview ? 0.0f : UiStyle::RadiusSmall;
                 faint->raycastTarget = false;
                 Object* boardObject = ui.Node("pieceBoard", &root, {0.5f, 0.5f}, {0, 0},
                                               glm::vec2(static_cast<float>(geo::BoardSize)));
                 auto* board = boardObject->AddComponent<PieceBoard>();
                 content->pieceBoard = board;
                 const float cell = static_cast<float>(geo::CellSize);
-                const float size = static_cast<float>(geo::PiecePictureSize);
                 for (int i = 0; i < geo::Columns * geo::Rows; ++i) {
                     // The piece is its cell: a clear picture that takes the presses (its pick box), with the
                     // cut picture, tabs and shadow reaching beyond it, drawn over it and taking none. So the
@@ -113,13 +109,20 @@ platform::Template PuzzleContentTemplate(SceneManager& scenes, int pictureId) {
                     piece->GetTransform().SetLocalPosition(
                         glm::vec3(geo::CellCentreX(i), geo::CellCentreY(i), 0));
                     piece->AddComponent<Image>()->color = Color::Hex(0xFFFFFF, 0.0f);
-                    Object* art = ui.Node("Picture", piece, {0.5f, 0.5f}, {0, 0}, {size, size});
-                    Image* image = ui.Picture(art, fmt::format("{}piece_{}", dir, i + 1).c_str(),
-                                              FallbackPieceColor(i), UiStyle::RadiusSmall);
+                    Object* art = ui.Node("Picture", piece, {0.5f, 0.5f}, {0, 0}, {cell - 6.0f, cell - 6.0f});
+                    auto* image = art->AddComponent<Image>();
                     image->raycastTarget = false;
-                    // A plain stand-in covers its cell only.
-                    if (!image->sprite)
-                        art->GetComponent<RectTransform>()->sizeDelta = glm::vec2(cell - 6.0f);
+                    if (static_cast<size_t>(i) < pictures.pieces.size()) {
+                        const PuzzlePictures::PiecePicture& cut = pictures.pieces[static_cast<size_t>(i)];
+                        image->sprite = cut.sprite;
+                        auto* r = art->GetComponent<RectTransform>();
+                        r->sizeDelta = cut.size;
+                        r->anchoredPosition = cut.offset;
+                    } else {
+                        // A plain stand-in covers its cell only.
+                        image->color = FallbackPieceColor(i);
+                        image->cornerRadius = UiStyle::RadiusSmall;
+                    }
                     piece->AddComponent<Piece>();
                 }
             }};
@@ -205,7 +208,7 @@ void AssemblePuzzle(SceneAssembly& assembly) {
              manager->peaceProgressText = label;
              const int shown = PuzzleManager::ShownPuzzleId(
                  PlayerPrefs::GetInt(PlayerPrefsKeys::currentPuzzleContentId, 0), TemplateCount);
-             manager->preloadedPictures = PuzzlePictures(scenes, shown % geo::PictureCount);
+             manager->preloadedPictures = Preload(scenes, shown % geo::PictureCount);
          }});
 }
 

@@ -11,6 +11,8 @@
 #include "foundation/player_prefs_keys.h"
 #include "foundation/player_prefs_utils.h"
 #include "foundation/scene_changer.h"
+#include "garden_ui/dialog_canvas.h"
+#include "garden_ui/item_dialog.h"
 #include "minigames/puzzle/clear_particle.h"
 #include "minigames/puzzle/piece.h"
 #include "minigames/puzzle/piece_board.h"
@@ -18,12 +20,14 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/object.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/analytics.h"
 #include "platform/time/date_time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "progression/item_manager.h"
 #include "services/event_log.h"
 
 namespace quill {
@@ -224,11 +228,18 @@ void PuzzleManager::JudgeGameClear() {
     UpdatePeaceProgressText();
     if (CompletedPieceCount == numOfAllPieces && numOfAllPieces > 0 && !IsCleared) {
         IsCleared = true;
-        // The next puzzle and the empty progress go into the store together with the reward.
         AddCurrentPuzzleId();
+        // The next puzzle, the reward and the emptied progress reach the store in one flush: a process killed
+        // at a clear either still shows the finished puzzle or has all three.
+        const Item* reward = StoreClearReward();
         ResetMyPuzzleProgress();
         PlayClearEffect();
-        GiveClearReward();
+        if (reward) {
+            ShowRewardItemDialog(*reward);
+        } else if (ItemManager* items = ItemManager::TryInst()) {
+            ShowRewardItemDialog(items->GetHeartItem());
+            items->ProvideHeartItem(HeartLovePoint);
+        }
         EventLog::Analytics("puzzle_clear");
     }
     EventLog::Analytics("puzzle_play");
@@ -240,11 +251,49 @@ void PuzzleManager::PlayClearEffect() {
     if (ClearParticle* effect = particle.Get()) effect->Play();
 }
 
-// NOT DONE: the reward waits for the item catalogue (GetAllItems, the owned keys, AddMyItemKey, the heart
-// entry and ProvideHeartItem) and the item dialog, which are not in the game yet. Until then a clear
-// advances the puzzle and pays nothing.
-void PuzzleManager::GiveClearReward() {
-    platform::log::Warn("Puzzle cleared: the item reward is not in the game yet");
+const Item* PuzzleManager::GetNextRewardItem() const {
+    ItemManager* items = ItemManager::TryInst();
+    if (!items) return nullptr;
+    const std::vector<Item::ItemKey> owned = ItemManager::GetMyItemKeys();
+    for (const Item& item : items->GetAllItems()) {
+        if (std::find(owned.begin(), owned.end(), item.GetItemKey()) == owned.end()) return &item;
+    }
+    return nullptr;
+}
+
+const Item* PuzzleManager::StoreClearReward() {
+    const Item* item = GetNextRewardItem();
+    if (!item) return nullptr;
+    ItemManager::AddMyItemKey(item->GetItemKey());
+    if (!PlayerPrefsUtils::LoadBool(Keys::reviewRequestIsCompleted, false)) {
+        const std::vector<Item::ItemKey> owned = ItemManager::GetMyItemKeys();
+        if (std::find(owned.begin(), owned.end(), Item::ItemKey::BowTieRed) != owned.end()) {
+            RecordDateTimeOfFirstItemAcquisition();
+        }
+    }
+    return item;
+}
+
+void PuzzleManager::ShowRewardItemDialog(const Item& item) {
+    const platform::Template* tmpl = itemDialogTemplate
+                                         ? itemDialogTemplate
+                                         : GetWorld().GetResources().LoadTemplate(ItemDialog::ItemDialogName);
+    DialogCanvas* layer = DialogCanvas::TryInst();
+    if (!tmpl || !layer) {
+        platform::log::Error("Puzzle: no {} to show the reward in",
+                             tmpl ? "DialogCanvas" : "item dialog template");
+        return;
+    }
+    platform::Object* dialogObject = GetWorld().Scenes().Instantiate(*tmpl, &layer->GetObject());
+    ItemDialog* dialog = dialogObject->GetComponent<ItemDialog>();
+    if (!dialog) {
+        platform::log::Error("Puzzle: the reward dialog template has no ItemDialog");
+        return;
+    }
+    itemDialog = dialog;
+    dialog->SetItemSprite(item.GetIcon());
+    if (!item.titleKey.empty()) dialog->SetItemTitle(item.GetTitle());
+    StartRoutine(dialog->DelayShowDialog(RewardDialogDelaySeconds));
 }
 
 void PuzzleManager::RecordDateTimeOfFirstItemAcquisition() {

@@ -21,6 +21,8 @@ class TextLabel;
 namespace quill {
 
 class ClearParticle;
+class ItemDialog;
+struct Item;
 class PuzzleContent;
 class ScrollController;
 
@@ -29,6 +31,7 @@ public:
     static constexpr int MaxPiecePoint = 30;
     static constexpr int HeartLovePoint = 200;
     static constexpr double FirstJudgementDelaySeconds = 1.0;
+    static constexpr float RewardDialogDelaySeconds = 1.5f;
     // Placed pieces of all pieces, as "5/16".
     static constexpr const char* ProgressFormat = "{0}/{1}";
 
@@ -41,6 +44,8 @@ public:
     platform::Ref<ClearParticle> particle;
     platform::Ref<platform::Button> closeBtn;
     platform::Ref<platform::TextLabel> peaceProgressText;
+    // The reward dialog's template; null: the "ItemDialog" registered by the shared dialogs.
+    const platform::Template* itemDialogTemplate = nullptr;
     // The shown puzzle's pictures, decoded while the scene is built (beside the window's opening on a
     // windowed start) rather than in the first frame; let go once the content holds them.
     std::vector<std::shared_ptr<platform::Sprite>> preloadedPictures;
@@ -50,6 +55,7 @@ public:
     std::vector<platform::Ref<platform::Object>> allPieces;
     int numOfAllPieces = 0;
     int CompletedPieceCount = 0;
+    platform::Ref<ItemDialog> itemDialog;
     const std::vector<PieceKey> allPieceKeys = AllPieceKeys();
     // This visit's clear has been paid: a later judgement in the same visit (the start-up one and the one
     // after the last piece's bounce can both find the puzzle complete) pays nothing again.
@@ -85,6 +91,12 @@ public:
     void UpdatePeaceProgressText();
     void JudgeGameClear();
     void PlayClearEffect();
+    // The first catalogue item not owned yet, in catalogue order; null when every one is owned (or there is
+    // no item keeper).
+    const Item* GetNextRewardItem() const;
+    // The item dialog under DialogCanvas with the item's icon (and title, when it has one), shown 1.5 s
+    // later.
+    void ShowRewardItemDialog(const Item& item);
     static void RecordDateTimeOfFirstItemAcquisition();
     void Close();
 
@@ -98,7 +110,9 @@ private:
     template <typename T>
     std::vector<T> RandomOrder(std::vector<T> items);
     platform::Routine JudgeGameClearAfterDelay();
-    void GiveClearReward();
+    // Stores the next item (with the review request's date when it brings the red bow tie), before the
+    // clear's flush; returns it, or null when the heart is due.
+    const Item* StoreClearReward();
 };
 
 }  // namespace quill

@@ -15,11 +15,14 @@
 #include "foundation/player_prefs_keys.h"
 #include "foundation/player_prefs_utils.h"
 #include "foundation/scene_changer.h"
+#include "garden_ui/dialog_canvas.h"
+#include "garden_ui/item_dialog.h"
 #include "garden_ui/scene_change_loading.h"
 #include "minigames/puzzle/drag_and_drop.h"
 #include "minigames/puzzle/piece.h"
 #include "minigames/puzzle/piece_board.h"
 #include "minigames/puzzle/puzzle_manager.h"
+#include "minigames/puzzle/puzzle_pictures.h"
 #include "minigames/puzzle/scroll_controller.h"
 #include "platform/app/automation.h"
 #include "platform/app/script.h"
@@ -28,9 +31,13 @@
 #include "platform/scene/world.h"
 #include "platform/sdk/analytics.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_node.h"
+#include "progression/item_database.h"
+#include "progression/item_manager.h"
+#include "progression/love_point.h"
 #include "services/event_log.h"
 #include "test_support.h"
 
@@ -156,6 +163,34 @@ TEST(PuzzlePieces, APieceNamedOtherwiseThanPiece1To16FailsWhenCreated) {
     EXPECT_THROW(engine.Create("piece_17")->AddComponent<Piece>(), std::invalid_argument);
     EXPECT_THROW(engine.Create("Piece_1")->AddComponent<Piece>(), std::invalid_argument);
     EXPECT_EQ(engine.Create("piece_16")->AddComponent<Piece>()->GetPieceKey(), PieceKey::piece_16);
+}
+
+TEST(PuzzlePieces, ThePackedPiecesTableIsReadOnlyWhenEveryRowIsThereInOrderAndInsideThePicture) {
+    auto table = [](int count, const std::string& last) {
+        std::string text = "# header\n";
+        for (int n = 1; n < count; ++n) text += fmt::format("piece_{} {} 0 10 20 1.5 -2\n", n, n * 10);
+        return text + last;
+    };
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {table(3, "piece_3 30 0 10 20 0 0\n"), true},    {table(3, ""), false},  // a row missing
+        {table(3, "piece_4 30 0 10 20 0 0\n"), false},                           // out of order
+        {table(3, "piece_3 95 0 10 20 0 0\n"), false},                           // past the picture's edge
+        {table(3, "piece_3 30 0 10\n"), false},                                  // a field missing
+        {table(3, "piece_3 30 0 10 20 0 0 7\n"), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto rows = PuzzlePictures::ParseTable(c.text, 3, {100, 100}, error);
+        EXPECT_EQ(rows.size(), c.ok ? 3u : 0u) << c.text;
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(rows[1].offsetY, -2.0f);
+        }
+    }
 }
 
 struct PurchaseCase {
@@ -425,6 +460,116 @@ TEST(PuzzleDrag, APieceHeldWhenTheDragStopsGoesBackToItsSlotAndLeavingMidDragSto
     puzzle.game->Step(2);
     EXPECT_EQ(ReadBack(dir).progress.at(key), false);
     EXPECT_EQ(puzzle.Waiting().size(), 1u);
+}
+
+// The last piece waits in the strip; the first 15 lie in place.
+Progress OneToGo() {
+    Progress p = All(true, PieceKeyCount - 1);
+    p[PieceKey::piece_16] = false;
+    return p;
+}
+
+std::vector<Item::ItemKey> Catalogue() {
+    std::vector<Item::ItemKey> keys;
+    for (const Item& item : ItemDatabase::Standard().GetAllItems()) keys.push_back(item.GetItemKey());
+    return keys;
+}
+
+struct RewardCase {
+    const char* name;
+    std::vector<Item::ItemKey> owned;
+    bool reviewDone;
+    std::optional<Item::ItemKey> granted;  // none: the heart
+    bool dateRecorded;
+};
+
+TEST(PuzzleReward, AClearGivesTheFirstItemNotOwnedInADialog1Point5SLaterOrTheHeartWhenEverythingIsOwned) {
+    // The catalogue's order, not the keys' values, decides; the garden's two default tracks are always owned.
+    const std::vector<Item::ItemKey> catalogue = Catalogue();
+    ASSERT_EQ(catalogue.front(), Item::ItemKey::BowTieRed);
+    std::vector<Item::ItemKey> allButGold;
+    for (Item::ItemKey k : catalogue) {
+        if (k != Item::ItemKey::BowTieGold) allButGold.push_back(k);
+    }
+    const RewardCase cases[] = {
+        {"nothing owned: the red bow tie, and the review date", {}, false, Item::ItemKey::BowTieRed, true},
+        {"the review already done: no date", {}, true, Item::ItemKey::BowTieRed, false},
+        {"the bow tie owned: the catalogue's next item, the date again",
+         {Item::ItemKey::BowTieRed},
+         false,
+         catalogue[1],
+         true},
+        {"one item left", allButGold, false, Item::ItemKey::BowTieGold, true},
+        {"everything owned: the heart", catalogue, false, std::nullopt, false},
+    };
+    for (const RewardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Seed(dir, {0, OneToGo(), 0});
+        {
+            platform::SettingsStore store(dir.Path(), testing::TestClockStart);
+            store.SetString(Keys::myItemKeys, PlayerPrefsUtils::Serialize(c.owned));
+            store.SetInt(Keys::reviewRequestIsCompleted, c.reviewDone ? 1 : 0);
+            ASSERT_TRUE(store.Save());
+        }
+        Puzzle puzzle(dir);
+        const size_t ownedBefore = ItemManager::GetMyItemKeys().size();
+        puzzle.Drag(*puzzle.PieceObject(PieceKey::piece_16), {0, 0});
+        puzzle.game->StepSeconds(0.5);
+        ASSERT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "puzzle_clear"), 1);
+        ItemDialog* dialog = puzzle.Manager().itemDialog.Get();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetObject().Parent(), &DialogCanvas::Inst()->GetObject());
+        EXPECT_FALSE(dialog->dialog->ActiveSelf()) << "hidden until 1.5 s have passed";
+        puzzle.game->StepSeconds(1.5);
+        EXPECT_TRUE(dialog->dialog->ActiveSelf());
+        const Item::ItemKey shown = c.granted.value_or(Item::ItemKey::Heart);
+        ASSERT_NE(dialog->itemImage->sprite, nullptr);
+        EXPECT_EQ(dialog->itemImage->sprite->name, ItemDatabase::Standard().Find(shown)->GetIcon()->name);
+
+        platform::SettingsStore disk(dir.Path(), testing::TestClockStart);
+        const auto owned =
+            PlayerPrefsUtils::Deserialize<std::vector<Item::ItemKey>>(disk.GetString(Keys::myItemKeys));
+        ASSERT_TRUE(owned);
+        ItemManager* items = ItemManager::Inst();
+        if (c.granted) {
+            EXPECT_EQ(owned->size(), ownedBefore + 1);
+            EXPECT_EQ(owned->back(), *c.granted) << "stored with the clear";
+            EXPECT_FALSE(items->shouldProvideHeart);
+        } else {
+            EXPECT_EQ(owned->size(), ownedBefore);
+            EXPECT_TRUE(items->shouldProvideHeart);
+            EXPECT_EQ(items->amountOfProvidedHeart, PuzzleManager::HeartLovePoint);
+        }
+        EXPECT_EQ(disk.HasKey(Keys::dateTimeOfFirstItemAcquisition), c.dateRecorded);
+    }
+}
+
+TEST(PuzzleReward, TheHeartsTwoHundredLovePointsArrive1Point5SAfterTheGardenLoads) {
+    TempDir dir;
+    Seed(dir, {0, OneToGo(), 0});
+    {
+        platform::SettingsStore store(dir.Path(), testing::TestClockStart);
+        store.SetString(Keys::myItemKeys, PlayerPrefsUtils::Serialize(Catalogue()));
+        store.SetInt(Keys::openingIsCompleted, 1);
+        store.SetInt(Keys::stomach, 80);
+        store.SetInt(Keys::feeling, 80);
+        store.SetInt(Keys::unixTimeOfLastPlay, testing::TestClockStart);
+        store.SetInt(Keys::unixTimeOfBirth, testing::TestClockStart);
+        ASSERT_TRUE(store.Save());
+    }
+    Puzzle puzzle(dir);
+    puzzle.Drag(*puzzle.PieceObject(PieceKey::piece_16), {0, 0});
+    puzzle.game->StepSeconds(0.6);
+    puzzle.Manager().Close();
+    puzzle.game->Step(2);
+    LovePoint* love = LovePoint::Inst();
+    ASSERT_NE(love, nullptr);
+    const int before = love->GetLovePointNum();
+    puzzle.game->StepSeconds(1.3);
+    EXPECT_EQ(love->GetLovePointNum(), before);
+    puzzle.game->StepSeconds(0.4);
+    EXPECT_EQ(love->GetLovePointNum(), before + PuzzleManager::HeartLovePoint);
 }
 
 TEST(PuzzleProgress, PuzzlesArePlayedInTurnAndTheLastTemplateIsNeverShown) {
