@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "assembly/garden_layout.h"
+#include "measured_window.h"
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/gl_renderer.h"
@@ -54,18 +55,8 @@ void BM_GardenFrame(benchmark::State& state) {
         before ? std::filesystem::path(QUILL_BENCH_DIR) / "garden_before_art_pass.json"
                : quill::DefaultGardenLayoutPath();
     FrameDriver driver(options, [layout](SceneManager& s) { quill::RegisterGameScenes(s, layout); });
-    WindowOptions window;
-    window.hidden = true;
-    std::string error;
-    auto presenter = SdlPresenter::Open(driver.GetWorld(), driver.GetApp(), window, &error);
-    if (!presenter) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    presenter->Attach();
-    presenter->Renderer().SetMeasuring(true);
-    // The cost of a frame whose view moves: every pixel drawn, as the art pass's budget was set.
-    presenter->Renderer().SetRedrawEverything(true);
+    auto presenter = quill::bench::OpenMeasuredWindow(driver, state);
+    if (!presenter) return;
     driver.Start("Garden");
     driver.Step(10);  // uploads and first-run work out of the way
     std::vector<double> scene, ui, total;

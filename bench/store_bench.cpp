@@ -91,4 +91,20 @@ void BM_WriteAndTimedFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndTimedFlush)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+// A start and a quit that change nothing: the open's checks and loading, and the close (with the copy
+// each leaves of the store, where it does).
+void BM_OpenAndCloseRabbitStore(benchmark::State& state) {
+    const fs::path dir = BenchDir("open");
+    {
+        SettingsStore store(dir, 1'800'000'000);
+        SeedRabbit(store);
+    }
+    for (auto _ : state) {
+        SettingsStore store(dir, 1'800'000'000);
+        benchmark::DoNotOptimize(store.GetInt("rabbit_stomach"));
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_OpenAndCloseRabbitStore)->Iterations(200)->Unit(benchmark::kMillisecond);
+
 }  // namespace

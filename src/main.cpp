@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "build_config.h"
+#include "debug/debug_flags.h"
 #include "foundation/scene_type.h"
 #include "platform/app/allocator_tuning.h"
 #include "platform/app/automation.h"
@@ -24,7 +25,6 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/renderers.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
@@ -152,13 +152,11 @@ int main(int argc, char** argv) {
         }
     });
     World& world = driver.GetWorld();
+    quill::DebugFlags::SetDebugMode(cli.debug);
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);
 
     const std::string firstScene = view ? ModelViewSceneName : cli.scene.value_or("Garden");
-    if (!world.Scenes().HasScene(firstScene)) {
-        return Fail("--scene '" + firstScene + "': no such scene (Garden, Puzzle or ThreeMatch)");
-    }
     double sceneBuildMilliseconds = 0.0;
     auto buildScene = [&driver, &world, firstScene, &sceneBuildMilliseconds](bool forWindow) {
         const double startedAt = Timings::NowMilliseconds();

@@ -167,7 +167,7 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     // The panel is as wide as its hidden offset, so at x = -500 none of it shows.
     // Tall enough for two wrapped lines with the panel's rim clear of both; its width is fixed, so shown at
     // x = -50 it keeps 630 units of screen to its right whatever the text.
-    Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -360}, {0, 170});
+    Object* noticeHolder = ui.Node("NoticeHolder", noticeCanvas, {0.0f, 1.0f}, {0, -470}, {0, 170});
     Object* notice =
         ui.Node("noticeComponent", noticeHolder, {0.0f, 0.5f}, {NoticeUI::HiddenX, 0}, {500, 170});
     notice->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
@@ -185,7 +185,7 @@ void AssembleGardenScreen(SceneAssembly& assembly) {
     // Shown only while saves fail: play goes on, but the player knows it is not kept. Below the growth
     // notice's slot, so the two never cover each other.
     Object* storeNoticeCanvas = ui.CanvasRoot("StoreNoticeCanvas", 40);
-    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -560}, {960, 200});
+    Object* storeNotice = ui.Node("StoreNotice", storeNoticeCanvas, {0.5f, 1.0f}, {0, -680}, {960, 200});
     ui.Sliced(storeNotice, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 40)->raycastTarget =
         false;
     Object* storeNoticeLabel = ui.Node("storeNoticeText", storeNotice, {0.5f, 0.5f}, {0, 0}, {900, 170});

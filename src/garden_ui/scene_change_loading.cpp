@@ -16,9 +16,12 @@ void SceneChangeLoading::OnFirstRun() {
 
 platform::Routine SceneChangeLoading::FadeAway() {
     co_await platform::Wait::Seconds(WaitBeforeFade);
-    platform::Object* self = &GetObject();
     // The fader lives on this object, so the callback dies with it.
-    CanvasFader::Begin(*self, true, FadeDuration, true, [self] { platform::Destroy(self); });
+    CanvasFader::Begin(GetObject(), true, FadeDuration, true, [this] { OnFinished(); });
+}
+
+void SceneChangeLoading::OnFinished() {
+    platform::Destroy(&GetObject());
 }
 
 }  // namespace quill

@@ -18,6 +18,8 @@ protected:
 
 private:
     platform::Routine FadeAway();
+    // The fade is over: the cover goes.
+    void OnFinished();
 };
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include "garden_ui/player_camera.h"
 #include "pet/behaviour/brain.h"
 #include "pet/body/body.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -26,7 +27,15 @@ GardenObject* GardenObjectController::ObjectAt(int index) const {
 void GardenObjectController::OnFirstRun() {
     if (GardenCamera* camera = gardenCamera.Get()) camera->Inactivate();
     const Level* level = Level::Inst();
-    ShowObjectsForLevel(level ? level->GetCurrentLevel() : 0);
+    const int current = level ? level->GetCurrentLevel() : 0;
+    for (int i = 0; i < static_cast<int>(gardenObjects.size()); ++i) {
+        if (GardenObject* object = ObjectAt(i)) object->GetObject().SetActive(i < current);
+    }
+    // The surface's own first bake, a few frames in so the first frame shows at once, reads the objects as
+    // they now stand; only a surface baked already needs it now.
+    BuildNavmesh* navmesh = BuildNavmesh::TryInst();
+    auto* surface = navmesh ? navmesh->GetObject().GetComponent<platform::NavSurface>() : nullptr;
+    if (surface && surface->HasMesh()) navmesh->Bake();
 }
 
 void GardenObjectController::ShowObjectsForLevel(int level) {

@@ -34,10 +34,10 @@ void PointGetAnimationController::PlayPointGetAnimation(int amount, std::shared_
                                                         std::function<void()> allComplete) {
     auto animation = std::make_shared<Animation>();
     animation->amount = std::clamp(amount, 0, maxPoint);
-    animation->eachComplete = std::move(eachComplete);
-    animation->allComplete = std::move(allComplete);
+    animation->OnEachComplete = std::move(eachComplete);
+    animation->OnAllComplete = std::move(allComplete);
     if (animation->amount == 0) {
-        if (animation->allComplete) animation->allComplete();
+        if (animation->OnAllComplete) animation->OnAllComplete();
         return;
     }
     CommandCanvas* command = CommandCanvas::TryInst();
@@ -90,8 +90,8 @@ void PointGetAnimationController::PlayPointGetAnimation(int amount, std::shared_
 
 void PointGetAnimationController::Land(const std::shared_ptr<Animation>& animation) {
     ++animation->landed;
-    if (animation->eachComplete) animation->eachComplete();
-    if (animation->landed == animation->amount && animation->allComplete) animation->allComplete();
+    if (animation->OnEachComplete) animation->OnEachComplete();
+    if (animation->landed == animation->amount && animation->OnAllComplete) animation->OnAllComplete();
 }
 
 }  // namespace quill

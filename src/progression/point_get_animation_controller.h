@@ -48,8 +48,9 @@ private:
     struct Animation {
         int amount = 0;
         int landed = 0;
-        std::function<void()> eachComplete;
-        std::function<void()> allComplete;
+        // This animation's own lists: one callback each, so a landing of another animation never steps it.
+        std::function<void()> OnEachComplete;
+        std::function<void()> OnAllComplete;
     };
     platform::Routine FillPool();
     void Land(const std::shared_ptr<Animation>& animation);

@@ -9,6 +9,7 @@
 #include "audio/audio_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
+#include "debug/debug_assembly.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
@@ -18,6 +19,7 @@
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "progression/garden_building_assembly.h"
 #include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
@@ -38,6 +40,7 @@ void AssembleGardenScenery(SceneAssembly& assembly) {
 // clang-format off
 constexpr Feature GardenFeatureList[] = {
     {"SceneSystems", AssembleSceneSystems},
+    {"DebugMode", AssembleDebugMode},
     {"Scenery", AssembleGardenScenery},
     {"Camera", AssembleGardenCamera},
     {"Pet", AssemblePet},
@@ -50,6 +53,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Condition", AssemblePetCondition},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"GardenBuilding", AssembleGardenBuilding},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},

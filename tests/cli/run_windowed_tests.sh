@@ -43,6 +43,27 @@ else
   echo "FAIL offscreen smoke"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
 fi
 
+# The three-match opened directly: the wooden frame on both sides of the board, the day sky; after the tap to
+# start and most of the round the sky has turned to twilight.
+cat >"$work/threematch.script" <<'SCRIPT'
+frames 60
+expect-color 30 1200 213 154 109 30
+expect-color 1040 1200 205 146 104 30
+expect-color 1060 20 144 200 235 30
+tap 540 960
+seconds 3.4
+drag 108 1658 252 1658 0.2
+seconds 28
+expect-not-color 1060 20 144 200 235 30
+quit
+SCRIPT
+if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" "${window_flags[@]}" --seed 3 --scene ThreeMatch --script "$work/threematch.script" \
+     --data-dir "$work/data-threematch" >"$work/out" 2>&1; then
+  echo "ok   offscreen: the three-match board framed, the sky from day to twilight"
+else
+  echo "FAIL offscreen three-match"; grep -E "error|expect" "$work/out"; failures=$((failures + 1))
+fi
+
 # A new player's naming dialog: the register button's label lies on the button's face with a margin of coral
 # above and below it (text once sat on the button's lower edge); the rows just under the button's light top
 # rim are where a label that sat too high would show.

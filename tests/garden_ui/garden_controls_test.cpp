@@ -225,7 +225,7 @@ platform::UiRect InkOf(const platform::FontAtlas& font, const platform::TextLabe
 }
 
 // Shown, the notice's text wraps to two lines that stay inside its label, the label inside the panel's rim
-// and the panel on screen, in both languages and for a large growth.
+// and the panel on screen below the header, in both languages and for a large growth.
 TEST(GardenControls, TheShownGrowthNoticeHoldsItsTwoLinesOnScreen) {
     const platform::FontAtlas font(platform::FontAtlas::DefaultRegularPath(),
                                    platform::FontAtlas::DefaultBoldPath());
@@ -248,6 +248,8 @@ TEST(GardenControls, TheShownGrowthNoticeHoldsItsTwoLinesOnScreen) {
         EXPECT_GE(text.min.y - panel.min.y, rim);
         EXPECT_GE(panel.max.y - text.max.y, rim);
         EXPECT_LE(panel.max.x, static_cast<float>(game->GetWorld().Display().windowWidth) - 4 * rim);
+        // Below the header, whose lower line it once covered.
+        EXPECT_GE(panel.min.y, WindowRectOf(scenes, "HeaderPanel").max.y);
     }
 }
 

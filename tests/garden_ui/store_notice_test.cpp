@@ -24,10 +24,10 @@ using testing::TestClockStart;
 
 constexpr int Width = 270, Height = 480;  // a quarter of the 1080 x 1920 canvas
 
-// The share of the notice's box (960 x 200 at 560 below the top centre) in the panel's cream.
+// The share of the notice's box (960 x 200 at 680 below the top centre) in the panel's cream.
 double CreamShareOfNoticeBox(const std::vector<uint8_t>& rgba) {
     int cream = 0, all = 0;
-    for (int y = 140 - 20; y < 140 + 20; ++y) {
+    for (int y = 170 - 20; y < 170 + 20; ++y) {
         for (int x = 135 - 115; x < 135 + 115; ++x) {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * Width + x) * 4];
             ++all;

@@ -17,7 +17,7 @@ inline constexpr double GardenMixLoudness = -23.0;
 inline constexpr double TrackLoudness = -14.6;   // LUFS of every background track
 inline constexpr float TrackCeiling = 0.79f;     // peak before encoding; the decoded file stays under -1 dBFS
 inline constexpr float NatureCeiling = 0.7f;     // noise overshoots more in encoding than music does
-inline constexpr float DecodedCeiling = 0.87f;   // -1.2 dBFS: the most any decoded file peaks at
+inline constexpr float DecodedCeiling = 0.885f;  // -1.06 dBFS: the most any decoded file peaks at
 inline constexpr double EffectLoudness = -17.0;  // LUFS of the rewards' effects; the care sounds sit lower
 inline constexpr float EffectCeiling = 0.5f;  // -6 dBFS: both layers and three effects at once stay unclipped
 

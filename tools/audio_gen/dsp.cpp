@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <numbers>
 
 namespace quill::audio_gen {
@@ -197,27 +196,28 @@ void LimitPeaks(Stereo& s, float ceiling, bool looped) {
         const float p = std::max(std::abs(s.l[i]), std::abs(s.r[i]));
         if (p > ceiling) need[i] = ceiling / p;
     }
-    // held[j]: the least gain needed within the window around j, a sliding minimum (a deque of
-    // candidates), the window wrapping around the ends of a loop.
-    const auto window = static_cast<size_t>(SampleRate / 200);
-    const size_t span = 2 * window + 1;
-    std::vector<float> held(n, 1.0f);
-    auto needAt = [&](long k) -> float {
-        if (looped)
-            return need[static_cast<size_t>((k % static_cast<long>(n) + static_cast<long>(n)) %
-                                            static_cast<long>(n))];
-        return k < 0 || k >= static_cast<long>(n) ? 1.0f : need[static_cast<size_t>(k)];
-    };
-    std::deque<std::pair<long, float>> low;  // increasing values, increasing positions
-    const auto w = static_cast<long>(window);
-    for (long k = -w; k < static_cast<long>(n) + w; ++k) {
-        const float v = needAt(k);
-        while (!low.empty() && low.back().second >= v) low.pop_back();
-        low.emplace_back(k, v);
-        while (low.front().first <= k - static_cast<long>(span)) low.pop_front();
-        const long j = k - w;  // the window [j - w, j + w] is complete
-        if (j >= 0) held[static_cast<size_t>(j)] = low.front().second;
+    // held[j]: the least gain needed within the window around j, the window wrapping around the ends of
+    // a loop. A sliding minimum in O(n) (van Herk / Gil-Werman): over the padded curve cut into blocks of
+    // the window's span, the minimum from each position to its block's end and from its block's start, so
+    // any window is one suffix and one prefix.
+    const auto w = static_cast<long>(SampleRate / 200);
+    const auto span = static_cast<size_t>(2 * w + 1);
+    const size_t padded = n + 2 * static_cast<size_t>(w);
+    std::vector<float> curve(padded);
+    for (size_t k = 0; k < padded; ++k) {
+        const long at = static_cast<long>(k) - w;
+        const long size = static_cast<long>(n);
+        curve[k] = looped                 ? need[static_cast<size_t>((at % size + size) % size)]
+                   : at < 0 || at >= size ? 1.0f
+                                          : need[static_cast<size_t>(at)];
     }
+    std::vector<float> fromStart(padded), toEnd(padded);
+    for (size_t k = 0; k < padded; ++k)
+        fromStart[k] = k % span == 0 ? curve[k] : std::min(fromStart[k - 1], curve[k]);
+    for (size_t k = padded; k-- > 0;)
+        toEnd[k] = k % span == span - 1 || k + 1 == padded ? curve[k] : std::min(toEnd[k + 1], curve[k]);
+    std::vector<float> held(n);
+    for (size_t j = 0; j < n; ++j) held[j] = std::min(toEnd[j], fromStart[j + span - 1]);
     // Recovery: the gain rises back slowly, never above what the held curve allows.
     const float release = static_cast<float>(1.0 - std::exp(-1.0 / (0.08 * SampleRate)));
     float g = 1.0f;
@@ -233,12 +233,13 @@ void LimitPeaks(Stereo& s, float ceiling, bool looped) {
 }
 
 void Normalize(Stereo& s, double targetLufs, float ceiling, bool looped) {
+    double now = IntegratedLoudness(s);
     for (int round = 0; round < 3; ++round) {
-        const double now = IntegratedLoudness(s);
         if (now <= -69.0) return;
         Scale(s, static_cast<float>(DbToGain(targetLufs - now)));
         LimitPeaks(s, ceiling, looped);
-        if (std::abs(IntegratedLoudness(s) - targetLufs) < 0.1) return;
+        now = IntegratedLoudness(s);
+        if (std::abs(now - targetLufs) < 0.1) return;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model_gen/glb_writer.h"
 #include "model_gen/pattern_textures.h"
 #include "model_gen/png_encoder.h"
+#include "model_gen/garden_objects.h"
 #include "model_gen/props.h"
 #include "model_gen/rabbit_model.h"
 
@@ -23,6 +24,7 @@ std::vector<GeneratedFile> GenerateModels() {
     files.push_back({"golden_mushroom.glb", WriteGlb(BuildGoldenMushroom())});
     files.push_back({"dust_heap.glb", WriteGlb(BuildDustHeap())});
     files.push_back({"heart.glb", WriteGlb(BuildHeart())});
+    files.push_back({"garden_objects.glb", WriteGlb(BuildGardenObjects())});
     files.push_back({"pick_sparkle.png", EncodePng(PickSparkle(128))});
     files.push_back({"carrot_crumb.png", EncodePng(CarrotCrumb(32))});
     return files;

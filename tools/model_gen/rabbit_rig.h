@@ -107,7 +107,7 @@ glm::mat4 EyeFrame();
 // The lower eyelids: a soft fur cup under each eye, hidden in the head at rest. LidBlissMove (in the head's
 // space) lifts it out and up over the lower part of the eye, by `amount` from 0 (hidden) to 1 (high), so
 // the eye shows as an arch curving up from below: the content eyes of a rabbit enjoying itself.
-inline constexpr glm::vec3 kLidRadii{0.0222f, 0.0152f, 0.0112f};
+inline constexpr glm::vec3 kLidRadii{0.0196f, 0.0152f, 0.0108f};
 glm::vec3 LidRestCenter(bool left);
 glm::vec3 LidBlissMove(bool left, float amount);
 

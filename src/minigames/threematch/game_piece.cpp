@@ -38,10 +38,6 @@ void GamePiece::OnCreate() {
     FindSpriteRenderer();
 }
 
-void GamePiece::OnFirstRun() {
-    FindSpriteRenderer();
-}
-
 void GamePiece::FindSpriteRenderer() {
     if (!spriteRenderer.WasSet())
         spriteRenderer = GetObject().GetComponentInChildren<platform::SpriteRenderer>(true);

@@ -37,7 +37,7 @@ public:
     bool m_isMoving = false;
     InterpType interpolation = InterpType::SmootherStep;
     std::shared_ptr<platform::Sprite> matchFace;
-    platform::Ref<platform::SpriteRenderer> spriteRenderer;
+    platform::Ref<platform::SpriteRenderer> spriteRenderer;  // from the piece's own object when not set
     MatchValue matchValue = MatchValue::Blue;
     // The board's list unions: the last list this piece was added to, so each piece joins a list once.
     uint32_t listMark = 0;
@@ -56,8 +56,8 @@ public:
     static float Interpolate(InterpType type, float t);
 
 protected:
+    // The sprite renderer, unless the template handed it over.
     void OnCreate() override;
-    void OnFirstRun() override;
     // A piece destroyed by anything but the board leaves its cell, so the grid never holds a dead piece.
     void OnDestroy() override;
 

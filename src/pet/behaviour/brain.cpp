@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "debug/debug_mode.h"
 #include "pet/behaviour/standard_parts.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
@@ -41,6 +42,7 @@ void Brain::OnFrame() {
     std::string status = StatusText();
     if (status != lastStatus_) {
         platform::log::Debug("Brain: {}", status);
+        if (DebugMode* debug = DebugMode::TryInst()) debug->UpdateBrainDebugText(status);
         lastStatus_ = std::move(status);
     }
 }

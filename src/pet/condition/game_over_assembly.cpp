@@ -28,8 +28,8 @@ void AssembleGameOver(SceneAssembly& assembly) {
     ui.Picture(panel, nullptr, UiStyle::Dim, 0);
     Object* card = ui.Node("Card", panel, {0.5f, 0.5f}, {0, 60}, {900, 760});
     ui.Sliced(card, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
-    Object* title = ui.Node("Title", card, {0.5f, 1.0f}, {0, -120}, {800, 90});
-    ui.Label(title, UiStyle::TextTitle, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
+    Object* title = ui.Node("Title", card, {0.5f, 1.0f}, {0, -125}, {800, 130});
+    ui.Label(title, UiStyle::TextHeader, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
     title->AddComponent<LocalizedText>()->key = "GameOverTitle";
     Object* message = ui.Node("Message", card, {0.5f, 1.0f}, {0, -330}, {780, 300});
     ui.Label(message, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);

@@ -57,6 +57,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.gles = true;
         } else if (flag == "--gl") {
             o.gles = false;
+        } else if (flag == "--debug") {
+            o.debug = true;
         } else if (flag == "--list-notifications") {
             o.listNotifications = true;
         } else if (flag == "--mute") {
@@ -170,6 +172,9 @@ std::string UsageText(const std::string& program) {
         "  --headless           run without a window (no sound unless recording, no rendering)\n"
         "  --realtime           pace scripted and counted runs in real time (for real input)\n"
         "  --mute               play no sound (no audio device is opened)\n"
+        "  --debug              debug mode: the frame-rate, memory and pet read-out, buttons that add love\n"
+        "                       points and piece points, starve the rabbit or wipe the store; dust counts a\n"
+        "                       day for every return and the rabbit eats when full\n"
         "  --list-notifications print the reminders pending in the data directory, one a line with its\n"
         "                       local date and time and its message (e.g. 2027-01-05 20:13 NoticeA), then "
         "exit\n"
@@ -202,8 +207,9 @@ std::string UsageText(const std::string& program) {
         "  --clip-sheet FILE    write a PNG of every clip of that model (default rabbit) at its start,\n"
         "                       1/3, 2/3 and end, then exit (SDL_VIDEODRIVER=offscreen needs no display)\n"
         "  --help               this text\n"
-        "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or asset,\n"
-        "3 another instance is using the data directory.\n",
+        "Exit status: 0 done, 1 no window or screenshot, 2 a bad flag, script or model to view,\n"
+        "3 another instance is using the data directory. A damaged layout or string table is logged\n"
+        "and the built-in layout, or the texts' keys, are used instead.\n",
         program, DefaultDataDir().string(), DefaultsToGles() ? "--gles" : "--gl");
 }
 

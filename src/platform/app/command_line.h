@@ -18,6 +18,7 @@ struct CommandLine {
     bool timings = false;            // print start-up phases and a frame-time histogram
     bool mute = false;               // no sound device at all, even with a window
     bool listNotifications = false;  // print the pending reminders of the data dir, then exit
+    bool debug = false;              // the debug read-out and buttons, and the rules they bend
     std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
     std::optional<int64_t> frames;

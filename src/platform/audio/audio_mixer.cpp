@@ -242,12 +242,11 @@ void AudioMixer::Halt(int channel) {
         DeviceLock lock(deviceId_);
         Channel& c = channels_[index];
         const bool audible = c.playing.load() && !c.paused && std::max(c.gain, c.target) > 0.0f;
-        // What was sounding goes on for a few milliseconds, fading to nothing, on the channel's tail; a
-        // tail still fading from an earlier halt is cut (it is nearly silent by then).
-        tailStream = std::move(tailStreams_[index]);
-        c.tail = Playhead{};
-        c.tailFrames = 0;
+        // What was sounding goes on for a few milliseconds, fading to nothing, on the channel's tail. A new
+        // tail cuts one still fading from an earlier halt (nearly silent by then); halting a channel that is
+        // already quiet, as a new play on it does, leaves its tail to fade.
         if (audible) {
+            tailStream = std::move(tailStreams_[index]);
             c.tail = c.play;
             c.tailGain = c.gain;
             c.tailFrames = haltFrames_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/scene/world.h"
+#include "platform/sdk/ad_consent.h"
 #include "platform/sdk/desktop_analytics.h"
 #include "platform/sdk/local_notifications.h"
 
@@ -14,6 +15,7 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<UrlOpener>(std::make_unique<SdlUrlOpener>());
     world.Set<Reachability>(std::make_unique<InterfaceReachability>());
     world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
+    world.Set<AdConsent>(std::make_unique<DesktopAdConsent>());
     world.Set<Analytics>(
         std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
                                            [&world] { return world.Clock().NowUnixSeconds(); }));

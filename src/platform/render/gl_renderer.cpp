@@ -193,50 +193,38 @@ void main() {
 // four diagonal neighbours shows an edge, samples along it are averaged, which softens the stair steps of
 // thin blades and ears that a software renderer does not multisample. A software renderer runs every
 // branch of a shader, so there are none: the neighbours are read as whole texels and the result chosen.
-// The neighbours and the samples along the edge are read in loops that stay loops (uNoTaps is never set,
-// so 0): a software renderer compiles one read of each kind instead of four, about half the time this
-// shader takes to compile on a first launch. The target has no mipmaps, so its samples need no level of
-// detail either.
+// The reads stay unrolled: as loops llvmpipe compiled the shader a quarter faster but every frame drew
+// about 15 % slower.
 const char* kEdgeFilterFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec2 vPix;
 uniform float uNoLocal;
-uniform int uNoTaps;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
 uniform ivec2 uLast;
 out vec4 fragColor;
 const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+float Luma(ivec2 p) {
+    return dot(texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb, toLuma);
+}
 void main() {
     ivec2 p = ivec2(vPix);
     vec3 m = texelFetch(uTex, p, 0).rgb;
+    float nw = Luma(p + ivec2(-1, -1));
+    float ne = Luma(p + ivec2(1, -1));
+    float sw = Luma(p + ivec2(-1, 1));
+    float se = Luma(p + ivec2(1, 1));
     float lm = dot(m, toLuma);
-    // The diagonal neighbours nw, ne, sw, se: the darkest and brightest of them and the pixel, their sum,
-    // and the edge's direction, ((sw + se) - (nw + ne), (nw + sw) - (ne + se)).
-    float lo = lm, hi = lm, total = 0.0;
-    vec2 dir = vec2(0.0);
-    for (int i = 0; i < 4 + uNoTaps; ++i) {
-        ivec2 o = ivec2((i & 1) * 2 - 1, (i >> 1) * 2 - 1);
-        float l = dot(texelFetch(uTex, clamp(p + o, ivec2(0), uLast), 0).rgb, toLuma);
-        lo = min(lo, l);
-        hi = max(hi, l);
-        total += l;
-        dir += vec2(float(o.y), -float(o.x)) * l;
-    }
-    float reduce = max(total * 0.03125, 1.0 / 128.0);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
     vec2 uv = vUv + vLocal * uNoLocal;
-    // Two samples a sixth of the way along the edge each side, and two half of it.
-    vec3 inner = vec3(0.0), outer = vec3(0.0);
-    for (int i = 0; i < 4 + uNoTaps; ++i) {
-        float t = (i < 2 ? 1.0 / 6.0 : 0.5) * float((i & 1) * 2 - 1);
-        vec3 s = textureLod(uTex, uv + dir * t, 0.0).rgb;
-        inner += i < 2 ? s : vec3(0.0);
-        outer += i < 2 ? vec3(0.0) : s;
-    }
-    vec3 a = 0.5 * inner;
-    vec3 b = a * 0.5 + 0.25 * outer;
+    vec3 a = 0.5 * (textureLod(uTex, uv - dir * (1.0 / 6.0), 0.0).rgb +
+                    textureLod(uTex, uv + dir * (1.0 / 6.0), 0.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (textureLod(uTex, uv - dir * 0.5, 0.0).rgb + textureLod(uTex, uv + dir * 0.5, 0.0).rgb);
     float lb = dot(b, toLuma);
     vec3 blurred = (lb < lo || lb > hi) ? a : b;
     fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? m : blurred, 1.0);
@@ -317,10 +305,9 @@ std::shared_ptr<Mesh> BlobShadowDisc() {
     return disc;
 }
 
-int NextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
+// A side that is a power of two gets one texel more.
+int NotAPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0 ? v + 1 : v;
 }
 
 // `width` x `height` RGBA pixels of `t` from (`x0`, `y0`): one-channel coverage goes to every channel, and
@@ -569,10 +556,11 @@ void GlRenderer::Bind(const Texture& t) {
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             }
         } else {
-            // Every texture goes up as RGBA8 with sides of powers of two: llvmpipe compiles a shader
-            // variant for each texture format, and for power-of-two and other sides, that a program samples.
-            t.gpuWidth = NextPowerOfTwo(t.width);
-            t.gpuHeight = NextPowerOfTwo(t.height);
+            // Every texture goes up as RGBA8 with sides that are not powers of two: llvmpipe compiles a
+            // shader variant for each texture format, and for power-of-two and other sides, that a program
+            // samples. One texel more costs far less than padding to the next power of two.
+            t.gpuWidth = NotAPowerOfTwo(t.width);
+            t.gpuHeight = NotAPowerOfTwo(t.height);
             if (mono || t.gpuWidth != t.width || t.gpuHeight != t.height) {
                 const std::vector<uint8_t> rows = RgbaRows(t, 0, 0, t.gpuWidth, t.gpuHeight);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.gpuWidth, t.gpuHeight, 0, GL_RGBA,

@@ -31,8 +31,8 @@ struct Texture {
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t uploadedVersion = 0;
     mutable int uploadedWidth = 0, uploadedHeight = 0;
-    // The size of what went up: the next powers of two, the image in their top-left corner (see
-    // GlRenderer::Bind). Texture coordinates of the image are scaled by UvScale() to reach it.
+    // The size of what went up: a side that is a power of two one texel longer, the image in the top-left
+    // corner (see GlRenderer::Bind). Texture coordinates of the image are scaled by UvScale() to reach it.
     mutable int gpuWidth = 0, gpuHeight = 0;
     // Every pixel was fully opaque at the last full upload.
     mutable bool uploadedOpaque = false;

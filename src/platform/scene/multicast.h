@@ -35,12 +35,12 @@ public:
 
     void Remove(int id) {
         for (Entry& e : entries_) {
-            if (e.id == id) e.removed = true;
+            if (e.id == id) MarkRemoved(e);
         }
         Compact();
     }
     void RemoveAll() {
-        for (Entry& e : entries_) e.removed = true;
+        for (Entry& e : entries_) MarkRemoved(e);
         Compact();
     }
     bool Empty() const { return Count() == 0; }
@@ -59,7 +59,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             Entry& e = entries_[i];
             if (!Live(e)) {
-                e.removed = true;
+                MarkRemoved(e);
                 continue;
             }
             e.handler(args...);
@@ -79,7 +79,9 @@ private:
     static bool Live(const Entry& e) { return !e.removed && (e.owners.Empty() || e.owners.Alive()); }
 
     int Insert(Handler handler, const Owners& owners) {
-        for (Entry& e : entries_) e.removed = e.removed || !Live(e);
+        for (Entry& e : entries_) {
+            if (!Live(e)) MarkRemoved(e);
+        }
         Compact();
         int id = nextId_++;
         entries_.push_back(Entry{id, std::move(handler), owners});
@@ -88,12 +90,18 @@ private:
     // Frees removed entries (orphans are marked so when they are met), never during a dispatch: the running
     // handler may be one of them.
     void Compact() const {
-        if (dispatchDepth_ > 0) return;
+        if (dispatchDepth_ > 0 || !anyRemoved_) return;
         std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+        anyRemoved_ = false;
+    }
+    void MarkRemoved(Entry& e) const {
+        e.removed = true;
+        anyRemoved_ = true;
     }
 
     mutable std::deque<Entry> entries_;
     mutable int dispatchDepth_ = 0;
+    mutable bool anyRemoved_ = false;
     int nextId_ = 1;
 };
 

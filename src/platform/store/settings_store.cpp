@@ -92,10 +92,16 @@ SettingsStore::SettingsStore(const std::filesystem::path& dataDir, int64_t nowUn
     std::filesystem::create_directories(dataDir, ec);
     if (ec) log::Error("settings: cannot create {}: {}", dataDir.string(), ec.message());
 
+    // A clean close leaves no journal behind and has just refreshed the copy: the start need not copy again.
+    const auto journal = WithSuffix(path_, "-wal");
+    const bool closedCleanly =
+        !std::filesystem::exists(journal, ec) || std::filesystem::file_size(journal, ec) == 0;
+    const bool copied = std::filesystem::exists(WithSuffix(path_, ".bak"), ec);
+
     OpenResult result = OpenDatabase();
     if (result == OpenResult::Ok) result = LoadAll();
     if (result == OpenResult::Ok) {
-        RefreshBackup();
+        if (!closedCleanly || !copied) RefreshBackup();
         return;
     }
 
@@ -504,7 +510,8 @@ bool SettingsStore::CopyFile(const std::filesystem::path& target) {
                SQLITE_OK) {
         error = sqlite3_errmsg(out);
     } else {
-        Exec(out, "PRAGMA journal_mode=DELETE");
+        // No journal: a copy cut off part way is only ever the partial file, which nothing reads.
+        Exec(out, "PRAGMA journal_mode=OFF");
         if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main")) {
             const int rc = sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);

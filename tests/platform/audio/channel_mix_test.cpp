@@ -150,6 +150,13 @@ TEST_F(ChannelMix, VolumeChangesRampOverABlockAndAHaltFadesOverAFewMilliseconds)
          Level / 2, 1024},
         {"muting it", [](const AudioMixer::Voice& v) { AudioMixer::Get().SetVolume(v, 0.0f); }, 0, 1024},
         {"halting it", [](const AudioMixer::Voice& v) { AudioMixer::Get().Stop(v); }, 0, haltFrames},
+        {"halting it and starting another on its channel at once",
+         [](const AudioMixer::Voice& v) {
+             static auto silence = Constant(0);
+             AudioMixer::Get().Stop(v);
+             AudioMixer::Get().Play(*silence, 0, true, 1.0f);
+         },
+         0, haltFrames},
         {"replacing it on its channel",
          [](const AudioMixer::Voice&) {
              static auto silence = Constant(0);

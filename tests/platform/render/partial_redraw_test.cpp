@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+
+#include <glm/vec2.hpp>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -189,48 +192,59 @@ TEST_F(PartialRedrawTest, DrawnTexturesFreeTheirPixelsUnlessTheyKeepThem) {
     ExpectSameAsFresh("pixels freed");
 }
 
-// A texture whose sides are not powers of two goes up padded to them, its edges repeated into the padding,
-// and draws as its own image: its last column and row reach the edge of what it covers, filtered or not.
-TEST_F(PartialRedrawTest, TexturesGoUpWithSidesOfPowersOfTwoAndDrawAsTheirImage) {
-    const uint8_t columns[3][3] = {{220, 40, 40}, {40, 200, 60}, {50, 70, 230}};
-    std::shared_ptr<Texture> images[2];
-    for (int smooth = 0; smooth < 2; ++smooth) {
-        auto t = Texture::Solid(3, 5, 0, 0, 0, 255);
-        t->smooth = smooth == 1;
-        for (int y = 0; y < 5; ++y) {
-            for (int x = 0; x < 3; ++x)
-                std::copy_n(columns[x], 3, &t->rgba[(static_cast<size_t>(y) * 3 + x) * 4]);
+// A texture goes up with sides that are not powers of two, a side that is one a texel longer, its edge
+// repeated into the extra texels; it draws as its own image: its last column and row reach the edge of what
+// it covers, filtered or not.
+TEST_F(PartialRedrawTest, TexturesGoUpWithSidesThatAreNotPowersOfTwoAndDrawAsTheirImage) {
+    struct Shape {
+        int width, height, gpuWidth, gpuHeight;
+    };
+    const Shape shapes[] = {{4, 4, 5, 5}, {3, 5, 3, 5}};
+    // Left column, the middle, right column; a 4-texel image repeats the middle colour twice.
+    const uint8_t colors[3][3] = {{220, 40, 40}, {40, 200, 60}, {50, 70, 230}};
+    std::vector<std::shared_ptr<Texture>> images;
+    for (const Shape& shape : shapes) {
+        for (int smooth = 0; smooth < 2; ++smooth) {
+            auto t = Texture::Solid(shape.width, shape.height, 0, 0, 0, 255);
+            t->smooth = smooth == 1;
+            for (int y = 0; y < shape.height; ++y) {
+                for (int x = 0; x < shape.width; ++x) {
+                    const int c = x == 0 ? 0 : x == shape.width - 1 ? 2 : 1;
+                    std::copy_n(colors[c], 3, &t->rgba[(static_cast<size_t>(y) * shape.width + x) * 4]);
+                }
+            }
+            images.push_back(t);
         }
-        images[smooth] = t;
     }
+    auto at = [](size_t i) { return glm::vec2(5.0f + 44.0f * static_cast<float>(i), 100.0f); };
     presenter->SetUiBuilder([&](World&, UiDrawList& list, const TextMeasurer*) {
-        for (int i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < images.size(); ++i) {
             UiImageItem image;
-            image.min = {10.0f + 85.0f * static_cast<float>(i), 100};
-            image.max = image.min + glm::vec2(75, 125);
+            image.min = at(i);
+            image.max = image.min + glm::vec2(39, 120);
             image.color = Color::White();
             image.sprite = Sprite::FromTexture(images[i]);
             list.Add(image);
         }
     });
     e.Step();
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i == 1 ? "filtered" : "nearest");
-        EXPECT_EQ(images[i]->gpuWidth, 4);
-        EXPECT_EQ(images[i]->gpuHeight, 8);
-        EXPECT_EQ(images[i]->UvScale(), glm::vec2(0.75f, 0.625f));
-    }
     const std::vector<uint8_t> pixels = presenter->CapturePixels();
-    auto expectColumn = [&](int x, int y, const uint8_t* rgb) {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * Width + static_cast<size_t>(x)) * 4];
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], rgb[c], 2) << "at " << x << ", " << y;
-    };
-    for (int i = 0; i < 2; ++i) {
-        const int x0 = 10 + 85 * i;
-        for (int y : {101, 160, 223}) {
-            expectColumn(x0, y, columns[0]);
-            expectColumn(x0 + 37, y, columns[1]);
-            expectColumn(x0 + 74, y, columns[2]);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Shape& shape = shapes[i / 2];
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                     (i % 2 ? ", filtered" : ", nearest"));
+        EXPECT_EQ(images[i]->gpuWidth, shape.gpuWidth);
+        EXPECT_EQ(images[i]->gpuHeight, shape.gpuHeight);
+        EXPECT_EQ(images[i]->UvScale(), glm::vec2(static_cast<float>(shape.width) / shape.gpuWidth,
+                                                  static_cast<float>(shape.height) / shape.gpuHeight));
+        const glm::ivec2 corner(at(i));
+        for (int y : {1, 60, 119}) {
+            for (auto [x, c] : {std::pair{0, 0}, {19, 1}, {38, 2}}) {
+                const uint8_t* p =
+                    &pixels[(static_cast<size_t>(corner.y + y) * Width + static_cast<size_t>(corner.x + x)) *
+                            4];
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], colors[c][k], 2) << "at " << x << ", " << y;
+            }
         }
     }
 }

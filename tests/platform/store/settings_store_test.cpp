@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/log.h"
+#include "platform/store/trace_vfs.h"
 
 namespace quill::platform {
 namespace {
@@ -692,6 +693,39 @@ TEST_F(SettingsStoreTest, AJournalLeftBesideADamagedFileGivesItsLastCommittedVal
     EXPECT_EQ(store.GetInt("rabbit_stomach"), 95) << "the journal's last commit, not the copy's 64";
     EXPECT_EQ(store.GetInt("rabbit_lovePoint"), 90);
     EXPECT_EQ(store.GetString("rabbit_name"), "Pip");
+}
+
+TEST_F(SettingsStoreTest, AWipeRefreshesTheCopySoTheOldGameIsNeverRestoredIntoTheNewOne) {
+    SaveRabbitPlayedOnPastItsCopy(dir_, 0);
+    {
+        SettingsStore store(dir_, Now);
+        store.DeleteAll();
+        ASSERT_TRUE(store.Save());
+        store.SetString("rabbit_name", "New");
+        ASSERT_TRUE(store.Save());
+        fs::copy_file(DbPath(), dir_ / "crashed.db");  // the run ends before its clean close
+    }
+    fs::rename(dir_ / "crashed.db", DbPath());
+    OverwritePage(DbPath(), 2);
+    SettingsStore store(dir_, Now + 10);
+    ASSERT_TRUE(store.MovedAsideTo().has_value());
+    EXPECT_FALSE(store.HasKey("rabbit_stomach")) << "nothing of the old game";
+    EXPECT_FALSE(store.HasKey("rabbit_openingIsCompleted"));
+}
+
+TEST_F(SettingsStoreTest, TheCopiesAreSyncedBeforeTheyTakeTheirNames) {
+    SettingsStore store(dir_, Now);
+    store.SetInt("rabbit_stomach", 64);
+    ASSERT_TRUE(store.Save());
+    testing::TraceVfs tracing;
+    const auto copy = store.KeepCopy(".before-new-game-1");
+    ASSERT_TRUE(copy && fs::exists(*copy));
+    bool synced = false;
+    for (const auto& op : tracing.Recorded().ops)
+        synced |=
+            op.kind == testing::TraceVfs::Op::Kind::Sync && op.file.ends_with(".before-new-game-1.partial");
+    EXPECT_TRUE(synced);
+    EXPECT_EQ(RawDb(*copy).One("SELECT value FROM prefs WHERE key = 'rabbit_stomach'"), "64");
 }
 
 TEST_F(SettingsStoreTest, ADamagedCopyIsNotRestored) {
