@@ -34,8 +34,8 @@ constexpr std::array<HeapPlace, 3> HeapPlaces{{
     {"dustSecond", {0.36f, 0.0f, 1.10f}, 140.0f},
     {"dustThird", {-0.08f, 0.0f, 1.27f}, 260.0f},
 }};
-// The model is about 20 cm across; a heap a little smaller than a baby rabbit.
-constexpr float HeapScale = 0.6f;
+// The model is about 20 cm across: a heap about as wide as a baby rabbit, clear beside the grey stones.
+constexpr float HeapScale = 0.9f;
 
 }  // namespace
 
