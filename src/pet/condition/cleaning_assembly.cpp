@@ -8,6 +8,10 @@
 #include <glm/vec3.hpp>
 
 #include "assembly/scene_assembly.h"
+#include "garden_ui/localized_text.h"
+#include "garden_ui/ui_builder.h"
+#include "garden_ui/ui_style.h"
+#include "pet/condition/cleaning_event.h"
 #include "pet/condition/dusts.h"
 #include "platform/log/log.h"
 #include "platform/render/color.h"
@@ -17,6 +21,9 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace quill {
 namespace {
@@ -36,6 +43,32 @@ constexpr std::array<HeapPlace, 3> HeapPlaces{{
 }};
 // The model is about 20 cm across: a heap about as wide as a baby rabbit, clear beside the grey stones.
 constexpr float HeapScale = 0.9f;
+
+// "CleaningEvent", a canvas above the garden's buttons whose first child is the hidden panel.
+void BuildCleaningPanel(platform::SceneManager& scenes) {
+    using platform::Color;
+    using platform::TextAlign;
+    UiBuilder ui{scenes};
+    Object* root = ui.CanvasRoot("CleaningEvent", 44);
+    Object* panel = scenes.CreateObject("Panel", root);
+    panel->AddComponent<platform::RectTransform>()->Stretch();
+    ui.Picture(panel, nullptr, UiStyle::Dim, 0);
+    Object* card = ui.Node("Card", panel, {0.5f, 0.5f}, {0, 60}, {900, 700});
+    ui.Sliced(card, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
+    Object* title = ui.Node("Title", card, {0.5f, 1.0f}, {0, -125}, {800, 130});
+    ui.Label(title, UiStyle::TextHeader, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
+    title->AddComponent<LocalizedText>()->key = "CleaningTitle";
+    Object* message = ui.Node("Message", card, {0.5f, 1.0f}, {0, -310}, {780, 240});
+    ui.Label(message, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
+    message->AddComponent<LocalizedText>()->key = "CleaningMessage";
+    Object* button = ui.Node("cleaningBtn", card, {0.5f, 0.0f}, {0, 140}, {520, 130});
+    ui.Sliced(button, "ButtonGreen", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Leaf, 65);
+    auto* start = button->AddComponent<platform::Button>();
+    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {500, 110});
+    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
+    label->AddComponent<LocalizedText>()->key = "CleaningStart";
+    root->AddComponent<CleaningEvent>()->cleaningBtn = start;
+}
 
 }  // namespace
 
@@ -70,6 +103,7 @@ void AssembleCleaning(SceneAssembly& assembly) {
     dusts->dustThird = heaps[2];
     dusts->cleanBtn = scenes.FindObject("CleanBtn", /*includeInactive=*/true);
     if (!dusts->cleanBtn.Get()) platform::log::Error("Dusts: the garden screen has no CleanBtn");
+    BuildCleaningPanel(scenes);
 }
 
 }  // namespace quill

@@ -1,4 +1,4 @@
-// What the dust adds to the garden: the three heaps, tied to the clean button.
+// What the dust adds to the garden: the three heaps, tied to the clean button, and the cleaning panel.
 #pragma once
 
 namespace quill {
@@ -6,7 +6,7 @@ namespace quill {
 class SceneAssembly;
 
 // "Dusts" with its heaps "dustFirst", "dustSecond" and "dustThird"; attaches to the "CleanBtn" of the
-// garden screen.
+// garden screen; "CleaningEvent" with its panel and "cleaningBtn".
 void AssembleCleaning(SceneAssembly& assembly);
 
 }  // namespace quill

@@ -12,13 +12,14 @@
 #include "foundation/math_utils.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
-#include "foundation/rate_utils.h"
 #include "platform/device/platform.h"
 #include "platform/physics/collider.h"
+#include "platform/random/random.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/time/device_clock.h"
 #include "platform/tween/transform_tweens.h"
 #include "progression/love_point.h"
 
@@ -72,8 +73,10 @@ void ItemMushroomController::SetItems() {
 }
 
 Routine ItemMushroomController::PlaceItems(int amount) {
+    // A generator of its own, seeded from the clock, so a refill leaves the world's random draws (the
+    // rabbit's and the camera's start places, the acts) as they were.
+    platform::Random random(static_cast<uint64_t>(GetWorld().Clock().NowUnixNanos()));
     // Each candidate draws a key in [0, count); a stable sort keeps equal keys in child order.
-    platform::Random& random = GetWorld().Rng();
     const int count = static_cast<int>(itemPositionCandidates.size());
     std::vector<std::pair<int, platform::Ref<Object>>> keyed;
     keyed.reserve(itemPositionCandidates.size());
@@ -86,7 +89,7 @@ Routine ItemMushroomController::PlaceItems(int amount) {
         Object* spot = keyed[static_cast<size_t>(i)].second.Get();
         if (!spot) continue;
         const glm::vec3 position = spot->GetTransform().Position();
-        const bool golden = RateUtils::ReturnTrueWithSpecifiedRate(GoldenRate);
+        const bool golden = random.Range(0, 100) < GoldenRate;
         const platform::Template* tmpl = &goldenMushroomTemplate;
         if (!golden) {
             if (itemTemplates.empty()) continue;

@@ -6,10 +6,15 @@
 
 #include "debug/debug_flags.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/header_canvas.h"
+#include "pet/condition/cleaning_event.h"
 #include "pet/condition/dusts.h"
+#include "platform/app/automation.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/panel_group.h"
+#include "progression/love_point.h"
 #include "test_support.h"
 
 namespace quill {
@@ -131,6 +136,28 @@ TEST(Dusts, RemovingTheDustHidesEverythingUntilAnotherDayAway) {
     EXPECT_EQ(Dusts::elapsedSecondsSinceTheLastCleaning(), 0);
     game->Background(86400);
     EXPECT_EQ(ShownParts(), 4);
+}
+
+TEST(CleaningEvent, TheCleanButtonOpensThePanelAndItsButtonCleansForTwentyLovePoints) {
+    TempDir dir;
+    auto game = Garden(dir, 86400);
+    game->Step(30);
+    ASSERT_EQ(ShownParts(), 4);
+    CleaningEvent& cleaning = *CleaningEvent::Inst();
+    EXPECT_FALSE(cleaning.IsPanelShown());
+    platform::GameScriptTarget script(*game, nullptr);
+    ASSERT_TRUE(script.TapObject("CleanBtn"));
+    EXPECT_TRUE(cleaning.IsPanelShown());
+    EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 0.0f);
+    const int love = LovePoint::Inst()->GetLovePointNum();
+    ASSERT_TRUE(script.TapObject("cleaningBtn"));
+    EXPECT_FALSE(cleaning.IsPanelShown());
+    EXPECT_EQ(ShownParts(), 0);
+    EXPECT_EQ(Dusts::elapsedSecondsSinceTheLastCleaning(), 0);
+    EXPECT_EQ(LovePoint::Inst()->GetLovePointNum(), love + CleaningEvent::RewardLovePoint);
+    EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 1.0f);
+    // The clean button went with the dust.
+    EXPECT_FALSE(script.TapObject("CleanBtn"));
 }
 
 }  // namespace
