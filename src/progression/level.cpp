@@ -61,7 +61,8 @@ void Level::LevelUp() {
     const int level = GetCurrentLevel();
     if (LovePoint* lovePoint = LovePoint::Inst()) lovePoint->DecreaseLovePointNum(GetNeedLovePoint(level));
     levelNum.SetValue(level + 1);
-    EventLog::Analytics("level_up");
+    EventLog::Analytics(platform::AnalyticsNames::EventLevelUp, platform::AnalyticsNames::ParameterLevel,
+                        std::to_string(level + 1));
 }
 
 void Level::ResetLevelNum() {
@@ -77,8 +78,12 @@ void Level::NotifiedLevelUpEvent(int level) {
 }
 
 platform::Routine Level::PlayLevelUpEvent(int level) {
-    if (GardenObjectController* garden = GardenObjectController::TryInst())
+    if (GardenObjectController* garden = GardenObjectController::TryInst()) {
+        // One show at a time: a level-up tapped during another's show waits for it, so each object gets its
+        // whole camera shot and the rewards come in order.
+        co_await platform::Wait::While(*garden, [garden] { return garden->IsShowing(); });
         co_await garden->ActivateGardenObject(level);
+    }
     ShowItemDialog();
 }
 

@@ -100,6 +100,27 @@ TEST(GardenBuilding, ALevelUpPastTheLastObjectShowsNothingAndTheRewardComesAtOnc
     EXPECT_EQ(Level::Inst()->GetCurrentLevel(), 56);
 }
 
+TEST(GardenBuilding, ASecondLevelUpDuringAShowWaitsForItsEnd) {
+    GardenGame g(3, 100);
+    LevelUpBtn::Inst()->btn->Click();
+    g.game->Step(30);
+    ASSERT_TRUE(LevelUpBtn::Inst()->btn->interactable) << "50 points left: lit again";
+    LevelUpBtn::Inst()->btn->Click();
+    EXPECT_EQ(Level::Inst()->GetCurrentLevel(), 5);
+    platform::Object& fifth = g.Controller().gardenObjects[4].Get()->GetObject();
+    // The first show ends 165 frames after its tap; the second waits for it, then plays its own 5.5 s.
+    g.game->Step(134);
+    EXPECT_FALSE(fifth.ActiveSelf()) << "the first show is still on";
+    g.game->Step(2);
+    EXPECT_TRUE(g.Controller().IsShowing()) << "the second show has started";
+    EXPECT_TRUE(g.ShowCameraOn());
+    g.game->Step(16);
+    EXPECT_TRUE(fifth.ActiveSelf());
+    g.game->Step(165);
+    EXPECT_FALSE(g.ShowCameraOn());
+    EXPECT_TRUE(g.PlayerCameraOn());
+}
+
 TEST(GardenBuilding, StoppingTheShowPutsTheCamerasBack) {
     GardenGame g(3, 100);
     LevelUpBtn::Inst()->btn->Click();

@@ -20,6 +20,7 @@
 #include "progression/level_up_btn.h"
 #include "progression/love_point.h"
 #include "progression/point_get_animation_controller.h"
+#include "services/event_log.h"
 #include "test_support.h"
 
 namespace quill {
@@ -162,6 +163,9 @@ TEST(LevelUpBtn, ALevelUpWithPointsToSpareLightsTheButtonAgainAndPlaysAchievedTw
     EXPECT_TRUE(g.Lit());
     EXPECT_EQ(Plays("Achieved"), 2);
     EXPECT_EQ(g.Ui().levelText->Text().ends_with(": Lv 1"), true);
+    const auto& sent = EventLog::Recent().back();
+    EXPECT_EQ(sent.name, "level_up");
+    EXPECT_EQ(sent.parameters, (std::vector<platform::AnalyticsParameter>{{"level", "1"}}));
 }
 
 TEST(Level, TheRewardDialogAfterTheShowGivesOnePiecePointWhenClosed) {

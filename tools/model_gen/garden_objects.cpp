@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -37,7 +38,7 @@ struct Kit {
             // A little top light baked in, so low pieces read as standing on the lawn.
             const float lift = 0.92f + 0.08f * n.y;
             (void)p;
-            return Opaque(color * lift);
+            return Opaque(glm::clamp(color * lift, vec3(0.0f), vec3(1.0f)));
         });
         mesh.Append(part);
     }
@@ -71,7 +72,7 @@ struct Kit {
         Add(Lathe({{0, 0}, {r, 0}, {0, height}}, segments), color, Translate(base));
     }
     // A soft blob (bush, crown, stone).
-    void Blob(const vec3& c, const vec3& radii, const vec3& color, int u = 10, int v = 7) {
+    void Blob(const vec3& c, const vec3& radii, const vec3& color, int u = 8, int v = 6) {
         Mesh m = Ellipsoid(vec3(0), radii, u, v);
         Deform(m, [&](const vec3& p) {
             const float wobble = 1.0f + 0.08f * std::sin(p.x * 31.0f + p.z * 17.0f) * std::cos(p.y * 23.0f);
@@ -87,8 +88,8 @@ struct Kit {
     // A flower: stem and a round head of petals.
     void Flower(const vec3& base, float height, const vec3& petal, float size = 0.035f) {
         Post(base, 0.006f, height, Hex(0x4f8f3a), 0.005f, 4);
-        Blob(base + vec3(0, height, 0), vec3(size, size * 0.6f, size), petal, 8, 5);
-        Blob(base + vec3(0, height + size * 0.4f, 0), vec3(size * 0.4f), Hex(0xffe27a), 6, 4);
+        Blob(base + vec3(0, height, 0), vec3(size, size * 0.6f, size), petal, 6, 4);
+        Blob(base + vec3(0, height + size * 0.4f, 0), vec3(size * 0.4f), Hex(0xffe27a), 5, 3);
     }
     // A bed edged with planks, filled with soil.
     void Bed(const vec2& size, float height) {
@@ -679,6 +680,8 @@ Asset BuildGardenObjects() {
         TransformMesh(kit.mesh, glm::scale(glm::mat4(1.0f), vec3(p.scale)));
         // glTF's +x is the game's -x (the loader mirrors it): mirror the mesh and the position to match.
         const int node = asset.AddNode(p.name, root, vec3(-p.position.x, 0.0f, p.position.y));
+        // Untextured: the vertex colours are the whole look, so no texture coordinates are kept.
+        kit.mesh.uvs.clear();
         asset.nodes[size_t(node)].primitives.push_back({MirroredX(kit.mesh), material});
         asset.AddNode("center", node, vec3(0.0f, p.centerHeight * p.scale, 0.0f));
         const int footprint =
