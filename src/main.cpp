@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     World& world = driver.GetWorld();
     if (cli.ads) {
         const StandInAdSettings adSettings = *StandInAdSettings::Parse(*cli.ads, nullptr);
-        world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(adSettings));
+        world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(adSettings, &world));
         // "offline" is the device's answer, not the advert network's.
         if (adSettings.fail == StandInAdSettings::Fail::Offline)
             world.Get<Reachability>().Override(NetworkReachability::NotReachable);

@@ -12,6 +12,8 @@
 #include "platform/scene/object.h"
 #include "platform/sdk/ad_consent.h"
 #include "platform/sdk/advertising.h"
+#include "platform/sdk/stand_in_advert_card.h"
+#include "platform/ui/button.h"
 #include "services/ads_initializer.h"
 #include "services/interstitial_ad_loader.h"
 #include "services/rewarded_ad_loader.h"
@@ -51,7 +53,8 @@ struct AdWorld : testing::Engine {
     platform::DesktopAdConsent& consent;
 
     explicit AdWorld(StandInAdSettings settings = {}, bool requireConsent = false, bool accepts = true)
-        : sdk(world.Set<platform::AdvertisingSdk>(std::make_unique<platform::StandInAdvertising>(settings))),
+        : sdk(world.Set<platform::AdvertisingSdk>(
+              std::make_unique<platform::StandInAdvertising>(settings, &world))),
           consent(world.Set<platform::AdConsent>(std::make_unique<platform::DesktopAdConsent>())) {
         consent.requireConsent = requireConsent;
         consent.answerAccepts = accepts;
@@ -63,6 +66,14 @@ struct AdWorld : testing::Engine {
     AdCaller* Caller() { return Create("Caller")->AddComponent<AdCaller>(); }
     RewardedAdLoader& Rewarded() { return *RewardedAdLoader::Inst(); }
     void Seconds(double s) { Step(static_cast<int>(s / Dt + 0.5)); }
+    // Waits out the card's count-down and taps its close button, as a player does.
+    void CloseAdvert() {
+        Seconds(sdk.settings.showSeconds + 0.1);
+        platform::Object* close = Scenes().FindObject(platform::StandInAdvertCard::CloseButtonName);
+        ASSERT_NE(close, nullptr);
+        close->GetComponent<platform::Button>()->Click();
+        Step(1);
+    }
     void Offline() { world.Get<platform::Reachability>().Override(NetworkReachability::NotReachable); }
 };
 
@@ -119,8 +130,12 @@ TEST(RewardedAdLoader, ALoadedAdvertIsShownInTheSameFrameAndClosingItSucceeds) {
     EXPECT_EQ(w.sdk.ShowCount(), 1);
     EXPECT_TRUE(w.Rewarded().inAdProcess);
     EXPECT_FALSE(w.Rewarded().TimeOutCountDownIsRunning());
-    w.Seconds(w.sdk.settings.showSeconds + 0.1);
+    // The card stays until the player closes it.
+    w.Seconds(10.0);
+    EXPECT_TRUE(caller->results.empty());
+    w.CloseAdvert();
     EXPECT_EQ(caller->results, std::vector<MyAdResult>{MyAdResult::Succeeded});
+    EXPECT_EQ(w.Scenes().FindObject("StandInAdvertCard"), nullptr);
     EXPECT_FALSE(w.Rewarded().inAdProcess);
     EXPECT_EQ(w.Rewarded().executingMyRewardedAdTypeKey, RewardedAdTypeKey::NoKey);
     // The slot is refilled for the next request.
@@ -190,7 +205,7 @@ TEST(RewardedAdLoader, TwoRequestsGetTheFirstOnesResultOnceEach) {
     miniGame->Ask(RewardedAdTypeKey::MiniGame);
     EXPECT_EQ(w.sdk.ShowCount(), 1);
     EXPECT_EQ(w.Rewarded().executingMyRewardedAdTypeKey, RewardedAdTypeKey::AdsGift);
-    w.Seconds(w.sdk.settings.showSeconds + 0.5);
+    w.CloseAdvert();
     EXPECT_EQ(gift->results, std::vector<MyAdResult>{MyAdResult::Succeeded});
     EXPECT_EQ(miniGame->results, std::vector<MyAdResult>{MyAdResult::Succeeded});
     EXPECT_EQ(w.sdk.ShowCount(), 1);
@@ -216,13 +231,14 @@ TEST(RewardedAdLoader, NoInternetEndsTheRequestInProgressForEverySubscriber) {
 
 TEST(RewardedAdLoader, ACallerDestroyedBeforeTheAnswerIsNeverCalled) {
     AdWorld w(Latency(0.5));
-    w.Seconds(0.1);
+    w.Seconds(2.0);
     AdCaller* caller = w.Caller();
     caller->Ask(RewardedAdTypeKey::AdsGift);
+    EXPECT_EQ(w.sdk.ShowCount(), 1);
     platform::Destroy(&caller->GetObject());
     w.Step(1);
     // Its results vector is gone with it; a call would be a use after free under the sanitizers.
-    w.Seconds(8.0);
+    w.CloseAdvert();
     EXPECT_EQ(w.Rewarded().OnAdCompleteHandler.Count(), 0u);
     EXPECT_FALSE(w.Rewarded().inAdProcess);
 }
@@ -248,7 +264,7 @@ TEST(InterstitialAdLoader, ShowsItsAdvertAndRefillsTheSlot) {
     caller->AskInterstitial();
     EXPECT_EQ(InterstitialAdLoader::Inst()->interstitialAdTypeKey, InterstitialAdTypeKey::CLEANING);
     EXPECT_EQ(w.sdk.ShowCount(), 1);
-    w.Seconds(w.sdk.settings.showSeconds + 0.1);
+    w.CloseAdvert();
     EXPECT_EQ(caller->results, std::vector<MyAdResult>{MyAdResult::Succeeded});
     w.Seconds(0.6);
     ASSERT_NE(InterstitialAdLoader::Inst()->GetInterstitialAd(), nullptr);

@@ -17,7 +17,7 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<Reachability>(std::make_unique<InterfaceReachability>());
     world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
     world.Set<AdConsent>(std::make_unique<DesktopAdConsent>());
-    world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>());
+    world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(StandInAdSettings{}, &world));
     world.Set<Analytics>(
         std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
                                            [&world] { return world.Clock().NowUnixSeconds(); }));

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/scene/world.h"
+#include "platform/sdk/stand_in_advert_card.h"
 
 namespace quill::platform {
 namespace {
@@ -28,6 +30,12 @@ public:
             if (self) self->Answer(onReward);
         };
         const bool fails = sdk_->settings.fail == StandInAdSettings::Fail::Show;
+        if (!fails && sdk_->GetWorld()) {
+            // The player closes the card; its close button comes after the count-down.
+            StandInAdvertCard::Open(sdk_->GetWorld()->Scenes(), static_cast<int>(serial_),
+                                    sdk_->settings.showSeconds, std::move(answer));
+            return;
+        }
         sdk_->Post(fails ? 0.0 : sdk_->settings.showSeconds, std::move(answer));
     }
 
@@ -104,7 +112,8 @@ std::optional<StandInAdSettings> StandInAdSettings::Parse(const std::string& tex
     return s;
 }
 
-StandInAdvertising::StandInAdvertising(StandInAdSettings s) : settings(s), rng_(s.seed) {}
+StandInAdvertising::StandInAdvertising(StandInAdSettings s, World* world)
+    : settings(s), world_(world), rng_(s.seed) {}
 
 StandInAdvertising::~StandInAdvertising() = default;
 

@@ -14,6 +14,8 @@
 
 namespace quill::platform {
 
+class World;
+
 enum class FullScreenAdKind { Interstitial, Rewarded };
 
 struct AdError {
@@ -74,7 +76,9 @@ struct StandInAdSettings {
 
 class StandInAdvertising final : public AdvertisingSdk {
 public:
-    explicit StandInAdvertising(StandInAdSettings settings = {});
+    // With a world, a shown advert is a card the player closes (StandInAdvertCard); without one (unit
+    // tests of the SDK alone) it reports closed by itself after showSeconds.
+    explicit StandInAdvertising(StandInAdSettings settings = {}, World* world = nullptr);
     ~StandInAdvertising() override;
 
     StandInAdSettings settings;
@@ -97,7 +101,7 @@ public:
     int LoadCount() const { return loads_; }
     int ShowCount() const { return shows_; }
     void CountShow() { ++shows_; }
-    std::mt19937& Rng() { return rng_; }
+    World* GetWorld() const { return world_; }
 
 private:
     struct Pending {
@@ -111,6 +115,7 @@ private:
     std::vector<std::string> testDeviceIds_;
     bool mainThread_ = false;
     bool initialized_ = false;
+    World* world_;
     int loads_ = 0;
     int shows_ = 0;
     std::mt19937 rng_;

@@ -289,6 +289,11 @@ TEST(ScoreDialogReplayBtn, AWatchedAdvertStartsANewRoundAndAFailureIsLogged) {
         // A second tap while the first request is out asks for nothing more.
         replay->playBtn->Click();
         scene.Seconds(fail == Fail::None ? 3.5 : 4.5);
+        if (fail == Fail::None) {
+            platform::Object* close = scene.world().Scenes().FindObject("adCloseBtn");
+            ASSERT_NE(close, nullptr);
+            close->GetComponent<platform::Button>()->Click();
+        }
         scene.Step(2);
         EXPECT_EQ(adverts.ShowCount(), fail == Fail::Load ? 0 : 1);
         if (fail == Fail::None) {
