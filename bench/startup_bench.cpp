@@ -148,35 +148,47 @@ BENCHMARK(BM_StartupToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Peak resident memory of 150 frames (5 s) in the garden for a returning player: argument 0 windowed,
-// 1 headless. Each run starts from the same saved game; the median of seven is the figure to quote
-// (the counter "peak_MiB"; the time is the run's length).
-void BM_PeakResidentMemory(benchmark::State& state) {
+// A fresh copy of the saved game `saved` for one run: a run writes its last play and counters back.
+std::filesystem::path FreshCopy(const std::filesystem::path& saved) {
+    const std::filesystem::path data = saved.string() + "-run";
+    std::filesystem::remove_all(data);
+    std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
+    return data;
+}
+
+// The game's own peak resident memory over 150 frames (5 s), each run from a fresh copy of `saved`, which
+// is removed at the end: argument 0 windowed, 1 headless. The counter "peak_MiB" is the figure; the time is
+// the run's length.
+void MeasurePeakResidentMemory(benchmark::State& state, const std::filesystem::path& saved,
+                               const std::vector<std::string>& extraArgs, const char* failure) {
     const bool headless = state.range(0) == 1;
     state.SetLabel(headless ? "headless" : "windowed");
-    const std::filesystem::path saved = quill::bench::ReturningPlayer("peak-memory");
-    const std::filesystem::path data = saved.string() + "-run";
     double peak = 0.0;
     for (auto _ : state) {
-        // A fresh copy each time: a run writes its last play and counters back.
-        std::filesystem::remove_all(data);
-        std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
-        const auto start = std::chrono::steady_clock::now();
         RunOptions o;
         o.frames = 150;
         o.headless = headless;
         o.measurePeak = true;
+        o.extraArgs = extraArgs;
+        const std::filesystem::path data = FreshCopy(saved);
+        const auto start = std::chrono::steady_clock::now();
         const Run run = RunGame(QUILL_GAME_BINARY, data, o);
         if (!run.ok) {
-            state.SkipWithError("the game did not run to its end");
+            state.SkipWithError(failure);
             break;
         }
         state.SetIterationTime(MillisecondsSince(start) / 1000.0);
         peak = run.peakMebibytes;
     }
     state.counters["peak_MiB"] = peak;
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(saved.string() + "-run");
     std::filesystem::remove_all(saved);
+}
+
+// In the garden for a returning player; the median of seven is the figure to quote.
+void BM_PeakResidentMemory(benchmark::State& state) {
+    MeasurePeakResidentMemory(state, quill::bench::ReturningPlayer("peak-memory"), {},
+                              "the game did not run to its end");
 }
 BENCHMARK(BM_PeakResidentMemory)
     ->Arg(0)
@@ -190,13 +202,6 @@ BENCHMARK(BM_PeakResidentMemory)
 // The puzzle scene opened straight after start-up, half done with the rest of its pieces in the strip: spawn
 // to its first frame on screen with a warm shader cache (the median of seven), and the peak resident memory
 // of 150 frames in it, argument 0 windowed, 1 headless. Each run starts from the same saved game.
-std::filesystem::path FreshCopy(const std::filesystem::path& saved) {
-    const std::filesystem::path data = saved.string() + "-run";
-    std::filesystem::remove_all(data);
-    std::filesystem::copy(saved, data, std::filesystem::copy_options::recursive);
-    return data;
-}
-
 void BM_PuzzleStartupToFirstFrame(benchmark::State& state) {
     const std::filesystem::path saved = quill::bench::HalfDonePuzzlePlayer("puzzle-startup");
     RunOptions o;
@@ -223,28 +228,8 @@ void BM_PuzzleStartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_PuzzleStartupToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PuzzlePeakResidentMemory(benchmark::State& state) {
-    const bool headless = state.range(0) == 1;
-    state.SetLabel(headless ? "headless" : "windowed");
-    const std::filesystem::path saved = quill::bench::HalfDonePuzzlePlayer("puzzle-memory");
-    double peak = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        RunOptions o;
-        o.frames = 150;
-        o.headless = headless;
-        o.measurePeak = true;
-        o.extraArgs = {"--scene", "Puzzle"};
-        const Run run = RunGame(QUILL_GAME_BINARY, FreshCopy(saved), o);
-        if (!run.ok) {
-            state.SkipWithError("the puzzle did not run to its end");
-            break;
-        }
-        state.SetIterationTime(MillisecondsSince(start) / 1000.0);
-        peak = run.peakMebibytes;
-    }
-    state.counters["peak_MiB"] = peak;
-    std::filesystem::remove_all(saved.string() + "-run");
-    std::filesystem::remove_all(saved);
+    MeasurePeakResidentMemory(state, quill::bench::HalfDonePuzzlePlayer("puzzle-memory"),
+                              {"--scene", "Puzzle"}, "the puzzle did not run to its end");
 }
 BENCHMARK(BM_PuzzlePeakResidentMemory)
     ->Arg(0)

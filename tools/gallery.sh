@@ -18,6 +18,10 @@ day=86400
 read -r -a window_flags <<<"${QUILL_WINDOW_FLAGS:-}"
 run() { "$bin" "${window_flags[@]}" --seed 1 --clock-start "$1" --locale "$2" --data-dir "$3" --script "$4" >"$work/log" 2>&1 ||
           { cat "$work/log"; exit 1; }; }
+# visited DIR TIME: the player last came a minute before TIME and fed the rabbit, as one who visits daily
+# would have (days away unfed would starve it).
+visited() { sqlite3 "$1/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_unixTimeOfLastPlay', 'int', $(($2 - 60)));
+  INSERT OR REPLACE INTO prefs VALUES('rabbit_stomach', 'int', 80); INSERT OR REPLACE INTO prefs VALUES('rabbit_feeling', 'int', 80)"; }
 for locale in en ja; do
   # A new player: the first message, then the naming dialog.
   printf 'seconds 3\nscreenshot %s\nquit\n' "$out/opening_message1_$locale.png" >"$work/first.script"
@@ -32,13 +36,16 @@ for locale in en ja; do
   # day 30.
   for days in 0 30 90; do
     cp -r "$work/new-$locale" "$work/d$days-$locale"
+    [ "$days" = 0 ] || visited "$work/d$days-$locale" $((start + days * day + 60))
     printf 'seconds 3\nscreenshot %s\nquit\n' "$out/garden_day${days}_$locale.png" >"$work/garden.script"
     run $((start + days * day + 60)) $locale "$work/d$days-$locale" "$work/garden.script"
   done
   cp -r "$work/new-$locale" "$work/meal-$locale"
+  visited "$work/meal-$locale" $((start + 30 * day))
   printf 'seconds 2\ntap-object FeedBtn\nseconds 5.2\nscreenshot %s\nquit\n' "$out/meal_$locale.png" >"$work/meal.script"
   run $((start + 30 * day)) $locale "$work/meal-$locale" "$work/meal.script"
   cp -r "$work/new-$locale" "$work/stroke-$locale"
+  visited "$work/stroke-$locale" $((start + 30 * day))
   printf 'seconds 2\ntap-object TouchBtn\nseconds 3\ndrag 480 1150 620 1150 1\ndrag 620 1150 480 1150 1\nscreenshot %s\nquit\n' \
     "$out/stroke_$locale.png" >"$work/stroke.script"
   run $((start + 30 * day)) $locale "$work/stroke-$locale" "$work/stroke.script"

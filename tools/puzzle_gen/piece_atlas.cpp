@@ -30,10 +30,10 @@ Box VisibleBox(const Painting& p) {
     return box;
 }
 
-int NextPowerOfTwo(int n) {
-    int p = 1;
-    while (p < n) p *= 2;
-    return p;
+// The renderer sends a side that is a power of two up one texel longer, through a padded copy: the atlas's
+// sides are kept off them.
+int OffPowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0 ? n + 2 : n;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ PieceAtlas PackPieces(const std::vector<Painting>& pieces, int width) {
         x += w;
         rowHeight = std::max(rowHeight, h);
     }
-    atlas.picture = Painting(width, NextPowerOfTwo(y + rowHeight));
+    atlas.picture = Painting(OffPowerOfTwo(width), OffPowerOfTwo(y + rowHeight));
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Box& b = boxes[i];
         const AtlasEntry& e = atlas.entries[i];

@@ -1,5 +1,5 @@
-// PieceAtlas: a puzzle's 16 cut pieces cropped to what they cover and packed into one picture whose sides
-// are powers of two (the renderer pads any other size up to them), with where each piece went.
+// PieceAtlas: a puzzle's 16 cut pieces cropped to what they cover and packed into one picture (one texture
+// instead of sixteen mostly clear ones), with where each piece went.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ struct PieceAtlas {
 };
 
 // Crops each piece to its visible pixels (with a clear pixel of border for filtering) and packs them in rows
-// `width` wide; the height is the next power of two that holds them.
+// `width` wide; the height is what they need. Neither side is a power of two.
 PieceAtlas PackPieces(const std::vector<Painting>& pieces, int width);
 
 // One line a piece: "piece_<n> x y width height offsetX offsetY", after a comment line naming the fields.

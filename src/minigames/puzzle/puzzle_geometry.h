@@ -11,7 +11,7 @@ inline constexpr int CellSize = BoardSize / Columns;
 // A piece's picture: its cell with room on every side for tabs, outline and shadow.
 inline constexpr int PieceMargin = 72;
 // The pieces of a picture are cropped and packed into one picture this wide (Images/Puzzle/<id>/pieces).
-inline constexpr int PieceAtlasWidth = 1024;
+inline constexpr int PieceAtlasWidth = 1000;
 inline constexpr int PiecePictureSize = CellSize + 2 * PieceMargin;
 // The pictures the puzzle templates show: Images/Puzzle/<id>/picture (the preview, half size), pieces and
 // pieces.txt.

@@ -191,8 +191,11 @@ TEST_F(ChannelMix, VolumeChangesRampOverABlockAndAHaltFadesOverAFewMilliseconds)
 
 TEST_F(ChannelMix, FreeingAClipHaltsTheChannelsPlayingIt) {
     auto& mixer = AudioMixer::Get();
-    auto keep = Tone("keep", 0.2f);
-    std::shared_ptr<AudioClip> dropped = Tone("dropped", 0.3f);  // twice: 0.6
+    // Steady levels, not tones: a block mixed between two plays would shift one tone's phase and change
+    // their sum.
+    auto keep = Pattern("keep", Rate / 10, [](size_t) { return int16_t{6554}; });  // 0.2
+    std::shared_ptr<AudioClip> dropped =
+        Pattern("dropped", Rate / 10, [](size_t) { return int16_t{9830}; });  // 0.3, twice: 0.6
     mixer.Play(*keep, 1, true, 1.0f);
     AudioMixer::Voice a = mixer.Play(*dropped, 0, true, 1.0f);
     AudioMixer::Voice b = mixer.Play(*dropped, -1, true, 1.0f);
