@@ -61,6 +61,7 @@ constexpr Feature GardenFeatureList[] = {
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
+    {"Adverts", AssembleAdverts},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
@@ -85,6 +86,7 @@ constexpr Feature ThreeMatchFeatures[] = {
     {"SharedDialogs", AssembleSharedDialogs},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
+    {"Adverts", AssembleAdverts},
     {"Music", AssembleMusicPlayer},
     {"ThreeMatch", AssembleThreeMatch},
 };
