@@ -1,6 +1,8 @@
 // The cleaning panel and its reward.
 #include "pet/condition/cleaning_event.h"
 
+#include <string>
+
 #include "garden_ui/header_canvas.h"
 #include "garden_ui/spinner_canvas.h"
 #include "pet/condition/dusts.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "progression/love_point.h"
 #include "services/event_log.h"
+#include "services/interstitial_ad_loader.h"
 
 namespace quill {
 
@@ -37,11 +40,32 @@ void CleaningEvent::ShowMessagePanel() {
 }
 
 void CleaningEvent::EventStart() {
+    // One advert at a time: a second tap while it is out would pay the reward twice.
+    if (adCompleteSubscription_ != 0) return;
     if (platform::Object* panel = Panel()) panel->SetActive(false);
-    // Placeholder until the advert layer exists: the interstitial (CLEANING) goes here, with the spinner
-    // shown until its result, which is logged before the cleaning completes. The reward never depends on
-    // the advert, so the cleaning completes at once meanwhile.
-    platform::log::Info("CleaningEvent: no interstitial advert layer in this build; cleaning at once");
+    InterstitialAdLoader* loader = InterstitialAdLoader::TryInst();
+    if (!loader) {
+        platform::log::Warn("CleaningEvent: no interstitial advert loader; cleaning without the advert");
+        CompleteCleaning();
+        return;
+    }
+    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Show();
+    // Owner-scoped: the answer may come after the garden has gone.
+    adCompleteSubscription_ =
+        loader->OnAdCompleteHandler.Add(*this, [this](MyAdResult result) { ReceiveAdResult(result); });
+    loader->ShowInterstitialAd(InterstitialAdTypeKey::CLEANING);
+}
+
+void CleaningEvent::ReceiveAdResult(MyAdResult result) {
+    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
+    if (InterstitialAdLoader* loader = InterstitialAdLoader::TryInst())
+        loader->OnAdCompleteHandler.Remove(adCompleteSubscription_);
+    adCompleteSubscription_ = 0;
+    if (result == MyAdResult::Succeeded) {
+        EventLog::Analytics("cleaning_event_interstitial_ad");
+    } else {
+        EventLog::Analytics(std::string(platform::EnumName(result)) + "_cleaning_event_interstitial_ad");
+    }
     CompleteCleaning();
 }
 

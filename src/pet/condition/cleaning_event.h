@@ -4,6 +4,7 @@
 
 #include "platform/scene/ref.h"
 #include "platform/scene/singleton_component.h"
+#include "services/my_ad_result.h"
 
 namespace quill::platform {
 class Button;
@@ -20,7 +21,10 @@ public:
 
     // The clean button: hides the header and shows the panel (the first child of this object).
     void ShowMessagePanel();
+    // Hides the panel, shows the spinner and plays the interstitial advert; the cleaning completes on its
+    // result, whatever it is.
     void EventStart();
+    void ReceiveAdResult(MyAdResult result);
     // Removes the dust, closes the panel, brings the header back and pays the reward.
     void CompleteCleaning();
     bool IsPanelShown() const;
@@ -31,6 +35,8 @@ protected:
 
 private:
     platform::Object* Panel() const;
+
+    int adCompleteSubscription_ = 0;
 };
 
 }  // namespace quill

@@ -10,11 +10,15 @@
 #include "pet/condition/cleaning_event.h"
 #include "pet/condition/dusts.h"
 #include "platform/app/automation.h"
+#include "platform/device/reachability.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/sdk/advertising.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/panel_group.h"
 #include "progression/love_point.h"
+#include "services/event_log.h"
 #include "test_support.h"
 
 namespace quill {
@@ -138,26 +142,59 @@ TEST(Dusts, RemovingTheDustHidesEverythingUntilAnotherDayAway) {
     EXPECT_EQ(ShownParts(), 4);
 }
 
-TEST(CleaningEvent, TheCleanButtonOpensThePanelAndItsButtonCleansForTwentyLovePoints) {
-    TempDir dir;
-    auto game = Garden(dir, 86400);
-    game->Step(30);
-    ASSERT_EQ(ShownParts(), 4);
-    CleaningEvent& cleaning = *CleaningEvent::Inst();
-    EXPECT_FALSE(cleaning.IsPanelShown());
-    platform::GameScriptTarget script(*game, nullptr);
-    ASSERT_TRUE(script.TapObject("CleanBtn"));
-    EXPECT_TRUE(cleaning.IsPanelShown());
-    EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 0.0f);
-    const int love = LovePoint::Inst()->GetLovePointNum();
-    ASSERT_TRUE(script.TapObject("cleaningBtn"));
-    EXPECT_FALSE(cleaning.IsPanelShown());
-    EXPECT_EQ(ShownParts(), 0);
-    EXPECT_EQ(Dusts::elapsedSecondsSinceTheLastCleaning(), 0);
-    EXPECT_EQ(LovePoint::Inst()->GetLovePointNum(), love + CleaningEvent::RewardLovePoint);
-    EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 1.0f);
-    // The clean button went with the dust.
-    EXPECT_FALSE(script.TapObject("CleanBtn"));
+// The cleaning plays its interstitial advert and completes on the result, whatever it is: watched, failed
+// to show, or no network.
+TEST(CleaningEvent, TheCleanButtonOpensThePanelAndItsButtonCleansForTwentyLovePointsAfterTheAdvert) {
+    using Fail = platform::StandInAdSettings::Fail;
+    struct Case {
+        Fail fail;
+        const char* event;
+    };
+    for (const Case& c : {Case{Fail::None, "cleaning_event_interstitial_ad"},
+                          Case{Fail::Show, "FailedToShow_cleaning_event_interstitial_ad"},
+                          Case{Fail::Offline, "NoInternet_cleaning_event_interstitial_ad"}}) {
+        SCOPED_TRACE(c.event);
+        TempDir dir;
+        auto game = Garden(dir, 86400);
+        auto& world = game->GetWorld();
+        if (c.fail == Fail::Offline) {
+            world.Get<platform::Reachability>().Override(platform::NetworkReachability::NotReachable);
+        } else {
+            world.Get<platform::Reachability>().Override(
+                platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+            static_cast<platform::StandInAdvertising&>(world.Get<platform::AdvertisingSdk>()).settings.fail =
+                c.fail;
+        }
+        // The advertising SDK starts and the slot fills.
+        game->StepSeconds(4);
+        ASSERT_EQ(ShownParts(), 4);
+        CleaningEvent& cleaning = *CleaningEvent::Inst();
+        EXPECT_FALSE(cleaning.IsPanelShown());
+        platform::GameScriptTarget script(*game, nullptr);
+        ASSERT_TRUE(script.TapObject("CleanBtn"));
+        EXPECT_TRUE(cleaning.IsPanelShown());
+        EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 0.0f);
+        const int love = LovePoint::Inst()->GetLovePointNum();
+        ASSERT_TRUE(script.TapObject("cleaningBtn"));
+        EXPECT_FALSE(cleaning.IsPanelShown());
+        game->StepSeconds(3.5);
+        if (c.fail == Fail::None) {
+            // Nothing is paid while the advert is on screen; closing it completes the cleaning.
+            EXPECT_EQ(ShownParts(), 4);
+            platform::Object* close = world.Scenes().FindObject("adCloseBtn");
+            ASSERT_NE(close, nullptr);
+            close->GetComponent<platform::Button>()->Click();
+        }
+        game->StepSeconds(1);
+        EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, c.event), 1);
+        EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "cleaning_ad"), 1);
+        EXPECT_EQ(ShownParts(), 0);
+        EXPECT_EQ(Dusts::elapsedSecondsSinceTheLastCleaning(), 0);
+        EXPECT_EQ(LovePoint::Inst()->GetLovePointNum(), love + CleaningEvent::RewardLovePoint);
+        EXPECT_EQ(HeaderCanvas::Inst()->canvasGroup->Alpha(), 1.0f);
+        // The clean button went with the dust.
+        EXPECT_FALSE(script.TapObject("CleanBtn"));
+    }
 }
 
 }  // namespace
