@@ -14,6 +14,7 @@
 
 namespace quill::platform {
 
+class Object;
 class SceneManager;
 
 struct Material {
@@ -51,6 +52,11 @@ void ReleaseDrawableMeshVertices(SceneManager& scenes);
 // what `keepVertices` and `keepOutline` ask for). A mesh that keeps its vertices and is edited before its
 // upload is packed again then.
 void PrepareDrawableMeshUploads(SceneManager& scenes);
+
+// The same for every mesh under `root`, shown or hidden, for objects built hidden that wait long before
+// they are shown: their meshes wait in the packed form, about half the full vertices. What reads a mesh's
+// shape later must say so (`keepOutline`, `keepVertices`) before this is called.
+void PrepareMeshUploadsUnder(Object& root);
 
 // A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among
 // sprites, drawn after opaque meshes.

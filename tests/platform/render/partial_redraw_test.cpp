@@ -161,6 +161,40 @@ TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
     ExpectSameAsFresh("packed ahead");
 }
 
+// Meshes built hidden and packed under their root wait in the packed form, keeping only the outline asked
+// for; the rest of the scene is left as it is. Shown later, they draw as if never packed.
+TEST_F(PartialRedrawTest, HiddenMeshesPackedUnderARootDrawTheSameWhenShown) {
+    Object* root = e.Create("hiddenRoot");
+    Object* first = e.Create("first", root);
+    first->GetTransform().SetLocalPosition({-0.4f, 0.4f, -1.5f});
+    auto* plain = first->AddComponent<MeshRenderer>(shapes::Box({0.5f, 0.5f, 0.5f}),
+                                                    Material::Colored(Color::Hex(0xc08040)));
+    Object* second = e.Create("second", root);
+    second->GetTransform().SetLocalPosition({0.5f, 0.3f, -1.5f});
+    auto* outlined = second->AddComponent<MeshRenderer>(shapes::Sphere(0.3f, 8, 10),
+                                                        Material::Colored(Color::Hex(0x40a0c0)));
+    outlined->mesh->keepOutline = true;
+    root->SetActive(false);
+    e.Step();
+
+    PrepareMeshUploadsUnder(*root);
+    for (MeshRenderer* r : {plain, outlined}) {
+        ASSERT_TRUE(r->mesh->gpu.prepared);
+        EXPECT_TRUE(r->mesh->Released());
+    }
+    EXPECT_FALSE(plain->mesh->HasOutline());
+    EXPECT_TRUE(outlined->mesh->HasOutline());
+    EXPECT_FALSE(outlined->mesh->Outline().positions.empty());
+
+    root->SetActive(true);
+    e.Step();
+    for (MeshRenderer* r : {plain, outlined}) {
+        EXPECT_FALSE(r->mesh->gpu.prepared);
+        EXPECT_FALSE(r->mesh->gpu.chunks.empty());
+    }
+    ExpectSameAsFresh("shown after packing");
+}
+
 // A copy of a mesh made after it was packed shares the packed form; both copies go up whole.
 TEST_F(PartialRedrawTest, ACopyOfAPackedMeshGoesUpWholeToo) {
     PrepareDrawableMeshUploads(e.world.Scenes());
