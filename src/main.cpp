@@ -20,12 +20,14 @@
 #include "platform/app/sdl_presenter.h"
 #include "platform/app/timings.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/device/reachability.h"
 #include "platform/l10n/string_tables.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/world.h"
+#include "platform/sdk/advertising.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/time/date_time.h"
@@ -152,6 +154,13 @@ int main(int argc, char** argv) {
         }
     });
     World& world = driver.GetWorld();
+    if (cli.ads) {
+        const StandInAdSettings adSettings = *StandInAdSettings::Parse(*cli.ads, nullptr);
+        world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(adSettings, &world));
+        // "offline" is the device's answer, not the advert network's.
+        if (adSettings.fail == StandInAdSettings::Fail::Offline)
+            world.Get<Reachability>().Override(NetworkReachability::NotReachable);
+    }
     quill::DebugFlags::SetDebugMode(cli.debug);
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);

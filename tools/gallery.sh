@@ -50,14 +50,18 @@ for locale in en ja; do
     "$out/stroke_$locale.png" >"$work/stroke.script"
   run $((start + 30 * day)) $locale "$work/stroke-$locale" "$work/stroke.script"
 done
-# The puzzle with 16 piece points: at its start, half done, its reward and cleared, solved by dragging piece
-# after piece.
+# The puzzle with 16 piece points: at its start, half done, with a piece held over the board, its reward and
+# cleared, solved by dragging piece after piece.
 cp -r "$work/new-en" "$work/puzzle"
 sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_myPiecePoint', 'int', 16)"
 { echo "seconds 1.6"; echo "screenshot $out/puzzle_start_en.png"
   for n in $(seq 1 16); do
     echo "drag-piece $n 0.5"; echo "seconds 0.6"
-    [ "$n" = 8 ] && echo "screenshot $out/puzzle_half_en.png"
+    if [ "$n" = 8 ]; then
+      echo "screenshot $out/puzzle_half_en.png"
+      echo "lift-piece 9 0.5"; echo "frames 2"; echo "screenshot $out/puzzle_held_en.png"; echo "release"
+      echo "seconds 0.3"
+    fi
   done
   # The reward dialog, then the finished picture once it is closed (its button, not the scene's closeBtn).
   echo "seconds 1.6"; echo "screenshot $out/puzzle_reward_en.png"; echo "tap 540 1192"

@@ -57,6 +57,7 @@ constexpr Feature GardenFeatureList[] = {
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
+    {"Adverts", AssembleAdverts},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
@@ -81,6 +82,7 @@ constexpr Feature ThreeMatchFeatures[] = {
     {"SharedDialogs", AssembleSharedDialogs},
     {"SceneChangeLoading", AssembleSceneChangeLoading},
     {"SurvivingObjects", AssembleSurvivingObjectsIfMissing},
+    {"Adverts", AssembleAdverts},
     {"Music", AssembleMusicPlayer},
     {"ThreeMatch", AssembleThreeMatch},
 };

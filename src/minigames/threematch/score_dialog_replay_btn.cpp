@@ -1,7 +1,6 @@
 // ScoreDialogReplayBtn: the advert request and what its outcome does.
 #include "minigames/threematch/score_dialog_replay_btn.h"
 
-#include <memory>
 #include <string>
 
 #include "foundation/scene_changer.h"
@@ -14,24 +13,9 @@
 #include "platform/time/date_time.h"
 #include "platform/ui/button.h"
 #include "services/event_log.h"
+#include "services/rewarded_ad_loader.h"
 
 namespace quill {
-
-using platform::RewardedAdvertOutcome;
-
-const char* ScoreDialogReplayBtn::AdResultName(RewardedAdvertOutcome result) {
-    switch (result) {
-        case RewardedAdvertOutcome::Watched:
-            return "Succeeded";
-        case RewardedAdvertOutcome::NoInternet:
-            return "NoInternet";
-        case RewardedAdvertOutcome::FailedToLoad:
-            return "FailedToLoad";
-        case RewardedAdvertOutcome::FailedToShow:
-            return "FailedToShow";
-    }
-    return "Empty";
-}
 
 void ScoreDialogReplayBtn::OnFirstRun() {
     if (platform::Button* button = playBtn.Get())
@@ -45,28 +29,26 @@ void ScoreDialogReplayBtn::UpdateBtnStatus(EventStatus::Status status) {
 
 void ScoreDialogReplayBtn::PlayAd() {
     // One request at a time: a second tap while the first is out would pay for one advert twice.
-    if (waitingForAdvert_) return;
-    platform::World& world = GetWorld();
-    platform::RewardedAdverts* adverts = world.TryGet<platform::RewardedAdverts>();
-    if (!adverts)
-        adverts = &world.Set<platform::RewardedAdverts>(std::make_unique<platform::StandInRewardedAdverts>());
-    waitingForAdvert_ = true;
+    if (adCompleteSubscription_ != 0) return;
+    RewardedAdLoader* loader = RewardedAdLoader::Inst();
+    if (!loader) return;
     if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Show();
-    // The answer may come frames later, after this dialog has gone with its scene.
-    platform::Ref<ScoreDialogReplayBtn> self = this;
-    adverts->Show(AdvertSlot, [self](RewardedAdvertOutcome result) {
-        if (ScoreDialogReplayBtn* button = self.Get()) button->ReceiveAdResult(result);
-    });
+    // Owner-scoped: the answer may come after this dialog has gone with its scene.
+    adCompleteSubscription_ =
+        loader->OnAdCompleteHandler.Add(*this, [this](MyAdResult result) { ReceiveAdResult(result); });
+    loader->ShowRewardedAd(RewardedAdTypeKey::MiniGame);
 }
 
 void ScoreDialogReplayBtn::OnForeground() {
     if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
 }
 
-void ScoreDialogReplayBtn::ReceiveAdResult(RewardedAdvertOutcome result) {
-    waitingForAdvert_ = false;
+void ScoreDialogReplayBtn::ReceiveAdResult(MyAdResult result) {
     if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
-    if (result == RewardedAdvertOutcome::Watched) {
+    if (RewardedAdLoader* loader = RewardedAdLoader::TryInst())
+        loader->OnAdCompleteHandler.Remove(adCompleteSubscription_);
+    adCompleteSubscription_ = 0;
+    if (result == MyAdResult::Succeeded) {
         EventStatus::DateTimeOfLastAdsThreeMatchEvent(platform::DateTime::Now(GetWorld().Clock()));
         EventLog::Analytics("ads_three_match_reward_ad");
         SceneChanger::ChangeScene(SceneType::ThreeMatch);
@@ -76,7 +58,7 @@ void ScoreDialogReplayBtn::ReceiveAdResult(RewardedAdvertOutcome result) {
         GuidePanel* panel = GuidePanel::TryInst();
         GetWorld().Scenes().Instantiate(*error, panel ? &panel->GetObject() : nullptr);
     }
-    EventLog::Analytics(std::string(AdResultName(result)) + "_ads_three_match_reward_ad");
+    EventLog::Analytics(std::string(platform::EnumName(result)) + "_ads_three_match_reward_ad");
 }
 
 }  // namespace quill

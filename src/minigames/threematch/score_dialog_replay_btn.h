@@ -5,7 +5,7 @@
 #include "events/event_status.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
-#include "platform/sdk/rewarded_adverts.h"
+#include "services/my_ad_result.h"
 
 namespace quill::platform {
 class Button;
@@ -15,18 +15,13 @@ namespace quill {
 
 class ScoreDialogReplayBtn : public platform::Component {
 public:
-    static constexpr const char* AdvertSlot = "MiniGame";
-
     platform::Ref<platform::Button> playBtn;
 
     // Hidden unless the state is AdPlay.
     void UpdateBtnStatus(EventStatus::Status status);
     void TapPlayBtn() { PlayAd(); }
     void PlayAd();
-    void ReceiveAdResult(platform::RewardedAdvertOutcome result);
-
-    // The advert result's name as the analytics events carry it ("Succeeded", "FailedToLoad", ...).
-    static const char* AdResultName(platform::RewardedAdvertOutcome result);
+    void ReceiveAdResult(MyAdResult result);
 
 protected:
     void OnFirstRun() override;
@@ -34,7 +29,8 @@ protected:
     void OnForeground() override;
 
 private:
-    bool waitingForAdvert_ = false;
+    // The subscription to the rewarded loader while a request is out, 0 when none.
+    int adCompleteSubscription_ = 0;
 };
 
 }  // namespace quill

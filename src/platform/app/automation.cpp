@@ -61,8 +61,9 @@ bool GameScriptTarget::TapObject(const std::string& name) {
     return true;
 }
 
-void GameScriptTarget::DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold) {
+void GameScriptTarget::DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold, bool keepHolding) {
     Input& input = driver_.GetWorld().GetInput();
+    if (held_) Release();
     input.InjectPointerMove(from);
     input.InjectPointerDown(from);
     driver_.Step(1);
@@ -75,8 +76,24 @@ void GameScriptTarget::DragBetween(glm::vec2 from, glm::vec2 to, int frames, int
         input.InjectPointerMove(to);
         driver_.Step(1);
     }
+    if (keepHolding) {
+        held_ = to;
+        return;
+    }
     input.InjectPointerUp(to);
     driver_.Step(1);
+}
+
+bool GameScriptTarget::Release() {
+    if (!held_) {
+        log::Error("release: no pointer is held");
+        return false;
+    }
+    const glm::vec2 at = *held_;
+    held_.reset();
+    driver_.GetWorld().GetInput().InjectPointerUp(at);
+    driver_.Step(1);
+    return true;
 }
 
 bool GameScriptTarget::Drag(double x1, double y1, double x2, double y2, double seconds) {
@@ -86,9 +103,18 @@ bool GameScriptTarget::Drag(double x1, double y1, double x2, double y2, double s
 }
 
 bool GameScriptTarget::DragPiece(int piece, double seconds) {
+    return MovePiece(piece, seconds, false);
+}
+
+bool GameScriptTarget::LiftPiece(int piece, double seconds) {
+    return MovePiece(piece, seconds, true);
+}
+
+bool GameScriptTarget::MovePiece(int piece, double seconds, bool lift) {
+    const char* verb = lift ? "lift-piece" : "drag-piece";
     ScriptDragGuide* guide = driver_.GetWorld().TryGet<ScriptDragGuide>();
     if (!guide) {
-        log::Error("drag-piece: this scene has no pieces to drag");
+        log::Error("{}: this scene has no pieces to drag", verb);
         return false;
     }
     // A strip long enough to need more scrolls than this is not one a player could use either.
@@ -97,16 +123,19 @@ bool GameScriptTarget::DragPiece(int piece, double seconds) {
         std::string why;
         std::optional<ScriptDrag> drag = guide->NextDrag(piece, why);
         if (!drag) {
-            log::Error("drag-piece {}: {}", piece, why);
+            log::Error("{} {}: {}", verb, piece, why);
             return false;
         }
         if (drag->final) {
-            DragBetween(drag->from, drag->to, std::max(1, static_cast<int>(std::llround(seconds * 30.0))), 0);
+            const int frames = std::max(1, static_cast<int>(std::llround(seconds * 30.0)));
+            // Held a fifth of the way short of its place: far enough not to snap, near enough to lie over it.
+            const glm::vec2 to = lift ? drag->to + (drag->from - drag->to) * 0.2f : drag->to;
+            DragBetween(drag->from, to, frames, 0, lift);
             return true;
         }
         DragBetween(drag->from, drag->to, 12, 6);
     }
-    log::Error("drag-piece {}: still out of view after {} scrolls", piece, MaxPreparations);
+    log::Error("{} {}: still out of view after {} scrolls", verb, piece, MaxPreparations);
     return false;
 }
 

@@ -42,6 +42,8 @@ public:
     bool TapObject(const std::string& name) override;
     bool Drag(double x1, double y1, double x2, double y2, double seconds) override;
     bool DragPiece(int piece, double seconds) override;
+    bool LiftPiece(int piece, double seconds) override;
+    bool Release() override;
     bool Pinch(double delta) override;
     bool Type(const std::string& text) override;
     bool Screenshot(const std::string& path) override;
@@ -66,10 +68,12 @@ private:
                                             double tolerance, size_t enough, const char* verb);
     void TapAt(glm::vec2 window);
     // Press at `from`, move to `to` over `frames` frames, hold still `hold` frames (a strip then keeps no
-    // glide), let go.
-    void DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold);
+    // glide), and let go unless `keepHolding`.
+    void DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold, bool keepHolding = false);
+    bool MovePiece(int piece, double seconds, bool lift);
 
     FrameDriver& driver_;
+    std::optional<glm::vec2> held_;  // where a pointer kept down by lift-piece is
     SdlPresenter* presenter_;
     Locator locator_;
     FocusInput focusInput_;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "build_config.h"
+#include "platform/sdk/advertising.h"
 #include "platform/time/device_clock.h"
 
 namespace quill::platform {
@@ -73,6 +74,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!v) return result;
             if (v->empty()) return bad(*v, "a directory"), result;
             o.dataDir = *v;
+        } else if (flag == "--ads") {
+            auto v = value();
+            if (!v) return result;
+            std::string why;
+            if (!StandInAdSettings::Parse(*v, &why)) return bad(*v, why.c_str()), result;
+            o.ads = *v;
         } else if (flag == "--frames") {
             auto v = value();
             if (!v) return result;
@@ -182,6 +189,9 @@ std::string UsageText(const std::string& program) {
         "                       frames then keep pace with the sound (SDL_AUDIODRIVER=dummy needs no\n"
         "                       sound card, and is used when no device opens)\n"
         "  --data-dir DIR       where the settings are kept (default {})\n"
+        "  --ads SETTINGS       the desktop's stand-in adverts: "
+        "fill=0.9,latency=1.5,fail=none|load|show|offline\n"
+        "                       (chance of an advert, seconds before each answer, the failure to produce)\n"
         "  --frames N           run N frames, then quit as a player would\n"
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
         "  --platform NAME      act as android, ios, desktop or editor\n"

@@ -51,6 +51,8 @@ constexpr Spec kSpecs[] = {
      false,
      {MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxCoordinate, MaxSeconds}},
     {"drag-piece", ScriptCommand::Kind::DragPiece, 2, false, false, {MaxCoordinate, MaxSeconds}},
+    {"lift-piece", ScriptCommand::Kind::LiftPiece, 2, false, false, {MaxCoordinate, MaxSeconds}},
+    {"release", ScriptCommand::Kind::Release, 0, false, false, {}},
     {"pinch", ScriptCommand::Kind::Pinch, 1, false, true, {MaxCoordinate}},
     {"type", ScriptCommand::Kind::Type, -1, false, false, {}},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false, {}},
@@ -222,6 +224,12 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::DragPiece:
                 ok = n[0] == std::floor(n[0]) && target.DragPiece(static_cast<int>(n[0]), n[1]);
+                break;
+            case ScriptCommand::Kind::LiftPiece:
+                ok = n[0] == std::floor(n[0]) && target.LiftPiece(static_cast<int>(n[0]), n[1]);
+                break;
+            case ScriptCommand::Kind::Release:
+                ok = target.Release();
                 break;
             case ScriptCommand::Kind::Pinch:
                 ok = target.Pinch(n[0]);

@@ -2,6 +2,8 @@
 //   frames N | seconds S | background S | quit
 //   tap X Y | tap-object NAME | drag X1 Y1 X2 Y2 SECONDS | pinch DELTA | type TEXT | screenshot FILE
 //   drag-piece N SECONDS  (drags the game's piece N to where it belongs, scrolling it into view first)
+//   lift-piece N SECONDS | release  (the same drag held short of the place, so a screenshot shows the piece
+//   in the hand; release lets go where the pointer is)
 //   expect-color X Y R G B TOLERANCE | expect-not-color X Y R G B TOLERANCE  (what the screen shows at X Y,
 //   0..255 per channel, each channel within / not all within TOLERANCE; windowed runs only)
 //   expect-color-in X1 Y1 X2 Y2 R G B TOLERANCE | expect-no-color-in ...  (some pixel / no pixel of the
@@ -33,6 +35,8 @@ struct ScriptCommand {
         TapObject,
         Drag,
         DragPiece,
+        LiftPiece,
+        Release,
         Pinch,
         Type,
         Screenshot,
@@ -77,6 +81,13 @@ public:
         (void)seconds;
         return false;
     }
+    virtual bool LiftPiece(int piece, double seconds) {
+        (void)piece;
+        (void)seconds;
+        return false;
+    }
+    // Lets go of a pointer held by lift-piece; false when none is held.
+    virtual bool Release() { return false; }
     virtual bool Pinch(double delta) = 0;
     virtual bool Type(const std::string& text) = 0;
     virtual bool Screenshot(const std::string& path) = 0;

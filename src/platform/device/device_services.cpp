@@ -5,6 +5,7 @@
 
 #include "platform/scene/world.h"
 #include "platform/sdk/ad_consent.h"
+#include "platform/sdk/advertising.h"
 #include "platform/sdk/desktop_analytics.h"
 #include "platform/sdk/local_notifications.h"
 
@@ -16,6 +17,7 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<Reachability>(std::make_unique<InterfaceReachability>());
     world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
     world.Set<AdConsent>(std::make_unique<DesktopAdConsent>());
+    world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(StandInAdSettings{}, &world));
     world.Set<Analytics>(
         std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
                                            [&world] { return world.Clock().NowUnixSeconds(); }));

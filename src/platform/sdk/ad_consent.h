@@ -1,8 +1,11 @@
-// AdConsent: the advertising consent the consent SDK keeps for the player, behind an interface; the desktop's
-// stand-in, which has no consent form to show.
+// AdConsent: the advertising consent the consent SDK keeps for the player (information update, a form when
+// one is required, the verdict on whether adverts may be requested, a reset), and the desktop stand-in.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace quill::platform {
 
@@ -10,8 +13,15 @@ enum class AdConsentStatus { Unknown, Required, NotRequired, Obtained };
 
 class AdConsent {
 public:
+    // An error text, or nullopt on success.
+    using Done = std::function<void(std::optional<std::string> error)>;
     virtual ~AdConsent() = default;
     virtual AdConsentStatus Status() const = 0;
+    // Refreshes the consent information (default request parameters); `done` is called once.
+    virtual void RequestConsentInfoUpdate(Done done) = 0;
+    // Shows the consent form if one is required; `done` is called once it is dismissed or was not needed.
+    virtual void LoadAndShowConsentFormIfRequired(Done done) = 0;
+    virtual bool CanRequestAds() const = 0;
     // Forgets the stored answer, so the consent form is asked again on the next start.
     virtual void Reset() = 0;
     // How many times Reset was called in this run (tests, the debug read-out).
@@ -21,15 +31,28 @@ protected:
     int64_t resets_ = 0;
 };
 
-// Stand-in until the advertising layer brings the real consent flow: desktops ask no consent, so the status
-// reads "not required" and a reset only forgets that (logged).
+// A stand-in for a consent SDK: desktops have no consent form, so by default no consent is required and
+// adverts may be requested. Tests and scripts can make consent required (answered by `answerAccepts`, as a
+// player's accept or decline) or make either step fail.
 class DesktopAdConsent final : public AdConsent {
 public:
+    bool requireConsent = false;
+    bool answerAccepts = true;
+    std::optional<std::string> infoUpdateError;
+    std::optional<std::string> formError;
+
     AdConsentStatus Status() const override { return status_; }
+    void RequestConsentInfoUpdate(Done done) override;
+    void LoadAndShowConsentFormIfRequired(Done done) override;
+    bool CanRequestAds() const override;
     void Reset() override;
 
+    int FormsShown() const { return formsShown_; }
+
 private:
-    AdConsentStatus status_ = AdConsentStatus::NotRequired;
+    AdConsentStatus status_ = AdConsentStatus::Unknown;
+    bool declined_ = false;
+    int formsShown_ = 0;
 };
 
 }  // namespace quill::platform

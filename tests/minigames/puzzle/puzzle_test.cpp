@@ -572,6 +572,32 @@ TEST(PuzzleReward, TheHeartsTwoHundredLovePointsArrive1Point5SAfterTheGardenLoad
     EXPECT_EQ(love->GetLovePointNum(), before + PuzzleManager::HeartLovePoint);
 }
 
+TEST(PuzzleScript, LiftPieceHoldsAPieceOverTheBoardUntilReleaseLetsItGoBackToTheStrip) {
+    TempDir dir;
+    Seed(dir, {16, std::nullopt, std::nullopt});
+    Puzzle puzzle(dir);
+    platform::GameScriptTarget target(*puzzle.game, nullptr);
+    auto run = [&](const std::string& text) {
+        auto parsed = platform::ParseScript(text);
+        EXPECT_FALSE(parsed.error);
+        return platform::RunScript(parsed.commands, target);
+    };
+    EXPECT_FALSE(run("seconds 1.6\ndrag-piece 1 0.3\nseconds 0.6\nlift-piece 16 0.3\nframes 3\n").error);
+    Object* held = puzzle.PieceObject(PieceKey::piece_16);
+    EXPECT_TRUE(held->GetComponent<Piece>()->Selected);
+    const auto nodes = platform::CollectUiNodes(puzzle.game->GetWorld());
+    auto index = [&](Object* o) {
+        return std::find_if(nodes.begin(), nodes.end(), [o](const auto& n) { return n.object == o; }) -
+               nodes.begin();
+    };
+    EXPECT_GT(index(held), index(puzzle.PieceObject(PieceKey::piece_1))) << "drawn over the placed piece";
+    EXPECT_FALSE(run("release\nframes 1\n").error);
+    EXPECT_FALSE(held->GetComponent<Piece>()->Selected);
+    EXPECT_FALSE(held->GetComponent<Piece>()->IsCompleted);
+    EXPECT_NE(held->Parent()->GetComponent<PieceWrap>(), nullptr);
+    EXPECT_TRUE(run("release\n").error) << "nothing held";
+}
+
 TEST(PuzzleProgress, PuzzlesArePlayedInTurnAndTheLastTemplateIsNeverShown) {
     TempDir dir;
     Seed(dir, {0, std::nullopt, 0});

@@ -17,8 +17,9 @@
 #include "minigames/threematch/score_manager.h"
 #include "minigames/threematch/time_observer.h"
 #include "minigames/threematch/ui_manager.h"
+#include "platform/device/reachability.h"
 #include "platform/render/renderers.h"
-#include "platform/sdk/rewarded_adverts.h"
+#include "platform/sdk/advertising.h"
 #include "platform/tween/counter_tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/text_label.h"
 #include "progression/item_manager.h"
 #include "services/event_log.h"
+#include "services/rewarded_ad_loader.h"
 #include "threematch_scene.h"
 
 namespace quill {
@@ -265,34 +267,47 @@ TEST(ScoreDialogReplayBtn, ShowsOnlyWhenAnAdvertUnlocksTheNextRound) {
 }
 
 TEST(ScoreDialogReplayBtn, AWatchedAdvertStartsANewRoundAndAFailureIsLogged) {
-    for (const auto outcome :
-         {platform::RewardedAdvertOutcome::Watched, platform::RewardedAdvertOutcome::FailedToShow}) {
+    using Fail = platform::StandInAdSettings::Fail;
+    for (const Fail fail : {Fail::None, Fail::Show, Fail::Load}) {
+        SCOPED_TRACE(static_cast<int>(fail));
         ThreeMatchScene scene;
-        auto& adverts = scene.world().Set<platform::RewardedAdverts>(
-            std::make_unique<platform::StandInRewardedAdverts>());
-        adverts.outcome = outcome;
+        scene.world().Get<platform::Reachability>().Override(
+            platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        auto& adverts =
+            static_cast<platform::StandInAdvertising&>(scene.world().Get<platform::AdvertisingSdk>());
+        adverts.settings.fail = fail;
         EventStatus::DateTimeOfLastThreeMatchEvent(platform::DateTime::Now(scene.world().Clock()));
         ScoreManager::Inst()->totalScore = 1600;
+        // The SDK starts and the slots fill.
+        scene.Seconds(4.0);
         GuidePanel::Inst()->ShowScoreDialog();
         scene.Step(2);
         const platform::Ref<ScoreDialog> dialog = GuidePanel::Inst()->scoreDialog.Get();
         auto* replay = scene.world().Scenes().FindComponent<ScoreDialogReplayBtn>();
         ASSERT_NE(replay, nullptr);
         replay->playBtn->Click();
+        // A second tap while the first request is out asks for nothing more.
+        replay->playBtn->Click();
+        scene.Seconds(fail == Fail::None ? 3.5 : 4.5);
+        if (fail == Fail::None) {
+            platform::Object* close = scene.world().Scenes().FindObject("adCloseBtn");
+            ASSERT_NE(close, nullptr);
+            close->GetComponent<platform::Button>()->Click();
+        }
         scene.Step(2);
-        EXPECT_EQ(adverts.Requests(), 1);
-        EXPECT_EQ(adverts.LastSlot(), "MiniGame");
-        if (outcome == platform::RewardedAdvertOutcome::Watched) {
+        EXPECT_EQ(adverts.ShowCount(), fail == Fail::Load ? 0 : 1);
+        if (fail == Fail::None) {
             EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, "ads_three_match_reward_ad"), 1);
             // A new round: a fresh board waiting for its tap, the old dialog gone.
             EXPECT_FALSE(dialog);
             EXPECT_FALSE(scene.board()->IsPlayingGame);
             EXPECT_EQ(ScoreManager::Inst()->totalScore, 0);
         } else {
-            EXPECT_EQ(
-                EventLog::Count(EventLog::Entry::Kind::Analytics, "FailedToShow_ads_three_match_reward_ad"),
-                1);
+            const char* event = fail == Fail::Show ? "FailedToShow_ads_three_match_reward_ad"
+                                                   : "FailedToLoad_ads_three_match_reward_ad";
+            EXPECT_EQ(EventLog::Count(EventLog::Entry::Kind::Analytics, event), 1);
             EXPECT_TRUE(dialog);
+            EXPECT_EQ(RewardedAdLoader::Inst()->OnAdCompleteHandler.Count(), 0u);
         }
     }
 }
