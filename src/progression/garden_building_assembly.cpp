@@ -123,7 +123,7 @@ void AssembleGardenBuilding(SceneAssembly& assembly) {
             controller->gardenObjects.push_back(garden);
         }
         // Most wait hidden for many levels: they wait packed for their upload.
-        platform::PrepareMeshUploadsUnder(*all);
+        platform::PackWhileHidden(*all);
     }
 
     Object* row = assembly.Layer("LevelRow");

@@ -35,16 +35,17 @@ void PrepareUpload(Mesh& mesh) {
 }  // namespace
 
 void PrepareDrawableMeshUploads(SceneManager& scenes) {
-    for (MeshRenderer* renderer : scenes.FindComponents<MeshRenderer>()) {
-        if (!renderer->mesh || !renderer->Enabled() || !renderer->visible) continue;
-        PrepareUpload(*renderer->mesh);
+    for (MeshRenderer* renderer : scenes.FindComponents<MeshRenderer>(/*includeInactive=*/true)) {
+        if (!renderer->mesh) continue;
+        const bool drawn =
+            renderer->GetObject().ActiveInHierarchy() && renderer->Enabled() && renderer->visible;
+        if (drawn || renderer->packWhileHidden) PrepareUpload(*renderer->mesh);
     }
 }
 
-void PrepareMeshUploadsUnder(Object& root) {
-    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(/*includeInactive=*/true)) {
-        if (renderer->mesh) PrepareUpload(*renderer->mesh);
-    }
+void PackWhileHidden(Object& root) {
+    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(/*includeInactive=*/true))
+        renderer->packWhileHidden = true;
 }
 
 }  // namespace quill::platform

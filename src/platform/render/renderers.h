@@ -40,7 +40,8 @@ public:
         : mesh(std::move(m)), material(std::move(mat)) {}
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
-    bool visible = true;  // the component's enabled flag also hides it
+    bool visible = true;           // the component's enabled flag also hides it
+    bool packWhileHidden = false;  // see PackWhileHidden
 };
 
 // For a world without a renderer, at its render step: frees the CPU vertices of every mesh that would be
@@ -53,10 +54,11 @@ void ReleaseDrawableMeshVertices(SceneManager& scenes);
 // upload is packed again then.
 void PrepareDrawableMeshUploads(SceneManager& scenes);
 
-// The same for every mesh under `root`, shown or hidden, for objects built hidden that wait long before
-// they are shown: their meshes wait in the packed form, about half the full vertices. What reads a mesh's
-// shape later must say so (`keepOutline`, `keepVertices`) before this is called.
-void PrepareMeshUploadsUnder(Object& root);
+// Asks PrepareDrawableMeshUploads to pack the meshes under `root` even while hidden: for objects built
+// hidden that wait long before they are shown, whose meshes then wait in the packed form (about half the
+// full vertices). What reads such a mesh's shape later must say so (`keepOutline`, `keepVertices`) before
+// the packing. Without a renderer nothing is packed: their vertices go when first drawn, as any mesh's.
+void PackWhileHidden(Object& root);
 
 // A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among
 // sprites, drawn after opaque meshes.

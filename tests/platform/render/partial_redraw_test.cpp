@@ -161,8 +161,9 @@ TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
     ExpectSameAsFresh("packed ahead");
 }
 
-// Meshes built hidden and packed under their root wait in the packed form, keeping only the outline asked
-// for; the rest of the scene is left as it is. Shown later, they draw as if never packed.
+// Meshes built hidden and marked under their root wait in the packed form once the drawn ones are packed,
+// keeping only the outline asked for; other hidden meshes are left whole. Shown later, they draw as if
+// never packed.
 TEST_F(PartialRedrawTest, HiddenMeshesPackedUnderARootDrawTheSameWhenShown) {
     Object* root = e.Create("hiddenRoot");
     Object* first = e.Create("first", root);
@@ -175,9 +176,17 @@ TEST_F(PartialRedrawTest, HiddenMeshesPackedUnderARootDrawTheSameWhenShown) {
                                                         Material::Colored(Color::Hex(0x40a0c0)));
     outlined->mesh->keepOutline = true;
     root->SetActive(false);
+    Object* other = e.Create("otherHidden");
+    auto* unmarked = other->AddComponent<MeshRenderer>(shapes::Box({0.2f, 0.2f, 0.2f}),
+                                                       Material::Colored(Color::Hex(0x808080)));
+    other->SetActive(false);
     e.Step();
 
-    PrepareMeshUploadsUnder(*root);
+    PackWhileHidden(*root);
+    EXPECT_FALSE(plain->mesh->Released()) << "marking alone packs nothing";
+    PrepareDrawableMeshUploads(e.world.Scenes());
+    EXPECT_FALSE(unmarked->mesh->gpu.prepared);
+    EXPECT_FALSE(unmarked->mesh->Released());
     for (MeshRenderer* r : {plain, outlined}) {
         ASSERT_TRUE(r->mesh->gpu.prepared);
         EXPECT_TRUE(r->mesh->Released());
