@@ -4,6 +4,7 @@
 #include "audio/music_player.h"
 #include "pet/behaviour/brain.h"
 #include "pet/behaviour/care_commands.h"
+#include "pet/condition/cleaning_event.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/stomach.h"
 #include "platform/log/log.h"
@@ -148,8 +149,12 @@ void CleanBtn::OnFirstRun() {
 }
 
 void CleanBtn::Tap() {
-    // The cleaning event arrives with the dust; until then the button has nothing to open.
-    platform::log::Info("CleanBtn: no cleaning event in this garden");
+    if (MusicPlayer* player = MusicPlayer::Inst()) player->PlaySE(MusicPlayer::SeType::ButtonTap);
+    if (CleaningEvent* cleaning = CleaningEvent::TryInst()) {
+        cleaning->ShowMessagePanel();
+    } else {
+        platform::log::Info("CleanBtn: no cleaning event in this garden");
+    }
 }
 
 void CleanBtn::OnSingletonDestroy() {

@@ -23,6 +23,7 @@
 #include "platform/ui/slider.h"
 #include "progression/garden_level.h"
 #include "progression/garden_object_controller.h"
+#include "progression/progression_ui.h"
 
 namespace quill {
 namespace {
@@ -68,20 +69,7 @@ platform::Template GardenLevelDialogTemplate(SceneManager& scenes) {
             Object* level = ui.Node("levelText", panel, {0.5f, 1.0f}, {0, -200}, {700, 80});
             dialog->levelText = ui.Label(level, UiStyle::TextTitle, UiStyle::LeafDeep,
                                          platform::TextAlign::MiddleCenter, true);
-            Object* track = ui.Node("slider", panel, {0.5f, 1.0f}, {0, -290}, {640, UiStyle::GaugeHeight});
-            ui.Sliced(track, "GaugeBar", {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0}, UiStyle::Sand, 24)
-                ->raycastTarget = false;
-            Object* fill = scenes.CreateObject("Fill", track);
-            auto* fillRect = fill->AddComponent<platform::RectTransform>();
-            fillRect->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
-            fillRect->sizeDelta = {0.0f, 0.0f};
-            ui.Sliced(fill, "GaugeBarFill", {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0}, UiStyle::Leaf,
-                      24)
-                ->raycastTarget = false;
-            auto* slider = track->AddComponent<platform::Slider>();
-            slider->fillRect = fill;
-            slider->interactable = false;
-            dialog->slider = slider;
+            dialog->slider = BuildLevelGauge(ui, panel, {0.5f, 1.0f}, {0, -290}, {640, UiStyle::GaugeHeight});
             Object* button = ui.Node("closeBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
             ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral,
                       65);

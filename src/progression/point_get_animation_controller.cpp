@@ -46,10 +46,15 @@ void PointGetAnimationController::PlayPointGetAnimation(int amount, std::shared_
     auto* startRect = command && command->pointAnimStartPosition
                           ? command->pointAnimStartPosition->GetComponent<platform::RectTransform>()
                           : nullptr;
-    // Positions in the command layer's own frame (canvas units, origin at its centre).
-    std::optional<glm::vec2> to = geometry ? geometry->WindowToLocal(target) : std::nullopt;
+    // Positions as offsets from the command layer's centre, where the sprites are anchored (canvas units).
+    auto fromCentre = [&](glm::vec2 window) -> std::optional<glm::vec2> {
+        auto local = geometry->WindowToLocal(window);
+        if (!local) return std::nullopt;
+        return *local - geometry->rect.Center();
+    };
+    std::optional<glm::vec2> to = geometry ? fromCentre(target) : std::nullopt;
     std::optional<glm::vec2> from =
-        geometry && startRect ? geometry->WindowToLocal(startRect->WindowRect().Center()) : std::nullopt;
+        geometry && startRect ? fromCentre(startRect->WindowRect().Center()) : std::nullopt;
     const float width = layer ? layer->Size().x : 0.0f;
     platform::Random& rng = GetWorld().Rng();
     platform::Ref<PointGetAnimationController> self = this;

@@ -19,31 +19,13 @@
 #include "progression/level_up_btn.h"
 #include "progression/love_point.h"
 #include "progression/point_get_animation_controller.h"
+#include "progression/progression_ui.h"
 
 namespace quill {
 namespace {
 
 using platform::Color;
 using platform::Object;
-
-// The gauge: the sunken track, its leaf fill driven by the slider, and nothing to drag (it only shows).
-platform::Slider* Gauge(UiBuilder& ui, Object* parent, glm::vec2 position, glm::vec2 size) {
-    Object* track = ui.Node("slider", parent, {0.5f, 0.5f}, position, size);
-    ui.Sliced(track, "GaugeBar", {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0}, UiStyle::Sand, size.y / 2)
-        ->raycastTarget = false;
-    Object* fill = ui.scenes.CreateObject("Fill", track);
-    auto* fillRect = fill->AddComponent<platform::RectTransform>();
-    fillRect->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
-    fillRect->sizeDelta = {0.0f, 0.0f};
-    fillRect->pivot = {0.0f, 0.5f};
-    ui.Sliced(fill, "GaugeBarFill", {UiStyle::GaugeSlice, 0, UiStyle::GaugeSlice, 0}, UiStyle::Leaf,
-              size.y / 2)
-        ->raycastTarget = false;
-    auto* slider = track->AddComponent<platform::Slider>();
-    slider->fillRect = fill;
-    slider->interactable = false;
-    return slider;
-}
 
 // One flying heart or piece: a small picture, set by each animation.
 platform::Template PointTemplate(platform::SceneManager& scenes) {
@@ -66,7 +48,7 @@ void AssembleLevelUI(SceneAssembly& assembly) {
     UiBuilder ui{assembly.scenes};
     auto* levelUi = header->AddComponent<LevelUI>();
     levelUi->levelText = label->GetComponent<platform::TextLabel>();
-    levelUi->slider = Gauge(ui, row, {-70, 0}, {520, UiStyle::GaugeHeight});
+    levelUi->slider = BuildLevelGauge(ui, row, {0.5f, 0.5f}, {-70, 0}, {520, UiStyle::GaugeHeight});
     Object* goal = ui.Node("animGoalPosition", &levelUi->slider->GetObject(), {0.5f, 0.5f}, {0, 0}, {10, 10});
     levelUi->animGoalPosition = goal;
     Object* percent = ui.Node("percentText", row, {0.5f, 0.5f}, {268, 0}, {150, 70});

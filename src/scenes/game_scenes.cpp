@@ -7,15 +7,17 @@
 
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
+#include "debug/debug_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
-#include "debug/debug_assembly.h"
 #include "garden_ui/camera_assembly.h"
 #include "garden_ui/dialogs_assembly.h"
 #include "garden_ui/garden_ui_assembly.h"
-#include "pet/condition/game_over_assembly.h"
-#include "minigames/threematch/threematch_assembly.h"
 #include "minigames/puzzle/puzzle_assembly.h"
+#include "minigames/threematch/threematch_assembly.h"
+#include "pet/condition/carrot_field_assembly.h"
+#include "pet/condition/cleaning_assembly.h"
+#include "pet/condition/game_over_assembly.h"
 #include "pet/pet_assembly.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -51,6 +53,8 @@ constexpr Feature GardenFeatureList[] = {
     {"ItemManager", AssembleItemManager},
     {"ElapsedTime", AssembleElapsedTime},
     {"Condition", AssemblePetCondition},
+    {"CarrotField", AssembleCarrotField},
+    {"Cleaning", AssembleCleaning},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
     {"GardenBuilding", AssembleGardenBuilding},

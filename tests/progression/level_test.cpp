@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "audio/music_player.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "garden_ui/command_canvas.h"
 #include "garden_ui/item_dialog.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "progression/level.h"
@@ -149,6 +153,33 @@ TEST(LevelUI, HeartsAskedForBeforeThePoolIsFullStillFinishTheGauge) {
     g.game->StepSeconds(1.6);
     EXPECT_EQ(g.Percent(), "100%");
     EXPECT_TRUE(g.Lit());
+}
+
+TEST(PointGetAnimationController, ASpriteFliesFromThePointStartToItsTargetOnScreen) {
+    LevelGame g(0);
+    auto* flights = PointGetAnimationController::Inst();
+    flights->spread = 0.0f;
+    flights->minAnimDuration = flights->maxAnimDuration = 1.0f;
+    auto* start = CommandCanvas::Inst()->pointAnimStartPosition->GetComponent<platform::RectTransform>();
+    const glm::vec2 from = start->WindowRect().Center();
+    const glm::vec2 target = from + glm::vec2(-150.0f, -400.0f);
+    int landed = 0;
+    flights->PlayPointGetAnimation(1, nullptr, target, {}, [&] { ++landed; });
+    platform::Object* flying = nullptr;
+    for (const auto& child : CommandCanvas::Inst()->GetObject().Children()) {
+        if (child->Name() == "Point" && child->ActiveSelf()) flying = child.get();
+    }
+    ASSERT_NE(flying, nullptr);
+    auto* rect = flying->GetComponent<platform::RectTransform>();
+    g.game->Step(1);
+    EXPECT_LT(glm::distance(rect->WindowRect().Center(), from), 20.0f) << "it starts at the point start";
+    g.game->Step(28);
+    // 29 of 30 frames into an InBack flight: 2.70158 t^3 - 1.70158 t^2 of the way.
+    const float t = 29.0f / 30.0f, eased = 2.70158f * t * t * t - 1.70158f * t * t;
+    EXPECT_LT(glm::distance(rect->WindowRect().Center(), from + (target - from) * eased), 10.0f)
+        << "on its way to the target";
+    g.game->Step(1);
+    EXPECT_EQ(landed, 1);
 }
 
 TEST(LevelUpBtn, ALevelUpWithPointsToSpareLightsTheButtonAgainAndPlaysAchievedTwice) {

@@ -5,7 +5,10 @@
 
 #include "platform/app/automation.h"
 #include "platform/app/frame_driver.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/scene/object.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_view.h"
@@ -39,6 +42,33 @@ TEST(LocateUiObject, FindsTheFirstActiveOnScreenObjectOfThatName) {
     EXPECT_FALSE(LocateUiObject(e.world, "nothing"));
     e.canvas->GetObject().SetActive(false);
     EXPECT_FALSE(LocateUiObject(e.world, "closeBtn"));
+}
+
+TEST(LocateUiObject, FindsA3DObjectWhereTheMainCameraSeesItsCollider) {
+    UiEngine e;
+    Object* cam = e.Create("MainCamera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    auto place = [&](const char* name, glm::vec3 at) {
+        Object* o = e.Create(name);
+        o->GetTransform().SetPosition(at);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->center = {0.0f, 1.0f, 0.0f};
+        return box;
+    };
+    place("ahead", {0.0f, -1.0f, 5.0f});
+    place("behind", {0.0f, -1.0f, -5.0f});
+    place("aside", {50.0f, -1.0f, 5.0f});
+    BoxCollider* off = place("switchedOff", {0.0f, -1.0f, 5.0f});
+    off->SetEnabled(false);
+    e.Create("noCollider");
+    const auto& d = e.world.Display();
+    // The box's centre, not the object's origin, lies straight ahead: the window's middle.
+    ExpectAt(LocateUiObject(e.world, "ahead"), {d.windowWidth * 0.5f, d.windowHeight * 0.5f});
+    EXPECT_FALSE(LocateUiObject(e.world, "behind"));
+    EXPECT_FALSE(LocateUiObject(e.world, "aside"));
+    EXPECT_FALSE(LocateUiObject(e.world, "switchedOff"));
+    EXPECT_FALSE(LocateUiObject(e.world, "noCollider"));
 }
 
 TEST(LocateUiObject, SkipsWidgetsScrolledOutOfTheirViewport) {
