@@ -12,6 +12,7 @@
 #include "platform/nav/nav_obstacle.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/particles.h"
+#include "platform/render/renderers.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
@@ -109,6 +110,8 @@ void AssembleGardenBuilding(SceneAssembly& assembly) {
             object->SetActive(false);
             controller->gardenObjects.push_back(garden);
         }
+        // Most wait hidden for many levels: they wait packed for their upload.
+        platform::PackWhileHidden(*all);
     }
 
     Object* row = assembly.Layer("LevelRow");

@@ -3,6 +3,10 @@
 #include "platform/audio/audio_stream.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -11,19 +15,50 @@
 
 namespace quill::platform {
 
+// A whole file mapped read-only: its pages are the page cache's, shared and dropped under pressure, and
+// only those read so far are resident in the game.
+class MappedFile {
+public:
+    static std::shared_ptr<const MappedFile> Open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        void* at = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size > 0)
+            at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (at == MAP_FAILED) return nullptr;
+        // Read ahead now, on the main thread, so the audio thread's reads find the pages in memory.
+        madvise(at, static_cast<size_t>(st.st_size), MADV_WILLNEED);
+        return std::shared_ptr<const MappedFile>(
+            new MappedFile(static_cast<const uint8_t*>(at), static_cast<size_t>(st.st_size)));
+    }
+    ~MappedFile() { munmap(const_cast<uint8_t*>(data_), size_); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    MappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    const uint8_t* data_;
+    size_t size_;
+};
+
 // The memory reads libvorbisfile does through its callbacks.
 struct AudioStreamFile {
     static size_t Read(void* ptr, size_t size, size_t count, void* source) {
         auto& s = *static_cast<AudioStream*>(source);
         if (size == 0) return 0;
-        const size_t n = std::min(size * count, s.file_->size() - s.readAt_) / size;
-        std::memcpy(ptr, s.file_->data() + s.readAt_, n * size);
+        const size_t n = std::min(size * count, s.size_ - s.readAt_) / size;
+        if (n == 0) return 0;  // an empty file has no data pointer to copy from
+        std::memcpy(ptr, s.data_ + s.readAt_, n * size);
         s.readAt_ += n * size;
         return n;
     }
     static int Seek(void* source, ogg_int64_t offset, int whence) {
         auto& s = *static_cast<AudioStream*>(source);
-        const auto size = static_cast<ogg_int64_t>(s.file_->size());
+        const auto size = static_cast<ogg_int64_t>(s.size_);
         const ogg_int64_t base = whence == SEEK_SET   ? 0
                                  : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.readAt_)
                                                       : size;
@@ -45,6 +80,14 @@ double AudioStream::ProbeLength(const std::string& path) {
 
 std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int deviceRate, int deviceChannels,
                                                bool loop, std::string* error) {
+    if (auto mapped = MappedFile::Open(path)) {
+        std::unique_ptr<AudioStream> s(new AudioStream());
+        s->data_ = mapped->Data();
+        s->size_ = mapped->Size();
+        s->mapped_ = std::move(mapped);
+        return s->Start(path, deviceRate, deviceChannels, loop, error) ? std::move(s) : nullptr;
+    }
+    // An empty file cannot be mapped; it is read, and refused as not Ogg Vorbis.
     auto file = ReadFile(path);
     if (!file) {
         if (error) *error = "cannot open the file";
@@ -68,6 +111,8 @@ double AudioStream::ProbeLength(std::shared_ptr<const std::vector<uint8_t>> file
     // The file's own rate and layout need no converter.
     std::unique_ptr<AudioStream> s(new AudioStream());
     s->file_ = std::move(file);
+    s->data_ = s->file_->data();
+    s->size_ = s->file_->size();
     if (!s->OpenDecoder()) return -1.0;
     const double seconds = ov_time_total(s->vorbis_, -1);
     return seconds == OV_EINVAL ? -1.0 : seconds;
@@ -77,26 +122,33 @@ std::unique_ptr<AudioStream> AudioStream::Open(std::shared_ptr<const std::vector
                                                const std::string& path, int deviceRate, int deviceChannels,
                                                bool loop, std::string* error) {
     std::unique_ptr<AudioStream> s(new AudioStream());
-    s->path_ = path;
     s->file_ = std::move(file);
-    if (!s->OpenDecoder()) {
+    s->data_ = s->file_->data();
+    s->size_ = s->file_->size();
+    return s->Start(path, deviceRate, deviceChannels, loop, error) ? std::move(s) : nullptr;
+}
+
+bool AudioStream::Start(const std::string& path, int deviceRate, int deviceChannels, bool loop,
+                        std::string* error) {
+    path_ = path;
+    if (!OpenDecoder()) {
         if (error) *error = "not an Ogg Vorbis file";
-        return nullptr;
+        return false;
     }
-    const vorbis_info* info = ov_info(s->vorbis_, -1);
+    const vorbis_info* info = ov_info(vorbis_, -1);
     if (!info || info->channels < 1 || info->rate <= 0) {
         if (error) *error = "no audio in the file";
-        return nullptr;
+        return false;
     }
-    s->length_ = std::max(0.0, ov_time_total(s->vorbis_, -1));
+    length_ = std::max(0.0, ov_time_total(vorbis_, -1));
     if (info->channels != deviceChannels || info->rate != deviceRate) {
-        s->converter_ = AudioConverter::Make(AUDIO_S16SYS, info->channels, static_cast<int>(info->rate),
-                                             deviceRate, deviceChannels, error);
-        if (!s->converter_) return nullptr;
+        converter_ = AudioConverter::Make(AUDIO_S16SYS, info->channels, static_cast<int>(info->rate),
+                                          deviceRate, deviceChannels, error);
+        if (!converter_) return false;
     }
-    s->loop_ = loop;
-    s->pcm_.reserve(8192);
-    return s;
+    loop_ = loop;
+    pcm_.reserve(8192);
+    return true;
 }
 
 AudioStream::~AudioStream() {

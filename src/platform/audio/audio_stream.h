@@ -14,11 +14,14 @@ struct OggVorbis_File;
 
 namespace quill::platform {
 
+class MappedFile;
+
 // Made on the main thread; Fill runs on the audio thread (under SDL's audio lock) and nowhere else. The
-// compressed file is held in memory, so the audio thread never touches the disk.
+// compressed file is read from memory: a block shared with the clip, or the file mapped read-only and read
+// ahead into the page cache, so only the pages played so far count as the game's own.
 class AudioStream {
 public:
-    // nullptr and `error` when the file cannot be read or is not Ogg Vorbis.
+    // nullptr and `error` when the file cannot be read or is not Ogg Vorbis. The file is mapped, not copied.
     static std::unique_ptr<AudioStream> Open(const std::string& path, int deviceRate, int deviceChannels,
                                              bool loop, std::string* error);
     // The same over a file already in memory (shared, so many plays of one clip hold it once); `path` is
@@ -58,6 +61,8 @@ public:
 
 private:
     AudioStream() = default;
+    // Opens the decoder over `data_` and sets the stream up for the device; false and `error` when not.
+    bool Start(const std::string& path, int deviceRate, int deviceChannels, bool loop, std::string* error);
     // Decodes the next block into `pcm_`; false at the end (after a loop's restart fails) or on an error.
     bool DecodeBlock();
     // Opens the decoder again at the file's start; false (and no decoder) when that fails.
@@ -68,6 +73,10 @@ private:
     std::string path_;
     bool reported_ = false;
     std::shared_ptr<const std::vector<uint8_t>> file_;
+    std::shared_ptr<const MappedFile> mapped_;
+    // What the decoder reads: `file_`'s bytes or `mapped_`'s.
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
     size_t readAt_ = 0;
     OggVorbis_File* vorbis_ = nullptr;
     std::unique_ptr<AudioConverter> converter_;  // null when the file already has the device's format

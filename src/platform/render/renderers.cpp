@@ -2,6 +2,7 @@
 #include "platform/render/renderers.h"
 
 #include "platform/render/vertex_packing.h"
+#include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
 namespace quill::platform {
@@ -21,18 +22,30 @@ void ReleaseDrawableMeshVertices(SceneManager& scenes) {
     }
 }
 
+namespace {
+void PrepareUpload(Mesh& mesh) {
+    const auto& prepared = mesh.gpu.prepared;
+    if (mesh.Released() || mesh.gpu.uploadedVersion == mesh.version ||
+        (prepared && prepared->version == mesh.version))
+        return;
+    mesh.gpu.prepared = std::make_shared<MeshUpload>(PrepareMeshUpload(mesh));
+    // The packed form is all the upload needs: a mesh the camera has not seen yet holds half as much.
+    if (!mesh.keepVertices) mesh.ReleaseVertices();
+}
+}  // namespace
+
 void PrepareDrawableMeshUploads(SceneManager& scenes) {
-    for (MeshRenderer* renderer : scenes.FindComponents<MeshRenderer>()) {
-        if (!renderer->mesh || !renderer->Enabled() || !renderer->visible) continue;
-        Mesh& mesh = *renderer->mesh;
-        const auto& prepared = mesh.gpu.prepared;
-        if (mesh.Released() || mesh.gpu.uploadedVersion == mesh.version ||
-            (prepared && prepared->version == mesh.version))
-            continue;
-        mesh.gpu.prepared = std::make_shared<MeshUpload>(PrepareMeshUpload(mesh));
-        // The packed form is all the upload needs: a mesh the camera has not seen yet holds half as much.
-        if (!mesh.keepVertices) mesh.ReleaseVertices();
+    for (MeshRenderer* renderer : scenes.FindComponents<MeshRenderer>(/*includeInactive=*/true)) {
+        if (!renderer->mesh) continue;
+        const bool drawn =
+            renderer->GetObject().ActiveInHierarchy() && renderer->Enabled() && renderer->visible;
+        if (drawn || renderer->packWhileHidden) PrepareUpload(*renderer->mesh);
     }
+}
+
+void PackWhileHidden(Object& root) {
+    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(/*includeInactive=*/true))
+        renderer->packWhileHidden = true;
 }
 
 }  // namespace quill::platform

@@ -14,6 +14,7 @@
 
 namespace quill::platform {
 
+class Object;
 class SceneManager;
 
 struct Material {
@@ -39,7 +40,8 @@ public:
         : mesh(std::move(m)), material(std::move(mat)) {}
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
-    bool visible = true;  // the component's enabled flag also hides it
+    bool visible = true;           // the component's enabled flag also hides it
+    bool packWhileHidden = false;  // see PackWhileHidden
 };
 
 // For a world without a renderer, at its render step: frees the CPU vertices of every mesh that would be
@@ -51,6 +53,12 @@ void ReleaseDrawableMeshVertices(SceneManager& scenes);
 // what `keepVertices` and `keepOutline` ask for). A mesh that keeps its vertices and is edited before its
 // upload is packed again then.
 void PrepareDrawableMeshUploads(SceneManager& scenes);
+
+// Asks PrepareDrawableMeshUploads to pack the meshes under `root` even while hidden: for objects built
+// hidden that wait long before they are shown, whose meshes then wait in the packed form (about half the
+// full vertices). What reads such a mesh's shape later must say so (`keepOutline`, `keepVertices`) before
+// the packing. Without a renderer nothing is packed: their vertices go when first drawn, as any mesh's.
+void PackWhileHidden(Object& root);
 
 // A textured quad facing its transform's -Z (toward a default camera), sorted by `sortingOrder` among
 // sprites, drawn after opaque meshes.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -101,6 +102,31 @@ TEST_F(StreamedClip, ACompressedClipPlaysFromItsBytesInMemory) {
     EXPECT_FALSE(mixer.IsPlaying(first) || mixer.IsPlaying(second)) << "played to their end";
     mixer.ReleaseFinishedStreams();
     EXPECT_EQ(clip->CompressedFile().use_count(), 1) << "their decoders are freed once they have ended";
+}
+
+// A stream opened by path maps its file rather than copying it: it decodes the very samples a stream over the
+// file's bytes does, round its loop too, and plays on after the file is removed. An empty file is refused.
+TEST(AudioStreamFile, AMappedFileDecodesAsItsBytesDoEvenOnceRemoved) {
+    TempDir dir;
+    const auto path = WriteTone(dir, "loop", 0.25, 0.5f);
+    std::string error;
+    auto mapped = AudioStream::Open(path.string(), 44100, 2, /*loop=*/true, &error);
+    ASSERT_NE(mapped, nullptr) << error;
+    auto inMemory =
+        AudioStream::Open(AudioStream::ReadFile(path.string()), path.string(), 44100, 2, true, &error);
+    ASSERT_NE(inMemory, nullptr) << error;
+    EXPECT_NEAR(mapped->Length(), 0.25, 0.01);
+    std::filesystem::remove(path);
+    std::vector<uint8_t> a(44100 * 4 / 2), b(a.size());  // half a second: twice round the loop
+    mapped->Fill(a.data(), static_cast<int>(a.size()));
+    inMemory->Fill(b.data(), static_cast<int>(b.size()));
+    EXPECT_FALSE(mapped->Failed());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(std::count(a.begin(), a.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(a.size()));
+
+    const auto empty = dir.Path() / "empty.ogg";
+    std::ofstream(empty, std::ios::binary).flush();
+    EXPECT_EQ(AudioStream::Open(empty.string(), 44100, 2, false, &error), nullptr);
 }
 
 TEST_F(StreamedClip, ADamagedFileIsLoggedWithItsNameAndTheRestPlaysOn) {

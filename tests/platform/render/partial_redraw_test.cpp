@@ -161,6 +161,49 @@ TEST_F(PartialRedrawTest, MeshesPackedAheadGoUpAsTheyAreAtTheirFirstDraw) {
     ExpectSameAsFresh("packed ahead");
 }
 
+// Meshes built hidden and marked under their root wait in the packed form once the drawn ones are packed,
+// keeping only the outline asked for; other hidden meshes are left whole. Shown later, they draw as if
+// never packed.
+TEST_F(PartialRedrawTest, HiddenMeshesPackedUnderARootDrawTheSameWhenShown) {
+    Object* root = e.Create("hiddenRoot");
+    Object* first = e.Create("first", root);
+    first->GetTransform().SetLocalPosition({-0.4f, 0.4f, -1.5f});
+    auto* plain = first->AddComponent<MeshRenderer>(shapes::Box({0.5f, 0.5f, 0.5f}),
+                                                    Material::Colored(Color::Hex(0xc08040)));
+    Object* second = e.Create("second", root);
+    second->GetTransform().SetLocalPosition({0.5f, 0.3f, -1.5f});
+    auto* outlined = second->AddComponent<MeshRenderer>(shapes::Sphere(0.3f, 8, 10),
+                                                        Material::Colored(Color::Hex(0x40a0c0)));
+    outlined->mesh->keepOutline = true;
+    root->SetActive(false);
+    Object* other = e.Create("otherHidden");
+    auto* unmarked = other->AddComponent<MeshRenderer>(shapes::Box({0.2f, 0.2f, 0.2f}),
+                                                       Material::Colored(Color::Hex(0x808080)));
+    other->SetActive(false);
+    e.Step();
+
+    PackWhileHidden(*root);
+    EXPECT_FALSE(plain->mesh->Released()) << "marking alone packs nothing";
+    PrepareDrawableMeshUploads(e.world.Scenes());
+    EXPECT_FALSE(unmarked->mesh->gpu.prepared);
+    EXPECT_FALSE(unmarked->mesh->Released());
+    for (MeshRenderer* r : {plain, outlined}) {
+        ASSERT_TRUE(r->mesh->gpu.prepared);
+        EXPECT_TRUE(r->mesh->Released());
+    }
+    EXPECT_FALSE(plain->mesh->HasOutline());
+    EXPECT_TRUE(outlined->mesh->HasOutline());
+    EXPECT_FALSE(outlined->mesh->Outline().positions.empty());
+
+    root->SetActive(true);
+    e.Step();
+    for (MeshRenderer* r : {plain, outlined}) {
+        EXPECT_FALSE(r->mesh->gpu.prepared);
+        EXPECT_FALSE(r->mesh->gpu.chunks.empty());
+    }
+    ExpectSameAsFresh("shown after packing");
+}
+
 // A copy of a mesh made after it was packed shares the packed form; both copies go up whole.
 TEST_F(PartialRedrawTest, ACopyOfAPackedMeshGoesUpWholeToo) {
     PrepareDrawableMeshUploads(e.world.Scenes());
