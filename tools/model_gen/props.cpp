@@ -41,8 +41,9 @@ void AddPrimitive(Asset& asset, int node, Mesh mesh, int material) {
 }
 
 // A leaf blade along +y from the origin: flat, pointed, with a soft midrib fold, bent by `bend` radians.
-Mesh Leaf(float length, float width, float bend, const glm::vec3& color) {
-    Mesh m = Loft(8, 10, [&](float t) {
+// `around` and `along` set the leaf's segments: fewer for the small items the field holds a dozen of.
+Mesh Leaf(float length, float width, float bend, const glm::vec3& color, int around = 8, int along = 10) {
+    Mesh m = Loft(around, along, [&](float t) {
         const float w = width * std::pow(std::max(0.0f, std::sin(kPi * std::pow(t, 0.8f))), 0.9f);
         return Section{glm::vec3(0.0f, length * t, 0.0f), w, std::max(w * 0.18f, 0.0f)};
     });
@@ -59,14 +60,15 @@ Mesh Leaf(float length, float width, float bend, const glm::vec3& color) {
 }
 
 // Feathery carrot greens: stalks fanning out from the crown, each with a few leaflets.
-Mesh CarrotGreens(float height, int stalks, int seed) {
+Mesh CarrotGreens(float height, int stalks, int seed, bool small = false) {
+    const int around = small ? 6 : 8, along = small ? 5 : 10;
     const glm::vec3 green(0.33f, 0.66f, 0.27f);
     Mesh all;
     for (int i = 0; i < stalks; ++i) {
         const float yaw = 360.0f * float(i) / float(stalks) + 25.0f * ValueNoise(float(i), 0.5f, 0.0f, seed);
         const float lean = 18.0f + 16.0f * ValueNoise(float(i), 2.5f, 1.0f, seed);
         const float length = height * (0.75f + 0.3f * ValueNoise(float(i), 4.5f, 2.0f, seed));
-        Mesh stalk = Loft(6, 8, [&](float t) {
+        Mesh stalk = Loft(small ? 4 : 6, small ? 5 : 8, [&](float t) {
             const float w = 0.0016f * (1.0f - 0.6f * t) * RoundEnds(t * 0.5f + 0.5f, 0.2f);
             return Section{glm::vec3(0.0f, length * t, 0.0f), w, w};
         });
@@ -75,7 +77,7 @@ Mesh CarrotGreens(float height, int stalks, int seed) {
         PaintSolid(stalk, green * 0.85f);
         for (int k = 0; k < 3; ++k) {
             const float at = length * (0.45f + 0.22f * float(k));
-            Mesh leaflet = Leaf(length * 0.32f, 0.0055f, -0.4f, green);
+            Mesh leaflet = Leaf(length * 0.32f, 0.0055f, -0.4f, green, around, along);
             const float side = (k % 2 == 0) ? 1.0f : -1.0f;
             TransformMesh(leaflet, Translate({0.0f, at, 0.0f}) * Rotate({-35.0f, 0.0f, 40.0f * side}));
             stalk.Append(leaflet);
@@ -246,34 +248,34 @@ Asset BuildCarrots() {
 
 std::vector<std::pair<std::string, Asset>> BuildFieldItems() {
     std::vector<std::pair<std::string, Asset>> items;
-    auto start = [](const char* node, int& soil, int& veg, int& leaves, Asset& asset) {
-        soil = asset.AddMaterial(Solid("Soil", glm::vec3(1.0f), 0.95f));
-        veg = asset.AddMaterial(Solid("Vegetable", glm::vec3(1.0f), 0.6f));
-        leaves = asset.AddMaterial(Solid("Leaf", glm::vec3(1.0f), 0.8f));
+    // Twelve of these stand in the field at once: each is one primitive of one vertex-coloured material, so
+    // it costs the renderer one draw, not one per part.
+    auto start = [](const char* node, int& material, Asset& asset) {
+        material = asset.AddMaterial(Solid("FieldItem", glm::vec3(1.0f), 0.8f));
         return AddRoot(asset, node);
     };
     {
         // Carrot tops: the orange shoulder of a carrot in a little mound, greens fanning up.
         Asset asset;
-        int soil = 0, veg = 0, leaves = 0;
-        const int node = start("FieldItem_Carrot", soil, veg, leaves, asset);
-        AddPrimitive(asset, node, SoilMound(0.034f, 11), soil);
+        int material = 0;
+        const int node = start("FieldItem_Carrot", material, asset);
+        Mesh all = SoilMound(0.034f, 11);
         Mesh root = CarrotRoot(0.11f, 0.017f, 0.0f);
         TransformMesh(root, Translate({0.0f, -0.088f, 0.0f}));
-        Mesh shown = KeepTriangles(
-            root, [](const glm::vec3& a, const glm::vec3&, const glm::vec3&) { return a.y > -0.012f; });
-        AddPrimitive(asset, node, std::move(shown), veg);
-        Mesh greens = CarrotGreens(0.085f, 6, 12);
+        all.Append(KeepTriangles(
+            root, [](const glm::vec3& a, const glm::vec3&, const glm::vec3&) { return a.y > -0.012f; }));
+        Mesh greens = CarrotGreens(0.085f, 6, 12, true);
         TransformMesh(greens, Translate({0.0f, 0.012f, 0.0f}));
-        AddPrimitive(asset, node, std::move(greens), leaves);
+        all.Append(greens);
+        AddPrimitive(asset, node, std::move(all), material);
         items.emplace_back("field_item_carrot.glb", std::move(asset));
     }
     auto bulb = [&](const char* file, const char* name, const glm::vec3& top, const glm::vec3& bottom,
                     float radius, int seed) {
         Asset asset;
-        int soil = 0, veg = 0, leaves = 0;
-        const int node = start(name, soil, veg, leaves, asset);
-        AddPrimitive(asset, node, SoilMound(0.036f, seed), soil);
+        int material = 0;
+        const int node = start(name, material, asset);
+        Mesh all = SoilMound(0.036f, seed);
         // A round root drawn out to a point underneath.
         std::vector<glm::vec2> profile;
         for (int i = 0; i <= 16; ++i) {
@@ -287,11 +289,11 @@ std::vector<std::pair<std::string, Asset>> BuildFieldItems() {
             return Opaque(Mix(bottom, top, Smooth(-radius * 0.3f, radius * 0.7f, p.y)));
         });
         TransformMesh(body, Translate({0.0f, radius * 0.45f, 0.0f}));
-        AddPrimitive(asset, node, std::move(body), veg);
+        all.Append(body);
         Mesh greens;
         for (int i = 0; i < 5; ++i) {
             Mesh leaf = Leaf(0.06f + 0.015f * ValueNoise(float(i), 1.0f, 0.0f, seed), 0.011f, -0.7f,
-                             glm::vec3(0.3f, 0.62f, 0.26f));
+                             glm::vec3(0.3f, 0.62f, 0.26f), 6, 6);
             TransformMesh(
                 leaf,
                 Translate({0.0f, radius * 1.3f, 0.0f}) *
@@ -299,7 +301,8 @@ std::vector<std::pair<std::string, Asset>> BuildFieldItems() {
                     Rotate({22.0f, 0.0f, 0.0f}));
             greens.Append(leaf);
         }
-        AddPrimitive(asset, node, std::move(greens), leaves);
+        all.Append(greens);
+        AddPrimitive(asset, node, std::move(all), material);
         items.emplace_back(file, std::move(asset));
     };
     bulb("field_item_radish.glb", "FieldItem_Radish", {0.88f, 0.18f, 0.3f}, {0.98f, 0.93f, 0.92f}, 0.02f, 21);
@@ -308,9 +311,8 @@ std::vector<std::pair<std::string, Asset>> BuildFieldItems() {
     {
         // A small brown mushroom.
         Asset asset;
-        const int stemMat = asset.AddMaterial(Solid("MushroomStem", glm::vec3(1.0f), 0.8f));
-        const int capMat = asset.AddMaterial(Solid("MushroomCap", glm::vec3(1.0f), 0.7f));
-        const int node = AddRoot(asset, "FieldItem_Mushroom");
+        int material = 0;
+        const int node = start("FieldItem_Mushroom", material, asset);
         Mesh stem = Lathe({{0.0f, 0.0f},
                            {0.011f, 0.0f},
                            {0.0105f, 0.01f},
@@ -319,7 +321,6 @@ std::vector<std::pair<std::string, Asset>> BuildFieldItems() {
                            {0.0f, 0.041f}},
                           14);
         PaintSolid(stem, {0.95f, 0.9f, 0.8f});
-        AddPrimitive(asset, node, std::move(stem), stemMat);
         std::vector<glm::vec2> cap;
         for (int i = 0; i <= 12; ++i) {
             const float a = 0.5f * kPi * float(i) / 12.0f;
@@ -334,7 +335,8 @@ std::vector<std::pair<std::string, Asset>> BuildFieldItems() {
                 n.y < -0.3f ? glm::vec3(0.85f, 0.75f, 0.62f)
                             : Mix(glm::vec3(0.55f, 0.34f, 0.2f), glm::vec3(0.7f, 0.47f, 0.3f), p.y / 0.06f));
         });
-        AddPrimitive(asset, node, std::move(top), capMat);
+        stem.Append(top);
+        AddPrimitive(asset, node, std::move(stem), material);
         items.emplace_back("field_item_mushroom.glb", std::move(asset));
     }
     return items;
