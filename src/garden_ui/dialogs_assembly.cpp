@@ -1,6 +1,7 @@
 // Assembling the shared dialogs, the spinner, the cover and the sky.
 #include "garden_ui/dialogs_assembly.h"
 
+#include "assembly/scene_assembly.h"
 #include "garden_ui/dialog_canvas.h"
 #include "garden_ui/dialog_templates.h"
 #include "garden_ui/localized_text.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/rect_transform.h"
-#include "assembly/scene_assembly.h"
 
 namespace quill {
 
