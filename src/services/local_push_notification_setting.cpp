@@ -10,21 +10,6 @@
 namespace quill {
 namespace {
 
-constexpr int64_t SecondsPerDay = 86'400;
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-// The local wall-clock seconds (since 1970-01-01 local) of the reminder `days` days from now.
-int64_t NoticeLocalSeconds(const platform::DeviceClock& clock, int days) {
-    const int64_t now = clock.NowUnixSeconds();
-    const int64_t localNow = now + clock.UtcOffsetAt(now);
-    const int64_t today = FloorDiv(localNow, SecondsPerDay);
-    return (today + days) * SecondsPerDay + LocalPushNotificationSetting::NoticeHour * 3600 +
-           LocalPushNotificationSetting::NoticeMinute * 60;
-}
-
 LocalizedStringTable NotificationTable() {
     if (MyLocalizedTable* tables = MyLocalizedTable::TryInst()) return tables->myNotificationTable;
     return LocalizedStringTable{"notification"};
@@ -33,17 +18,15 @@ LocalizedStringTable NotificationTable() {
 }  // namespace
 
 platform::DateTime LocalPushNotificationSetting::GetNoticeTiming(int numberOfAddDays) {
-    const int64_t local = NoticeLocalSeconds(platform::World::Current()->Clock(), numberOfAddDays);
-    return platform::DateTime(platform::DateTime::UnixEpochTicks + local * platform::DateTime::TicksPerSecond,
-                              platform::DateTimeKind::Local);
+    const platform::DateTime today = platform::DateTime::Now(platform::World::Current()->Clock()).Date();
+    return today.AddDays(numberOfAddDays).AddSeconds(NoticeHour * 3600 + NoticeMinute * 60);
 }
 
 int64_t LocalPushNotificationSetting::SecondsUntilNoticeTiming(int numberOfAddDays) {
     const platform::DeviceClock& clock = platform::World::Current()->Clock();
-    const int64_t local = NoticeLocalSeconds(clock, numberOfAddDays);
-    const int64_t fireUnix = local - clock.UtcOffsetForLocal(local);
-    const int64_t nanosUntil = fireUnix * 1'000'000'000 - clock.NowUnixNanos();
-    return FloorDiv(nanosUntil, 1'000'000'000);
+    const platform::DateTime fire = GetNoticeTiming(numberOfAddDays).ToUniversalTime(clock);
+    // Whole seconds, the fraction dropped; the delay is positive, so truncation is the floor.
+    return static_cast<int64_t>(fire - platform::DateTime::UtcNow(clock));
 }
 
 std::vector<std::string> LocalPushNotificationSetting::CreateMessageKeys() {
