@@ -28,6 +28,7 @@
 #include "platform/render/renderers.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/advertising.h"
+#include "platform/sdk/in_app_review.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/time/date_time.h"
@@ -161,6 +162,9 @@ int main(int argc, char** argv) {
         if (adSettings.fail == StandInAdSettings::Fail::Offline)
             world.Get<Reachability>().Override(NetworkReachability::NotReachable);
     }
+    if (cli.review)
+        world.Set<InAppReview>(
+            std::make_unique<StandInInAppReview>(*StandInReviewSettings::Parse(*cli.review, nullptr)));
     quill::DebugFlags::SetDebugMode(cli.debug);
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes docs/gallery/: the screens a new player meets (opening message 1, naming, the garden at day 0, 30 and
-# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done, cleared and its reward, and the
-# rabbit's clip sheet, through the real binary on the
+# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done, cleared and its reward, the
+# review request's two questions after it, and the rabbit's clip sheet, through the real binary on the
 # offscreen driver. Run it after any change to what a screen shows:  tools/gallery.sh [path/to/quillmere]
 # (QUILL_WINDOW_FLAGS=--gles draws every screen through OpenGL ES 3.0, as on a phone.)
 set -euo pipefail
@@ -68,5 +68,14 @@ sqlite3 "$work/puzzle/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_
   echo "seconds 2.5"; echo "screenshot $out/puzzle_cleared_en.png"; echo "quit"; } >"$work/puzzle.script"
 "$bin" "${window_flags[@]}" --seed 1 --clock-start $((start + day)) --scene Puzzle --data-dir "$work/puzzle" \
   --script "$work/puzzle.script" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+# Back in the garden two minutes after that puzzle gave the red bow tie: the rabbit poses in it close up,
+# then the impression question and, after a good answer, the review prompt.
+visited "$work/puzzle" $((start + day + 120))
+for locale in en ja; do
+  cp -r "$work/puzzle" "$work/review-$locale"
+  printf 'seconds 8.5\nscreenshot %s\ntap-object goodBtn\nseconds 1\nscreenshot %s\nquit\n' \
+    "$out/review_impression_$locale.png" "$out/review_prompt_$locale.png" >"$work/review.script"
+  run $((start + day + 120)) $locale "$work/review-$locale" "$work/review.script"
+done
 "$bin" --clip-sheet "$out/clip_sheet.png" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 echo "gallery written to $out"

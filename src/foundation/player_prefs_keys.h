@@ -42,6 +42,8 @@ struct PlayerPrefsKeys {
     static constexpr const char* dateTimeOfLastAdsThreeMatchEvent = "rabbit_dateTimeOfLastAdsThreeMatchEvent";
     static constexpr const char* dateTimeOfFirstItemAcquisition = "rabbit_dateTimeOfFirstItemAcquisition";
     static constexpr const char* reviewRequestIsCompleted = "rabbit_reviewRequestIsCompleted";
+    // Set while the review request plays: one cut off by a closed game resumes at the next start.
+    static constexpr const char* reviewRequestIsStarted = "rabbit_reviewRequestIsStarted";
     static constexpr const char* reviewRequestIsAccepted = "rabbit_reviewRequestIsAccepted";
     static constexpr const char* appImpressionIsGood = "rabbit_appImpressionIsGood";
     static constexpr const char* dateTimeOfLastCharge = "rabbit_dateTimeOfLastCharge";

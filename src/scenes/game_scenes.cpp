@@ -25,6 +25,7 @@
 #include "progression/item_manager.h"
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
+#include "services/review/review_request_assembly.h"
 #include "services/services_assembly.h"
 
 namespace quill {
@@ -62,6 +63,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
+    {"ReviewRequest", AssembleReviewRequest},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden

@@ -155,6 +155,27 @@ contains no-window "no window could be opened"
 if [ -z "$before" ] || [ "$(stored "$work/w1")" != "$before" ]; then
   echo "FAIL no-window: the failed start changed the saved game"; failures=$((failures + 1))
 fi
+# The review request through the real binary: the red bow tie won a minute before the start, a good impression,
+# the review accepted and the stand-in's launch failing; events.jsonl holds the three events in order, the
+# request is stored as done, and a second start asks nothing.
+check bad-review-settings 2 "$bin" --headless --review fail=sometimes
+contains bad-review-settings "--review"
+cp -r "$work/w1" "$work/review"
+won=$(( ((1800007200 - 60 + 62135596800) * 10000000) | (1 << 63) ))  # local kind, as the store packs date-times
+sqlite3 "$work/review/settings.db" "INSERT OR REPLACE INTO prefs VALUES('rabbit_dateTimeOfFirstItemAcquisition', 'text', '$won')"
+printf 'seconds 8\ntap-object goodBtn\nframes 2\ntap-object reviewBtn\nseconds 5\nquit\n' >"$work/review.script"
+check review-request 0 timeout 120 "$bin" --headless --clock-start 1800007200 --review latency=0.5,fail=launch \
+  --script "$work/review.script" --data-dir "$work/review"
+events=$(grep -o '"event":"[a-z_]*"' "$work/review/events.jsonl" | grep -E 'impression|review' | tr '\n' ' ')
+expected='"event":"have_good_impression" "event":"review_request_result" "event":"android_review_launch_error" '
+[ "$events" = "$expected" ] || { echo "FAIL review-request: events $events"; failures=$((failures + 1)); }
+grep -q '"error_code":"ErrorLaunchingFlow"' "$work/review/events.jsonl" ||
+  { echo "FAIL review-request: no ErrorLaunchingFlow"; failures=$((failures + 1)); }
+[ "$(sqlite3 -readonly "$work/review/settings.db" "SELECT value FROM prefs WHERE key='rabbit_reviewRequestIsCompleted'")" = 1 ] ||
+  { echo "FAIL review-request: not stored as done"; failures=$((failures + 1)); }
+printf 'seconds 9\nquit\n' >"$work/again.script"
+check review-once 0 timeout 120 "$bin" --headless --clock-start 1800007230 --script "$work/again.script" --data-dir "$work/review"
+[ "$(grep -c 'impression' "$work/review/events.jsonl")" = 1 ] || { echo "FAIL review-once: asked again"; failures=$((failures + 1)); }
 # Timings of a windowed run: the start-up phases, the moment the first frame is shown and the frame histogram;
 # four multisamples asked for even on a software renderer.
 check window-timings 0 win --frames 5 --clock-start 1800000000 --data-dir "$work/d6" --msaa 4 --timings

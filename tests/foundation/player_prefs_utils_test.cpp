@@ -390,6 +390,7 @@ TEST(PlayerPrefsKeysTest, KeysAreTheStoredTexts) {
         {PlayerPrefsKeys::dateTimeOfLastAdsThreeMatchEvent, "rabbit_dateTimeOfLastAdsThreeMatchEvent"},
         {PlayerPrefsKeys::dateTimeOfFirstItemAcquisition, "rabbit_dateTimeOfFirstItemAcquisition"},
         {PlayerPrefsKeys::reviewRequestIsCompleted, "rabbit_reviewRequestIsCompleted"},
+        {PlayerPrefsKeys::reviewRequestIsStarted, "rabbit_reviewRequestIsStarted"},
         {PlayerPrefsKeys::reviewRequestIsAccepted, "rabbit_reviewRequestIsAccepted"},
         {PlayerPrefsKeys::appImpressionIsGood, "rabbit_appImpressionIsGood"},
         {PlayerPrefsKeys::dateTimeOfLastCharge, "rabbit_dateTimeOfLastCharge"},
@@ -402,7 +403,7 @@ TEST(PlayerPrefsKeysTest, KeysAreTheStoredTexts) {
         EXPECT_EQ(std::strncmp(constant, PlayerPrefsKeys::prefix, std::strlen(PlayerPrefsKeys::prefix)), 0);
         distinct.insert(constant);
     }
-    EXPECT_EQ(distinct.size(), 36u);
+    EXPECT_EQ(distinct.size(), 37u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Fixed-time waits.
+// The commands that hold the pet while something else plays.
 #include "pet/behaviour/wait_commands.h"
 
 #include "garden_ui/opening.h"
@@ -6,6 +6,7 @@
 #include "pet/body/my_simple_anim.h"
 #include "pet/condition/game_over.h"
 #include "platform/scene/world.h"
+#include "services/review/review_request_event.h"
 
 namespace quill {
 
@@ -44,12 +45,13 @@ platform::Routine GameOverWait::Play() {
     co_await platform::Wait::While(*gameOver, [gameOver] { return gameOver->IsPlayingGameOver; });
 }
 
-// No review request event exists yet, so it is never playing.
 platform::Routine ReviewRequestWait::Play() {
     if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (simpleAnim) simpleAnim->CrossFade(AnimKey::Sitting_00_Loop);
     if (Body* body = Body::TryInst()) body->SwitchLooking(true);
-    co_return;
+    ReviewRequestEvent* event = ReviewRequestEvent::TryInst();
+    if (!event) co_return;
+    co_await platform::Wait::While(*event, [event] { return event->IsPlayingEvent; });
 }
 
 // One idle clip: each of four draws in turn has a one-in-five chance; none, and the next frame draws again.

@@ -49,8 +49,8 @@ private:
     platform::Routine IdleClip();
 };
 
-// The waits for events that are not in the game yet: each does what it does before its event's flag is read,
-// then finds no flag and ends at once. Each event's arrival adds its flag here.
+// The waits on an event's flag: each sets the pet up, then holds it while its event's flag is set. One whose
+// event is not in the game yet finds no flag and ends at once; each event's arrival adds its flag here.
 class FlagWaitCommand : public Command {
 public:
     FlagWaitCommand(CommandKey key, const char* description) : Command(key), description_(description) {}
@@ -75,7 +75,7 @@ public:
     platform::Routine Play() override;
 };
 
-// Sits and looks at the player while the review request plays.
+// Sits and looks at the player while the review request plays (ReviewRequestEvent::IsPlayingEvent).
 class ReviewRequestWait : public FlagWaitCommand {
 public:
     ReviewRequestWait() : FlagWaitCommand(CommandKey::ReviewRequestWait, "ReviewRequestWait") {}

@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/advertising.h"
+#include "platform/sdk/in_app_review.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
@@ -64,8 +65,10 @@ void App::Frame(double unscaledDeltaSeconds) {
     if (inputStep_) inputStep_();
     UiEventSystem::Of(world_).Update();
     colliderPointers_.Update(world_);
-    // The advertising SDK raises its answers here, on the main thread, like the platform's other events.
+    // The advertising and review services raise their answers here, on the main thread, like the
+    // platform's other events.
     if (auto* adverts = world_.TryGet<AdvertisingSdk>()) adverts->Poll(world_.Time().unscaledTime);
+    if (auto* review = world_.TryGet<InAppReview>()) review->Poll(world_.Time().unscaledTime);
     if (startupForegroundPending_) {
         startupForegroundPending_ = false;
         world_.Scenes().Broadcast(SceneManager::Notification::Foreground);

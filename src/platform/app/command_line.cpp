@@ -8,6 +8,7 @@
 
 #include "build_config.h"
 #include "platform/sdk/advertising.h"
+#include "platform/sdk/in_app_review.h"
 #include "platform/time/device_clock.h"
 
 namespace quill::platform {
@@ -80,6 +81,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             std::string why;
             if (!StandInAdSettings::Parse(*v, &why)) return bad(*v, why.c_str()), result;
             o.ads = *v;
+        } else if (flag == "--review") {
+            auto v = value();
+            if (!v) return result;
+            std::string why;
+            if (!StandInReviewSettings::Parse(*v, &why)) return bad(*v, why.c_str()), result;
+            o.review = *v;
         } else if (flag == "--frames") {
             auto v = value();
             if (!v) return result;
@@ -192,6 +199,10 @@ std::string UsageText(const std::string& program) {
         "  --ads SETTINGS       the desktop's stand-in adverts: "
         "fill=0.9,latency=1.5,fail=none|load|show|offline\n"
         "                       (chance of an advert, seconds before each answer, the failure to produce)\n"
+        "  --review SETTINGS    the desktop's stand-in in-app review: "
+        "latency=1,fail=none|request|nostore|launch|never\n"
+        "                       (seconds before each answer, the failure to produce: the request fails, the\n"
+        "                       store is missing, the launch fails, or the request is never answered)\n"
         "  --frames N           run N frames, then quit as a player would\n"
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
         "  --platform NAME      act as android, ios, desktop or editor\n"

@@ -7,6 +7,7 @@
 #include "platform/sdk/ad_consent.h"
 #include "platform/sdk/advertising.h"
 #include "platform/sdk/desktop_analytics.h"
+#include "platform/sdk/in_app_review.h"
 #include "platform/sdk/local_notifications.h"
 
 namespace quill::platform {
@@ -18,6 +19,7 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
     world.Set<AdConsent>(std::make_unique<DesktopAdConsent>());
     world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(StandInAdSettings{}, &world));
+    world.Set<InAppReview>(std::make_unique<StandInInAppReview>());
     world.Set<Analytics>(
         std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
                                            [&world] { return world.Clock().NowUnixSeconds(); }));

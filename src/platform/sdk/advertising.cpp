@@ -1,13 +1,10 @@
 // The desktop advertising stand-in: answers from a local queue, after a delay, as a phone's SDK would.
 #include "platform/sdk/advertising.h"
 
-#include <algorithm>
-#include <charconv>
-#include <sstream>
-
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 #include "platform/sdk/stand_in_advert_card.h"
+#include "platform/sdk/stand_in_settings.h"
 
 namespace quill::platform {
 namespace {
@@ -72,43 +69,35 @@ private:
 
 std::optional<StandInAdSettings> StandInAdSettings::Parse(const std::string& text, std::string* error) {
     StandInAdSettings s;
-    std::stringstream in(text);
-    std::string item;
-    auto fail = [&](const std::string& why) -> std::optional<StandInAdSettings> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    auto number = [](const std::string& v, double& out) {
-        const char* end = v.data() + v.size();
-        auto [p, ec] = std::from_chars(v.data(), end, out);
-        return ec == std::errc() && p == end;
-    };
-    while (std::getline(in, item, ',')) {
-        if (item.empty()) continue;
-        const size_t eq = item.find('=');
-        if (eq == std::string::npos) return fail("expected name=value in \"" + item + "\"");
-        const std::string name = item.substr(0, eq), value = item.substr(eq + 1);
-        if (name == "fill") {
-            if (!number(value, s.fill) || s.fill < 0.0 || s.fill > 1.0)
-                return fail("fill must be a number from 0 to 1");
-        } else if (name == "latency") {
-            if (!number(value, s.latencySeconds) || s.latencySeconds < 0.0)
-                return fail("latency must be a number of seconds");
-        } else if (name == "fail") {
-            if (value == "none")
-                s.fail = Fail::None;
-            else if (value == "load")
-                s.fail = Fail::Load;
-            else if (value == "show")
-                s.fail = Fail::Show;
-            else if (value == "offline")
-                s.fail = Fail::Offline;
-            else
-                return fail("fail must be none, load, show or offline");
-        } else {
-            return fail("unknown advert setting \"" + name + "\"");
-        }
-    }
+    const bool ok = ForEachStandInSetting(
+        text,
+        [&s](const std::string& name, const std::string& value) -> std::optional<std::string> {
+            if (name == "fill") {
+                const auto fill = ParseStandInNumber(value);
+                if (!fill || *fill < 0.0 || *fill > 1.0) return "fill must be a number from 0 to 1";
+                s.fill = *fill;
+            } else if (name == "latency") {
+                const auto latency = ParseStandInNumber(value);
+                if (!latency || *latency < 0.0) return "latency must be a number of seconds";
+                s.latencySeconds = *latency;
+            } else if (name == "fail") {
+                if (value == "none")
+                    s.fail = Fail::None;
+                else if (value == "load")
+                    s.fail = Fail::Load;
+                else if (value == "show")
+                    s.fail = Fail::Show;
+                else if (value == "offline")
+                    s.fail = Fail::Offline;
+                else
+                    return "fail must be none, load, show or offline";
+            } else {
+                return "unknown advert setting \"" + name + "\"";
+            }
+            return std::nullopt;
+        },
+        error);
+    if (!ok) return std::nullopt;
     return s;
 }
 
@@ -144,25 +133,11 @@ void StandInAdvertising::Load(FullScreenAdKind kind, const std::string& adUnitId
 }
 
 void StandInAdvertising::Post(double delay, std::function<void()> answer) {
-    pending_.push_back(Pending{now_ + delay, nextOrder_++, std::move(answer)});
+    answers_.Post(delay, std::move(answer));
 }
 
 void StandInAdvertising::Poll(double realSeconds) {
-    now_ = realSeconds;
-    // Answers may post more answers: take the due ones out first.
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->due <= now_ + 1e-9) {
-            due.push_back(std::move(*it));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (Pending& p : due) p.answer();
+    answers_.Poll(realSeconds);
 }
 
 }  // namespace quill::platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/scene/multicast.h"
+#include "platform/sdk/delayed_answers.h"
 
 namespace quill::platform {
 
@@ -104,14 +105,7 @@ public:
     World* GetWorld() const { return world_; }
 
 private:
-    struct Pending {
-        double due;
-        uint64_t order;
-        std::function<void()> answer;
-    };
-    std::vector<Pending> pending_;
-    double now_ = 0.0;
-    uint64_t nextOrder_ = 0;
+    DelayedAnswers answers_;
     std::vector<std::string> testDeviceIds_;
     bool mainThread_ = false;
     bool initialized_ = false;
