@@ -22,6 +22,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> ads;  // the desktop advert stand-in's settings, checked by Parse
+    std::optional<std::string> remoteSettings;   // an http(s) address
+    std::optional<double> remoteSettingsTimeout;  // seconds
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;
     std::optional<PlatformKind> platform;

@@ -1,5 +1,5 @@
 // The device services every world starts with: haptics, URL opener, network reachability, local
-// notifications, analytics and the advertising consent. Each is a system of the world (World::Get<Haptics>()
+// notifications, analytics, remote settings and the advertising consent. Each is a system of the world (World::Get<Haptics>()
 // ...), so a phone build or a test swaps one with World::Set<Haptics>(...) and nothing leaks between worlds.
 #pragma once
 
