@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t MaxKeyBytes = 64;
 constexpr size_t MaxValueBytes = 4096;
+constexpr int MaxIgnoredLogged = 8;
 // How long a closing game waits for a worker whose connection it has stopped.
 constexpr auto WorkerStopWait = std::chrono::seconds(2);
 
@@ -182,7 +183,8 @@ std::filesystem::path HttpRemoteSettings::CacheFileIn(const std::filesystem::pat
     return dataDir / "remote-settings.json";
 }
 
-std::optional<RemoteSettingsValues> HttpRemoteSettings::ParseSettings(std::string_view body, std::string* error) {
+std::optional<RemoteSettingsValues> HttpRemoteSettings::ParseSettings(std::string_view body,
+                                                                      std::string* error) {
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded()) {
         if (error) *error = "not JSON";
@@ -193,18 +195,25 @@ std::optional<RemoteSettingsValues> HttpRemoteSettings::ParseSettings(std::strin
         return std::nullopt;
     }
     RemoteSettingsValues values;
+    // A body can hold thousands of members: the first few ignored are named, the rest counted.
+    int ignored = 0;
+    auto ignore = [&ignored](const std::string& why) {
+        if (++ignored <= MaxIgnoredLogged) log::Warn("remote settings: ignored {}", why);
+    };
     for (const auto& [key, value] : json.items()) {
         if (!SettingKey(key)) {
-            log::Warn("remote settings: ignored the member '{}': a setting's name is 1 to {} letters, digits or '_'",
-                      Printable(key), MaxKeyBytes);
+            ignore(fmt::format("the member '{}': a setting's name is 1 to {} letters, digits or '_'",
+                               Printable(key), MaxKeyBytes));
         } else if (!value.is_string()) {
-            log::Warn("remote settings: ignored '{}': a {}, not a text", key, value.type_name());
+            ignore(fmt::format("'{}': a {}, not a text", key, value.type_name()));
         } else if (value.get_ref<const std::string&>().size() > MaxValueBytes) {
-            log::Warn("remote settings: ignored '{}': longer than {} bytes", key, MaxValueBytes);
+            ignore(fmt::format("'{}': longer than {} bytes", key, MaxValueBytes));
         } else {
             values.emplace(key, value.get<std::string>());
         }
     }
+    if (ignored > MaxIgnoredLogged)
+        log::Warn("remote settings: ignored {} more members", ignored - MaxIgnoredLogged);
     return values;
 }
 
@@ -249,11 +258,14 @@ void HttpRemoteSettings::Fetch(const RemoteSettingsAttributes& user, const Remot
     job.maxBodyBytes = options_.maxBodyBytes;
     shared_ = std::make_shared<Shared>();
     shared_->client = std::make_unique<httplib::Client>(split.schemeHostPort);
-    const auto timeout =
-        std::chrono::duration<double>(std::max(options_.timeoutSeconds, options_.networkTimeoutSeconds));
-    shared_->client->set_connection_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout));
-    shared_->client->set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout));
-    shared_->client->set_write_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout));
+    // Connecting cannot be interrupted by a closing game: it gets no longer than the game waits. Reads can,
+    // and wait longer, so a late answer still reaches the cache.
+    using std::chrono::duration, std::chrono::duration_cast, std::chrono::microseconds;
+    const auto reads = duration<double>(std::max(options_.timeoutSeconds, options_.networkTimeoutSeconds));
+    shared_->client->set_connection_timeout(
+        duration_cast<microseconds>(duration<double>(options_.timeoutSeconds)));
+    shared_->client->set_read_timeout(duration_cast<microseconds>(reads));
+    shared_->client->set_write_timeout(duration_cast<microseconds>(reads));
     shared_->client->set_follow_location(true);
     shared_->worker = std::thread([shared = shared_, job = std::move(job)] { RunFetch(shared, job); });
 }
@@ -272,8 +284,9 @@ void HttpRemoteSettings::Poll() {
             failed.failure = "no address is set";
             Complete(failed, nullptr);
         } else if (!shared_) {
-            failed.failure = fmt::format("the address '{}' is refused: only http and https addresses with a host",
-                                         Printable(options_.url, 200));
+            failed.failure =
+                fmt::format("the address '{}' is refused: only http and https addresses with a host",
+                            Printable(options_.url, 200));
             Complete(failed, nullptr);
         } else {
             std::unique_lock lock(shared_->mutex);

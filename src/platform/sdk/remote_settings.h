@@ -55,8 +55,8 @@ struct HttpRemoteSettingsOptions {
     // After this long without an answer the fetch completes with the cached or default values; the answer,
     // if it comes later, still refreshes the cache for the next start.
     double timeoutSeconds = 5.0;
-    // How long the worker itself waits to connect and for each read (at least timeoutSeconds), so a late
-    // answer can still reach the cache.
+    // How long the worker itself waits for each read (at least timeoutSeconds), so a late answer can still
+    // reach the cache.
     double networkTimeoutSeconds = 10.0;
     // A body longer than this is refused without being read further.
     size_t maxBodyBytes = 64 * 1024;

@@ -134,6 +134,17 @@ TEST(HttpRemoteSettings, MembersThatAreNotTextSettingsAreIgnoredAndLogged) {
     EXPECT_TRUE(Logged("ignored 'nested': a object, not a text"));
     EXPECT_TRUE(Logged("ignored the member 'bad key'"));
     EXPECT_TRUE(Logged("ignored 'long': longer than 4096 bytes"));
+
+    // Thousands of them are counted, not each written down.
+    log::ClearRecentLines();
+    std::string many = "{";
+    for (int i = 0; i < 5000; ++i) many += fmt::format("\"k{}\": {},", i, i);
+    many += "\"version\": \"2.0\"}";
+    values = HttpRemoteSettings::ParseSettings(many, &error);
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->size(), 1u);
+    EXPECT_TRUE(Logged("ignored 4992 more members"));
+    EXPECT_LT(log::RecentLines().size(), 20u);
 }
 
 TEST(HttpRemoteSettings, WithoutAnAddressEveryFetchIsDefault) {
