@@ -1,8 +1,6 @@
-// The desktop remote settings: a JSON object fetched with cpp-httplib on a worker thread, answered on the
-// main thread, the last good answer kept in a cache file.
+// The desktop remote settings: a JSON object fetched through the HTTP module on a worker thread, answered on
+// the main thread, the last good answer kept in a cache file.
 #include "platform/sdk/remote_settings.h"
-
-#include <httplib.h>
 
 #include <cctype>
 #include <charconv>
@@ -14,6 +12,7 @@
 #include "platform/device/app_version.h"
 #include "platform/device/url_opener.h"
 #include "platform/log/log.h"
+#include "platform/sdk/http_client.h"
 #include "platform/store/durable_file.h"
 
 namespace quill::platform {
@@ -78,7 +77,7 @@ struct HttpRemoteSettings::Shared {
     bool finished = false;  // the worker is done, cache written
     std::optional<RemoteSettingsValues> values;
     std::string failure;
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
     std::thread worker;
 };
 
@@ -86,7 +85,7 @@ namespace {
 
 struct FetchJob {
     std::string path;
-    httplib::Params params;
+    HttpClient::Pairs params;
     std::filesystem::path cacheFile;
     size_t maxBodyBytes = 0;
 };
@@ -98,23 +97,15 @@ void RunFetch(const std::shared_ptr<HttpRemoteSettings::Shared>& shared, const F
     };
     std::string body;
     bool tooLong = false;
-    int status = 0;
-    const httplib::Headers headers{{"Accept", "application/json"},
-                                   {"User-Agent", "quillmere/" + std::string(AppVersion::Text())}};
-    httplib::Result result = shared->client->Get(
+    const HttpClient::Pairs headers{{"Accept", "application/json"},
+                                    {"User-Agent", "quillmere/" + std::string(AppVersion::Text())}};
+    const HttpGetResult result = shared->client->Get(
         job.path, job.params, headers,
-        [&](const httplib::Response& response) {
-            status = response.status;
+        [&](int status, std::optional<uint64_t> length) {
             if (status != 200 || cancelled()) return false;
             // A declared length over the limit is refused before any of the body is read.
-            const std::string length = response.get_header_value("Content-Length");
-            uint64_t declared = 0;
-            const auto parsed = std::from_chars(length.data(), length.data() + length.size(), declared);
-            if (!length.empty() && (parsed.ec != std::errc{} || declared > job.maxBodyBytes)) {
-                tooLong = true;
-                return false;
-            }
-            return true;
+            tooLong = length && *length > job.maxBodyBytes;
+            return !tooLong;
         },
         [&](const char* data, size_t size) {
             if (body.size() + size > job.maxBodyBytes) {
@@ -128,10 +119,10 @@ void RunFetch(const std::shared_ptr<HttpRemoteSettings::Shared>& shared, const F
     std::string failure;
     if (tooLong) {
         failure = fmt::format("the answer is longer than {} bytes", job.maxBodyBytes);
-    } else if (status != 0 && status != 200) {
-        failure = fmt::format("the server answered HTTP {}", status);
-    } else if (!result) {
-        failure = fmt::format("no answer ({})", httplib::to_string(result.error()));
+    } else if (result.status != 0 && result.status != 200) {
+        failure = fmt::format("the server answered HTTP {}", result.status);
+    } else if (!result.completed) {
+        failure = fmt::format("no answer ({})", result.error);
     } else {
         std::string error;
         values = HttpRemoteSettings::ParseSettings(body, &error);
@@ -163,7 +154,7 @@ HttpRemoteSettings::~HttpRemoteSettings() {
     std::unique_lock lock(shared_->mutex);
     shared_->cancelled = true;
     lock.unlock();
-    shared_->client->stop();
+    shared_->client->Stop();
     lock.lock();
     const bool finished =
         shared_->finishedChanged.wait_for(lock, WorkerStopWait, [this] { return shared_->finished; });
@@ -252,21 +243,23 @@ void HttpRemoteSettings::Fetch(const RemoteSettingsAttributes& user, const Remot
     FetchJob job;
     const SplitUrl split = Split(options_.url);
     job.path = split.path;
-    for (const auto& [key, value] : user) job.params.emplace("user_" + key, value);
-    for (const auto& [key, value] : app) job.params.emplace("app_" + key, value);
+    for (const auto& [key, value] : user) job.params.emplace_back("user_" + key, value);
+    for (const auto& [key, value] : app) job.params.emplace_back("app_" + key, value);
     job.cacheFile = options_.cacheFile;
     job.maxBodyBytes = options_.maxBodyBytes;
-    shared_ = std::make_shared<Shared>();
-    shared_->client = std::make_unique<httplib::Client>(split.schemeHostPort);
+    std::string error;
+    std::unique_ptr<HttpClient> client = MakeHttpClient(split.schemeHostPort, &error);
+    if (!client) {
+        moduleFailure_ = error;
+        return;
+    }
     // Connecting cannot be interrupted by a closing game: it gets no longer than the game waits. Reads can,
     // and wait longer, so a late answer still reaches the cache.
-    using std::chrono::duration, std::chrono::duration_cast, std::chrono::microseconds;
-    const auto reads = duration<double>(std::max(options_.timeoutSeconds, options_.networkTimeoutSeconds));
-    shared_->client->set_connection_timeout(
-        duration_cast<microseconds>(duration<double>(options_.timeoutSeconds)));
-    shared_->client->set_read_timeout(duration_cast<microseconds>(reads));
-    shared_->client->set_write_timeout(duration_cast<microseconds>(reads));
-    shared_->client->set_follow_location(true);
+    client->SetTimeouts(options_.timeoutSeconds,
+                        std::max(options_.timeoutSeconds, options_.networkTimeoutSeconds));
+    client->SetFollowRedirects(true);
+    shared_ = std::make_shared<Shared>();
+    shared_->client = std::move(client);
     shared_->worker = std::thread([shared = shared_, job = std::move(job)] { RunFetch(shared, job); });
 }
 

@@ -104,6 +104,7 @@ private:
     bool fetching_ = false;
     std::chrono::steady_clock::time_point startedAt_;
     std::optional<RemoteSettingsValues> cached_;
+    std::string moduleFailure_;  // the HTTP module could not be loaded
     std::shared_ptr<Shared> shared_;
 };
 
