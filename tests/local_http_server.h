@@ -58,14 +58,15 @@ public:
     // `total` bytes of a JSON text in 64 KiB chunks, with no length given beforehand.
     static Handler Stream(size_t total) {
         return [total](LocalHttpServer&, const httplib::Request&, httplib::Response& r) {
-            r.set_chunked_content_provider("application/json", [total](size_t offset, httplib::DataSink& sink) {
-                if (offset >= total) {
-                    sink.done();
-                    return true;
-                }
-                const std::string chunk(std::min<size_t>(64 * 1024, total - offset), ' ');
-                return sink.write(chunk.data(), chunk.size());
-            });
+            r.set_chunked_content_provider(
+                "application/json", [total](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= total) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::string chunk(std::min<size_t>(64 * 1024, total - offset), ' ');
+                    return sink.write(chunk.data(), chunk.size());
+                });
         };
     }
 

@@ -74,7 +74,8 @@ inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOpt
 // A returning player's garden (the opening done, last played at the clock's start and born `ageSeconds`
 // before it) with the given stomach and feeling, not started yet.
 inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGardenUnstarted(const TempDir& dir, int stomach,
-                                                                             int feeling, int64_t ageSeconds = 0,
+                                                                             int feeling,
+                                                                             int64_t ageSeconds = 0,
                                                                              uint64_t seed = 7) {
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);

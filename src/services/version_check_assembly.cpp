@@ -41,8 +41,8 @@ void BuildCover(UiBuilder& ui) {
          "GameTitle");
     Object* icon = ui.Node("SpinnerIcon", cover, {0.5f, 0.5f}, {0, 0}, {200, 200});
     ui.Picture(icon, "Spinner", UiStyle::Coral, 100)->raycastTarget = false;
-    Text(ui, "Message", cover, {0.5f, 0.5f}, {0, -210}, {900, 80}, UiStyle::TextBody, UiStyle::CocoaSoft, false,
-         "Loading");
+    Text(ui, "Message", cover, {0.5f, 0.5f}, {0, -210}, {900, 80}, UiStyle::TextBody, UiStyle::CocoaSoft,
+         false, "Loading");
     cover->SetActive(false);
     auto* loading = canvas->AddComponent<VersionCheckLoading>();
     loading->spinnerIcon = icon;

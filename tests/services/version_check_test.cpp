@@ -94,7 +94,8 @@ public:
     platform::RemoteSettingsValues values;
     int fetches = 0;
 
-    void Fetch(const platform::RemoteSettingsAttributes& user, const platform::RemoteSettingsAttributes& app) override {
+    void Fetch(const platform::RemoteSettingsAttributes& user,
+               const platform::RemoteSettingsAttributes& app) override {
         EXPECT_TRUE(user.empty());
         EXPECT_TRUE(app.empty());
         ++fetches;
@@ -119,14 +120,16 @@ struct Garden {
     explicit Garden(bool scripted = true) {
         game = testing::ReturningPlayerGardenUnstarted(dir, 80, 80);
         if (scripted) {
-            remote = &game->GetWorld().Set<platform::RemoteSettings>(std::make_unique<ScriptedRemoteSettings>());
+            remote =
+                &game->GetWorld().Set<platform::RemoteSettings>(std::make_unique<ScriptedRemoteSettings>());
         }
         game->GetWorld().Set<platform::UrlOpener>(std::make_unique<platform::RecordingUrlOpener>());
         EXPECT_TRUE(game->Start("Garden"));
     }
     void Answer(platform::RemoteSettingsOrigin origin, platform::RemoteSettingsValues values = {}) {
         remote->values = std::move(values);
-        remote->answer = platform::RemoteSettingsResponse{origin == platform::RemoteSettingsOrigin::Remote, origin, {}};
+        remote->answer =
+            platform::RemoteSettingsResponse{origin == platform::RemoteSettingsOrigin::Remote, origin, {}};
     }
     platform::Object* Cover() { return game->GetWorld().Scenes().FindObject("VersionCheckLoading"); }
     bool Blocked() {
@@ -217,10 +220,8 @@ TEST(UpdateAlertUI, TheLinkOpensOnlyAnHttpsStorePage) {
         bool opens;
     };
     const Case cases[] = {
-        {"https://store.example.com/app/quillmere", true},
-        {"", false},
-        {"http://store.example.com/app/quillmere", false},
-        {"market://details?id=quillmere", false},
+        {"https://store.example.com/app/quillmere", true}, {"", false},
+        {"http://store.example.com/app/quillmere", false}, {"market://details?id=quillmere", false},
         {"https://store.example.com/a b", false},
     };
     for (const Case& c : cases) {
@@ -235,7 +236,8 @@ TEST(UpdateAlertUI, TheLinkOpensOnlyAnHttpsStorePage) {
         platform::GameScriptTarget script(*g.game, nullptr);
         ASSERT_TRUE(script.TapObject("linkBtn"));
         g.game->Step(2);
-        auto& opener = static_cast<platform::RecordingUrlOpener&>(g.game->GetWorld().Get<platform::UrlOpener>());
+        auto& opener =
+            static_cast<platform::RecordingUrlOpener&>(g.game->GetWorld().Get<platform::UrlOpener>());
         EXPECT_EQ(opener.Opened().size(), c.opens ? 1u : 0u);
         EXPECT_EQ(Logged("update alert:") || Logged("url: refused"), !c.opens);
         // The alert has no way out.
@@ -310,7 +312,8 @@ TEST(VersionCheckOverHttp, AFailingServerLetsTheGameStartWithinTheTimeoutOnTheDe
             EXPECT_TRUE(g.Started());
             EXPECT_LT(g.answeredAfter, 0.5 + 1.5);
             EXPECT_TRUE(Logged(c.why));
-            EXPECT_TRUE(Logged(cached ? "going on with the cached settings" : "going on with the default settings"));
+            EXPECT_TRUE(
+                Logged(cached ? "going on with the cached settings" : "going on with the default settings"));
             EXPECT_EQ(MyRemoteConfig::Inst()->latestVersion, "1.0.0");
         }
     }
