@@ -242,6 +242,7 @@ void HttpRemoteSettings::Fetch(const RemoteSettingsAttributes& user, const Remot
     cached_ = ReadCache();
     FetchJob job;
     const SplitUrl split = Split(options_.url);
+    server_ = split.schemeHostPort;
     job.path = split.path;
     for (const auto& [key, value] : user) job.params.emplace_back("user_" + key, value);
     for (const auto& [key, value] : app) job.params.emplace_back("app_" + key, value);
@@ -276,10 +277,11 @@ void HttpRemoteSettings::Poll() {
         if (options_.url.empty()) {
             failed.failure = "no address is set";
             Complete(failed, nullptr);
+        } else if (!moduleFailure_.empty()) {
+            failed.failure = moduleFailure_;
+            Complete(failed, nullptr);
         } else if (!shared_) {
-            failed.failure =
-                fmt::format("the address '{}' is refused: only http and https addresses with a host",
-                            Printable(options_.url, 200));
+            failed.failure = "the address is refused: only http and https addresses with a host";
             Complete(failed, nullptr);
         } else {
             std::unique_lock lock(shared_->mutex);
@@ -312,7 +314,8 @@ void HttpRemoteSettings::Complete(RemoteSettingsResponse response, const RemoteS
     fetching_ = false;
     if (remote) {
         values_ = *remote;
-        log::Info("remote settings: {} setting(s) from {}", values_.size(), options_.url);
+        // The host only: an address may carry a key in its path or query.
+        log::Info("remote settings: {} setting(s) from {}", values_.size(), server_);
     } else {
         values_ = response.origin == RemoteSettingsOrigin::Cached ? *cached_ : RemoteSettingsValues{};
         if (options_.url.empty()) {

@@ -105,6 +105,7 @@ private:
     std::chrono::steady_clock::time_point startedAt_;
     std::optional<RemoteSettingsValues> cached_;
     std::string moduleFailure_;  // the HTTP module could not be loaded
+    std::string server_;         // "https://host:port", for the log
     std::shared_ptr<Shared> shared_;
 };
 
