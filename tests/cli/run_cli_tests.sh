@@ -213,4 +213,25 @@ check cover-blocked 2 timeout 120 "$bin" --headless --script "$work/cover.script
 contains cover-blocked "the game waits for the update"
 contains cover-blocked "'VersionCheckLoading' is still there after 60 s"
 
+# The HTTP module (cpp-httplib and the TLS library, a few MiB resident) is loaded only by a run that fetches.
+http_loaded() {  # data-dir extra-args...: prints yes or no
+  local data=$1
+  shift
+  printf 'seconds 3\nquit\n' >"$work/hold3.script"
+  "$bin" --headless --realtime --script "$work/hold3.script" --clock-start 1800000000 --data-dir "$data" "$@" \
+    >/dev/null 2>&1 &
+  local pid=$! seen=no
+  sleep 1.5
+  grep -q "libquill_http" "/proc/$pid/maps" 2>/dev/null && seen=yes
+  wait "$pid"
+  echo "$seen"
+}
+if [ "$(http_loaded "$work/h1")" != no ]; then
+  echo "FAIL http-module: loaded without an address"; failures=$((failures + 1))
+elif [ "$(http_loaded "$work/h2" --remote-settings http://127.0.0.1:9/settings.json)" != yes ]; then
+  echo "FAIL http-module: not loaded for a fetch"; failures=$((failures + 1))
+else
+  echo "ok   http-module loaded only to fetch"
+fi
+
 exit $((failures > 0))
