@@ -27,6 +27,7 @@
 #include "scenes/garden_scenery.h"
 #include "services/review/review_request_assembly.h"
 #include "services/services_assembly.h"
+#include "services/version_check_assembly.h"
 
 namespace quill {
 namespace {
@@ -63,6 +64,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
+    {"VersionCheck", AssembleVersionCheck},
     {"ReviewRequest", AssembleReviewRequest},
 };
 

@@ -14,6 +14,7 @@
 #include "platform/sdk/advertising.h"
 #include "platform/sdk/in_app_review.h"
 #include "platform/sdk/local_notifications.h"
+#include "platform/sdk/remote_settings.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_event_system.h"
@@ -69,6 +70,8 @@ void App::Frame(double unscaledDeltaSeconds) {
     // platform's other events.
     if (auto* adverts = world_.TryGet<AdvertisingSdk>()) adverts->Poll(world_.Time().unscaledTime);
     if (auto* review = world_.TryGet<InAppReview>()) review->Poll(world_.Time().unscaledTime);
+    // So do the remote settings: their worker's answer is handed over here.
+    if (auto* remote = world_.TryGet<RemoteSettings>()) remote->Poll();
     if (startupForegroundPending_) {
         startupForegroundPending_ = false;
         world_.Scenes().Broadcast(SceneManager::Notification::Foreground);

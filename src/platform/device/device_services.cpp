@@ -9,6 +9,7 @@
 #include "platform/sdk/desktop_analytics.h"
 #include "platform/sdk/in_app_review.h"
 #include "platform/sdk/local_notifications.h"
+#include "platform/sdk/remote_settings.h"
 
 namespace quill::platform {
 
@@ -20,6 +21,8 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<AdConsent>(std::make_unique<DesktopAdConsent>());
     world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(StandInAdSettings{}, &world));
     world.Set<InAppReview>(std::make_unique<StandInInAppReview>());
+    // No address: every fetch answers with the defaults until the game is given one.
+    world.Set<RemoteSettings>(std::make_unique<HttpRemoteSettings>(HttpRemoteSettingsOptions{}));
     world.Set<Analytics>(
         std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
                                            [&world] { return world.Clock().NowUnixSeconds(); }));
