@@ -77,20 +77,14 @@ std::optional<StandInAdSettings> StandInAdSettings::Parse(const std::string& tex
                 if (!fill || *fill < 0.0 || *fill > 1.0) return "fill must be a number from 0 to 1";
                 s.fill = *fill;
             } else if (name == "latency") {
-                const auto latency = ParseStandInNumber(value);
-                if (!latency || *latency < 0.0) return "latency must be a number of seconds";
-                s.latencySeconds = *latency;
+                return ParseStandInSeconds(name, value, s.latencySeconds);
             } else if (name == "fail") {
-                if (value == "none")
-                    s.fail = Fail::None;
-                else if (value == "load")
-                    s.fail = Fail::Load;
-                else if (value == "show")
-                    s.fail = Fail::Show;
-                else if (value == "offline")
-                    s.fail = Fail::Offline;
-                else
-                    return "fail must be none, load, show or offline";
+                return ParseStandInChoice(name, value,
+                                          {{"none", Fail::None},
+                                           {"load", Fail::Load},
+                                           {"show", Fail::Show},
+                                           {"offline", Fail::Offline}},
+                                          s.fail);
             } else {
                 return "unknown advert setting \"" + name + "\"";
             }

@@ -12,27 +12,17 @@ std::optional<StandInReviewSettings> StandInReviewSettings::Parse(const std::str
     const bool ok = ForEachStandInSetting(
         text,
         [&s](const std::string& name, const std::string& value) -> std::optional<std::string> {
-            if (name == "latency") {
-                const auto latency = ParseStandInNumber(value);
-                if (!latency || *latency < 0.0) return "latency must be a number of seconds";
-                s.latencySeconds = *latency;
-            } else if (name == "fail") {
-                if (value == "none")
-                    s.fail = Fail::None;
-                else if (value == "request")
-                    s.fail = Fail::Request;
-                else if (value == "nostore")
-                    s.fail = Fail::NoStore;
-                else if (value == "launch")
-                    s.fail = Fail::Launch;
-                else if (value == "never")
-                    s.fail = Fail::Never;
-                else
-                    return "fail must be none, request, nostore, launch or never";
-            } else {
-                return "unknown review setting \"" + name + "\"";
+            if (name == "latency") return ParseStandInSeconds(name, value, s.latencySeconds);
+            if (name == "fail") {
+                return ParseStandInChoice(name, value,
+                                          {{"none", Fail::None},
+                                           {"request", Fail::Request},
+                                           {"nostore", Fail::NoStore},
+                                           {"launch", Fail::Launch},
+                                           {"never", Fail::Never}},
+                                          s.fail);
             }
-            return std::nullopt;
+            return "unknown review setting \"" + name + "\"";
         },
         error);
     if (!ok) return std::nullopt;

@@ -37,4 +37,12 @@ std::optional<double> ParseStandInNumber(const std::string& text) {
     return out;
 }
 
+std::optional<std::string> ParseStandInSeconds(const std::string& name, const std::string& text,
+                                               double& out) {
+    const auto seconds = ParseStandInNumber(text);
+    if (!seconds || *seconds < 0.0) return name + " must be a number of seconds";
+    out = *seconds;
+    return std::nullopt;
+}
+
 }  // namespace quill::platform

@@ -8,35 +8,24 @@
 
 namespace quill {
 
-void ImpressionsRequestDialog::OnFirstRun() {
-    if (goodBtn) goodBtn->onClick.AddListener(*this, [this] { Judge(true); });
-    if (badBtn) badBtn->onClick.AddListener(*this, [this] { Judge(false); });
+void AnswerDialog::WireAnswers(platform::Button* yes, platform::Button* no) {
+    if (yes) yes->onClick.AddListener(*this, [this] { Take(true); });
+    if (no) no->onClick.AddListener(*this, [this] { Take(false); });
 }
 
-void ImpressionsRequestDialog::OnDestroy() {
-    if (goodBtn) goodBtn->onClick.RemoveAllListeners();
-    if (badBtn) badBtn->onClick.RemoveAllListeners();
+void AnswerDialog::UnwireAnswers(platform::Button* yes, platform::Button* no) {
+    if (yes) yes->onClick.RemoveAllListeners();
+    if (no) no->onClick.RemoveAllListeners();
 }
 
-void ImpressionsRequestDialog::Judge(bool good) {
+void AnswerDialog::Take(bool yes) {
     // One answer: a second tap in the same frame finds the dialog already going.
     if (GetObject().IsDestroyed()) return;
-    JudgeBtnCompleteHandler.Invoke(good);
+    Answer(yes);
     platform::Destroy(&GetObject());
 }
 
-void ReviewRequestDialog::OnFirstRun() {
-    if (reviewBtn) reviewBtn->onClick.AddListener(*this, [this] { Decide(true); });
-    if (laterBtn) laterBtn->onClick.AddListener(*this, [this] { Decide(false); });
-}
-
-void ReviewRequestDialog::OnDestroy() {
-    if (reviewBtn) reviewBtn->onClick.RemoveAllListeners();
-    if (laterBtn) laterBtn->onClick.RemoveAllListeners();
-}
-
-void ReviewRequestDialog::Decide(bool accepted) {
-    if (GetObject().IsDestroyed()) return;
+void ReviewRequestDialog::Answer(bool accepted) {
     if (accepted) {
         // The flow runs on an object that outlives this dialog and the garden scene.
         if (InAppReviewFlow* flow = InAppReviewFlow::Inst()) flow->StartReviewFlow();
@@ -45,7 +34,6 @@ void ReviewRequestDialog::Decide(bool accepted) {
         EventLog::Analytics("review_request_result", "status", "rejected");
     }
     ReviewBtnCompleteHandler.Invoke(accepted);
-    platform::Destroy(&GetObject());
 }
 
 }  // namespace quill

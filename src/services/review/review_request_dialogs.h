@@ -11,8 +11,21 @@ class Button;
 
 namespace quill {
 
+// A question with a yes and a no button: the first tap answers, then the dialog destroys itself.
+class AnswerDialog : public platform::Component {
+protected:
+    // Called once with the tapped answer.
+    virtual void Answer(bool yes) = 0;
+    // When it first runs, and when it is destroyed.
+    void WireAnswers(platform::Button* yes, platform::Button* no);
+    void UnwireAnswers(platform::Button* yes, platform::Button* no);
+
+private:
+    void Take(bool yes);
+};
+
 // "Do you like the game?": true for the good button, false for the bad one.
-class ImpressionsRequestDialog : public platform::Component {
+class ImpressionsRequestDialog : public AnswerDialog {
 public:
     static constexpr const char* ImpressionsRequestDialogName = "ImpressionsRequestDialog";
 
@@ -21,16 +34,14 @@ public:
     platform::Multicast<bool> JudgeBtnCompleteHandler;
 
 protected:
-    void OnFirstRun() override;
-    void OnDestroy() override;
-
-private:
-    void Judge(bool good);
+    void OnFirstRun() override { WireAnswers(goodBtn, badBtn); }
+    void OnDestroy() override { UnwireAnswers(goodBtn, badBtn); }
+    void Answer(bool good) override { JudgeBtnCompleteHandler.Invoke(good); }
 };
 
 // "Would you write a review?": true for the review button (which also starts the in-app review flow),
 // false for the later button. Each logs the answer.
-class ReviewRequestDialog : public platform::Component {
+class ReviewRequestDialog : public AnswerDialog {
 public:
     static constexpr const char* ReviewRequestDialogName = "ReviewRequestDialog";
 
@@ -39,11 +50,13 @@ public:
     platform::Multicast<bool> ReviewBtnCompleteHandler;
 
 protected:
-    void OnFirstRun() override;
-    void OnDestroy() override;
-
-private:
-    void Decide(bool accepted);
+    void OnFirstRun() override { WireAnswers(reviewBtn, laterBtn); }
+    void OnDestroy() override { UnwireAnswers(reviewBtn, laterBtn); }
+    void Answer(bool accepted) override;
 };
+
+}  // namespace quill
+
+namespace quill {
 
 }  // namespace quill
