@@ -40,6 +40,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         auto bad = [&](const std::string& v, const char* what) {
             result.error = fmt::format("{} needs {}, not '{}'", flag, what, v);
         };
+        // A stand-in's settings text, kept once its own parser has taken it.
+        auto standInSettings = [&](auto parse, std::optional<std::string>& into) {
+            auto v = value();
+            if (!v) return false;
+            std::string why;
+            if (!parse(*v, &why)) return bad(*v, why.c_str()), false;
+            into = *v;
+            return true;
+        };
 
         if (flag == "--help" || flag == "-h") {
             o.help = true;
@@ -77,17 +86,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (v->empty()) return bad(*v, "a directory"), result;
             o.dataDir = *v;
         } else if (flag == "--ads") {
-            auto v = value();
-            if (!v) return result;
-            std::string why;
-            if (!StandInAdSettings::Parse(*v, &why)) return bad(*v, why.c_str()), result;
-            o.ads = *v;
+            if (!standInSettings(&StandInAdSettings::Parse, o.ads)) return result;
         } else if (flag == "--review") {
-            auto v = value();
-            if (!v) return result;
-            std::string why;
-            if (!StandInReviewSettings::Parse(*v, &why)) return bad(*v, why.c_str()), result;
-            o.review = *v;
+            if (!standInSettings(&StandInReviewSettings::Parse, o.review)) return result;
         } else if (flag == "--remote-settings") {
             auto v = value();
             if (!v) return result;
