@@ -68,4 +68,16 @@ platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, p
                                        glm::vec2 anchor, glm::vec2 position, float diameter, const char* icon,
                                        platform::Color color);
 
+// A round button of `diameter` at `position` (anchored at `anchor` of `parent`): the cream face of the gauge
+// buttons with an icon picture on it.
+platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                       glm::vec2 anchor, glm::vec2 position, float diameter,
+                                       const char* icon);
+
+// A round button of `diameter` at `position` (anchored at `anchor` of `parent`): the cream face of the gauge
+// buttons with an icon picture on it.
+platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                       glm::vec2 anchor, glm::vec2 position, float diameter,
+                                       const char* icon);
+
 }  // namespace quill

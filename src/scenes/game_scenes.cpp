@@ -7,6 +7,7 @@
 
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
+#include "collection/collection_assembly.h"
 #include "debug/debug_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
@@ -60,6 +61,7 @@ constexpr Feature GardenFeatureList[] = {
     {"GardenBuilding", AssembleGardenBuilding},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
+    {"Collection", AssembleCollection},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
 };
