@@ -18,13 +18,10 @@ public:
     void Tap();
 
 protected:
-    // Wires Tap to closeBtn.
+    // Wires Tap to closeBtn (the listener goes with the dialog).
     void OnCreate() override;
-    // Unwires it and lets go of the dialog's pictures, which nothing else in the garden shows.
+    // Lets go of the dialog's pictures, which nothing else in the garden shows.
     void OnDestroy() override;
-
-private:
-    int listener_ = -1;
 };
 
 }  // namespace quill
