@@ -170,11 +170,14 @@ void BuildDialog(platform::SceneManager& scenes, Object& root, const char* title
 
 platform::Template CollectionDialogTemplate(platform::SceneManager& scenes) {
     return {CollectionBtn::CollectionDialogTemplate, [&scenes](Object& root) {
-                BuildDialog(scenes, root, "CollectionTitle",
-                            {{"TabBowTie", "Item_BowTieRed", "BowtiePanel",
-                              KeyRange(K::BowTieRed, K::BowTieGold), false, AddPanel<BowtiePanel>},
-                             {"TabRing", "Item_RingPink", "RingPanel", KeyRange(K::RingPink, K::RingRainbow),
-                              false, AddPanel<RingPanel>}});
+                BuildDialog(
+                    scenes, root, "CollectionTitle",
+                    {{"TabBowTie", "Item_BowTieRed", "BowtiePanel", KeyRange(K::BowTieRed, K::BowTieGold),
+                      false, AddPanel<BowtiePanel>},
+                     {"TabRing", "Item_RingPink", "RingPanel", KeyRange(K::RingPink, K::RingRainbow), false,
+                      AddPanel<RingPanel>},
+                     {"TabFlightObject", "Item_ButterflyRed", "FlightObjectPanel",
+                      KeyRange(K::ButterflyDarkBlue, K::BirdBrown), false, AddPanel<FlightObjectPanel>}});
             }};
 }
 

@@ -5,6 +5,7 @@
 
 #include "audio/garden_bgm_manager.h"
 #include "collection/collection_thumbnail.h"
+#include "collection/flight/flight_object_manager.h"
 #include "pet/body/body.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
@@ -67,6 +68,12 @@ Body* TheBody() {
     return body;
 }
 
+FlightObjectManager* TheFlightObjects() {
+    FlightObjectManager* flight = FlightObjectManager::TryInst();
+    if (!flight) platform::log::Error("The collection has no butterflies or birds to switch");
+    return flight;
+}
+
 GardenBGMManager* TheGardenMusic() {
     GardenBGMManager* music = GardenBGMManager::TryInst();
     if (!music) platform::log::Error("The music dialog has no garden music to change");
@@ -117,6 +124,30 @@ void NaturePanel::Choose(Item::ItemKey key) {
 void NaturePanel::Unchoose() {
     if (GardenBGMManager* music = TheGardenMusic()) music->StopSubBGM();
     GardenBGMManager::DeletePlayingSubBGMItemKey();
+}
+
+void FlightObjectPanel::SetupMyCollection(const std::vector<Item::ItemKey>& myItemKeys) {
+    inactiveKeys_ = FlightObjectManager::GetInactiveFlightObjectKeys();
+    TabPanel::SetupMyCollection(myItemKeys);
+}
+
+bool FlightObjectPanel::IsSelectedKey(Item::ItemKey key) const {
+    return std::ranges::find(inactiveKeys_, key) == inactiveKeys_.end();
+}
+
+void FlightObjectPanel::TappedThumbnail(Item::ItemKey selectedItemKey) {
+    for (const auto& ref : collectionThumbnails) {
+        CollectionThumbnail* thumbnail = ref.Get();
+        if (!thumbnail || thumbnail->itemKey != selectedItemKey) continue;
+        FlightObjectManager* flight = TheFlightObjects();
+        if (thumbnail->IsSelected()) {
+            thumbnail->IsSelected(false);
+            if (flight) flight->InactivateFlightObject(selectedItemKey);
+        } else {
+            thumbnail->IsSelected(true);
+            if (flight) flight->ActivateFlightObject(selectedItemKey);
+        }
+    }
 }
 
 }  // namespace quill

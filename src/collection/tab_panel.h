@@ -74,4 +74,17 @@ protected:
     void Unchoose() override;
 };
 
+// Butterflies and birds: every owned one not switched off is selected; a tap switches that one alone.
+class FlightObjectPanel : public TabPanel {
+public:
+    void TappedThumbnail(Item::ItemKey selectedItemKey) override;
+    void SetupMyCollection(const std::vector<Item::ItemKey>& myItemKeys) override;
+
+protected:
+    bool IsSelectedKey(Item::ItemKey key) const override;
+
+private:
+    std::vector<Item::ItemKey> inactiveKeys_;  // read once per showing
+};
+
 }  // namespace quill

@@ -11,9 +11,12 @@
 #include "collection/collection_btn.h"
 #include "collection/collection_dialog.h"
 #include "collection/collection_thumbnail.h"
+#include "collection/flight/flight_object.h"
+#include "collection/flight/flight_object_manager.h"
 #include "collection/tab_panel.h"
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "foundation/player_prefs_utils.h"
 #include "garden_ui/header_canvas.h"
 #include "pet/body/body.h"
 #include "pet/body/wearables.h"
@@ -49,9 +52,11 @@ struct Garden {
         script = std::make_unique<platform::GameScriptTarget>(*game, nullptr);
     }
     platform::Object* Find(const std::string& name) { return game->GetWorld().Scenes().FindObject(name); }
+    // The butterflies and birds in the garden carry their keys' names too.
     CollectionThumbnail* Thumbnail(K key) {
-        platform::Object* o = Find(std::string(platform::EnumName(key)));
-        return o ? o->GetComponent<CollectionThumbnail>() : nullptr;
+        for (auto* t : game->GetWorld().Scenes().FindComponents<CollectionThumbnail>())
+            if (t->itemKey == key) return t;
+        return nullptr;
     }
     // A tap, and the frame after it in which what it opened first runs.
     bool Tap(const std::string& name) {
@@ -98,13 +103,13 @@ void ExpectLocked(CollectionThumbnail& t) {
     EXPECT_EQ(t.thumbnailBackgroundImage->Enabled(), t.isMusic) << "a locked song keeps its card";
 }
 
-void ExpectPanel(Garden& g, K first, K last, const std::vector<K>& owned, std::optional<K> selected) {
+void ExpectPanel(Garden& g, K first, K last, const std::vector<K>& owned, const std::vector<K>& selected) {
     for (int k = static_cast<int>(first); k <= static_cast<int>(last); ++k) {
         const K key = static_cast<K>(k);
         CollectionThumbnail* t = g.Thumbnail(key);
         ASSERT_NE(t, nullptr) << platform::EnumName(key);
         if (std::ranges::find(owned, key) != owned.end()) {
-            ExpectOwned(*t, selected == key);
+            ExpectOwned(*t, std::ranges::find(selected, key) != selected.end());
         } else {
             ExpectLocked(*t);
         }
@@ -122,18 +127,20 @@ TEST(Collection, WithOnlyTheDefaultTracksEverythingElseIsLockedAndTheTwoPlayingT
     platform::Object* dialog = g.Find(CollectionBtn::CollectionDialogTemplate);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Parent(), &PageCanvas::Inst()->GetObject());
-    ExpectPanel(g, K::BowTieRed, K::BowTieGold, {}, std::nullopt);
+    ExpectPanel(g, K::BowTieRed, K::BowTieGold, {}, {});
     ASSERT_TRUE(g.Tap("tab_1"));
-    ExpectPanel(g, K::RingPink, K::RingRainbow, {}, std::nullopt);
+    ExpectPanel(g, K::RingPink, K::RingRainbow, {}, {});
+    ASSERT_TRUE(g.Tap("tab_2"));
+    ExpectPanel(g, K::ButterflyDarkBlue, K::BirdBrown, {}, {});
     ASSERT_TRUE(g.Tap("closeBtn"));
     EXPECT_EQ(g.Find(CollectionBtn::CollectionDialogTemplate), nullptr);
 
     ASSERT_TRUE(g.Tap("MusicBtn"));
     ASSERT_NE(g.Find(MusicBtn::MusicDialogTemplate), nullptr);
-    ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, {K::MusicQuietTime}, K::MusicQuietTime);
+    ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, {K::MusicQuietTime}, {K::MusicQuietTime});
     EXPECT_EQ(g.Thumbnail(K::MusicQuietTime)->songTitle->Text(), "Quiet Time");
     ASSERT_TRUE(g.Tap("tab_1"));
-    ExpectPanel(g, K::MusicForest_1, K::MusicRiver_2, {K::MusicForest_1}, K::MusicForest_1);
+    ExpectPanel(g, K::MusicForest_1, K::MusicRiver_2, {K::MusicForest_1}, {K::MusicForest_1});
     EXPECT_EQ(g.Thumbnail(K::MusicForest_1)->songTitle->Text(), "Morning Forest");
 }
 
@@ -158,28 +165,28 @@ TEST(Collection, TappingTheWornItemTakesItOffAndAnotherPutsItOnAloneSelected) {
             c.bowTie ? body.wearingBowTie->GetObject() : body.wearingRing->GetObject();
         ASSERT_TRUE(g.Tap("CollectionBtn"));
         ASSERT_TRUE(g.Tap(c.tab));
-        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, c.worn);
+        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, {c.worn});
 
         ASSERT_TRUE(g.Tap(c.worn));
         EXPECT_EQ(Stored(c.storedKey), "");
         EXPECT_FALSE(wearable.ActiveSelf());
-        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, std::nullopt);
+        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, {});
 
         ASSERT_TRUE(g.Tap(c.other));
         EXPECT_EQ(Stored(c.storedKey), platform::EnumName(c.other));
         EXPECT_TRUE(wearable.ActiveSelf());
-        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, c.other);
+        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, {c.other});
 
         // A locked item takes no tap: nothing changes.
         g.Tap(c.locked);
         EXPECT_EQ(Stored(c.storedKey), platform::EnumName(c.other));
-        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, c.other);
+        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, {c.other});
 
         // Shown again, the panel reads the store afresh.
         ASSERT_TRUE(g.Tap("closeBtn"));
         ASSERT_TRUE(g.Tap("CollectionBtn"));
         ASSERT_TRUE(g.Tap(c.tab));
-        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, c.other);
+        ExpectPanel(g, c.first, c.last, {c.worn, c.other}, {c.other});
     }
 }
 
@@ -192,10 +199,10 @@ TEST(Collection, TappingThePlayingSongFadesItOutAndForgetsItAcrossARestart) {
         ASSERT_FLOAT_EQ(main.Volume(), 0.35f);
         ASSERT_TRUE(g.Tap("MusicBtn"));
         const std::vector<K> owned{K::MusicQuietTime, K::MusicAPromise};
-        ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, K::MusicQuietTime);
+        ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, {K::MusicQuietTime});
         ASSERT_TRUE(g.Tap(K::MusicQuietTime));
         EXPECT_FALSE(PlayerPrefs::HasKey(PlayerPrefsKeys::playingMainBGMKey));
-        ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, std::nullopt);
+        ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, {});
         EXPECT_LT(main.Volume(), 0.35f) << "fading out";
         g.game->StepSeconds(0.6);
         EXPECT_FALSE(main.IsPlaying());
@@ -206,13 +213,53 @@ TEST(Collection, TappingThePlayingSongFadesItOutAndForgetsItAcrossARestart) {
     EXPECT_EQ(MusicPlayer::Inst()->sbuBgmSource->Clip()->Name(), "Forest_1");
     ASSERT_TRUE(g.Tap("MusicBtn"));
     const std::vector<K> owned{K::MusicQuietTime, K::MusicAPromise};
-    ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, std::nullopt);
+    ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, {});
     ASSERT_TRUE(g.Tap(K::MusicAPromise));
     EXPECT_EQ(Stored(PlayerPrefsKeys::playingMainBGMKey), "MusicAPromise");
     g.game->StepSeconds(1.1);
     EXPECT_EQ(MusicPlayer::Inst()->bgmSource->Clip()->Name(), "APromise");
     EXPECT_FLOAT_EQ(MusicPlayer::Inst()->bgmSource->Volume(), 0.35f);
-    ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, K::MusicAPromise);
+    ExpectPanel(g, K::MusicQuietTime, K::MusicWhitePetals, owned, {K::MusicAPromise});
+}
+
+TEST(Collection, AButterflySwitchedOffStopsFlyingAtOnceAndStaysOffAcrossARestart) {
+    TempDir dir;
+    const std::vector<K> owned{K::ButterflyRed, K::BirdBlue};
+    auto flying = [](Garden& g, K key) {
+        for (auto* o : g.game->GetWorld().Scenes().FindComponents<FlightObject>(/*includeInactive=*/true))
+            if (o->GetItemKey() == key) return o->GetObject().ActiveSelf();
+        ADD_FAILURE() << "no flight object " << platform::EnumName(key);
+        return false;
+    };
+    auto switchedOff = [] {
+        return PlayerPrefsUtils::LoadList<K>(PlayerPrefsKeys::inactiveFlightObjectKeys);
+    };
+    {
+        Garden g(dir, owned);
+        FlightObjectManager::Inst()->UpdateFlightObjectsActiveStatus();
+        ASSERT_TRUE(flying(g, K::ButterflyRed));
+        ASSERT_TRUE(g.Tap("CollectionBtn"));
+        ASSERT_TRUE(g.Tap("tab_2"));
+        ExpectPanel(g, K::ButterflyDarkBlue, K::BirdBrown, owned, owned);  // every owned one that flies
+        ASSERT_TRUE(g.Tap(K::ButterflyRed));
+        EXPECT_FALSE(flying(g, K::ButterflyRed));
+        EXPECT_TRUE(flying(g, K::BirdBlue)) << "the others are left as they are";
+        EXPECT_FALSE(g.Thumbnail(K::ButterflyRed)->IsSelected());
+        EXPECT_TRUE(g.Thumbnail(K::BirdBlue)->IsSelected());
+        EXPECT_EQ(switchedOff(), std::vector<K>{K::ButterflyRed});
+        g.game->Quit();
+    }
+    Garden g(dir);
+    EXPECT_FALSE(flying(g, K::ButterflyRed));
+    EXPECT_TRUE(flying(g, K::BirdBlue));
+    ASSERT_TRUE(g.Tap("CollectionBtn"));
+    ASSERT_TRUE(g.Tap("tab_2"));
+    EXPECT_FALSE(g.Thumbnail(K::ButterflyRed)->IsSelected());
+    EXPECT_TRUE(g.Thumbnail(K::BirdBlue)->IsSelected());
+    ASSERT_TRUE(g.Tap(K::ButterflyRed));
+    EXPECT_TRUE(flying(g, K::ButterflyRed));
+    EXPECT_TRUE(switchedOff().empty());
+    EXPECT_TRUE(g.Thumbnail(K::ButterflyRed)->IsSelected());
 }
 
 TEST(Collection, ChoosingANatureSoundSwitchesOnlyTheAmbientLayer) {
@@ -222,7 +269,7 @@ TEST(Collection, ChoosingANatureSoundSwitchesOnlyTheAmbientLayer) {
     ASSERT_TRUE(g.Tap("tab_1"));
     ASSERT_TRUE(g.Tap(K::MusicRiver_2));
     EXPECT_EQ(Stored(PlayerPrefsKeys::playingSubBGMKey), "MusicRiver_2");
-    ExpectPanel(g, K::MusicForest_1, K::MusicRiver_2, {K::MusicForest_1, K::MusicRiver_2}, K::MusicRiver_2);
+    ExpectPanel(g, K::MusicForest_1, K::MusicRiver_2, {K::MusicForest_1, K::MusicRiver_2}, {K::MusicRiver_2});
     g.game->StepSeconds(1.1);
     EXPECT_EQ(MusicPlayer::Inst()->sbuBgmSource->Clip()->Name(), "River_2");
     EXPECT_FLOAT_EQ(MusicPlayer::Inst()->sbuBgmSource->Volume(), 0.15f);
@@ -236,7 +283,7 @@ TEST(Collection, OnePanelShowsAtATimeAndTheShownTabStaysWhenTappedAgain) {
     ASSERT_TRUE(g.Tap("CollectionBtn"));
     auto shown = [&] {
         std::string names;
-        for (const char* panel : {"BowtiePanel", "RingPanel"}) {
+        for (const char* panel : {"BowtiePanel", "RingPanel", "FlightObjectPanel"}) {
             platform::Object* o = g.Find(panel);
             if (!o) o = g.game->GetWorld().Scenes().FindObject(panel, /*includeInactive=*/true);
             if (o && o->ActiveSelf()) names += panel;
@@ -248,6 +295,8 @@ TEST(Collection, OnePanelShowsAtATimeAndTheShownTabStaysWhenTappedAgain) {
     EXPECT_EQ(shown(), "RingPanel");
     ASSERT_TRUE(g.Tap("tab_1"));
     EXPECT_EQ(shown(), "RingPanel");
+    ASSERT_TRUE(g.Tap("tab_2"));
+    EXPECT_EQ(shown(), "FlightObjectPanel");
     ASSERT_TRUE(g.Tap("tab_0"));
     EXPECT_EQ(shown(), "BowtiePanel");
 }
