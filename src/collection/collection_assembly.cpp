@@ -39,7 +39,7 @@ constexpr const char* TextTable = "collection";
 
 constexpr glm::vec2 DialogSize{1000, 1600};
 constexpr float TabRowY = -262;
-constexpr glm::vec2 TabSize{290, 170};
+constexpr glm::vec2 TabSize{270, 170};
 constexpr float GridTop = -380;
 constexpr float GridWidth = 890;
 // Pictures in a grid of four; music titles in two columns of wide cards.
@@ -112,7 +112,7 @@ Object* BuildPanel(UiBuilder& ui, Object* dialog, const TabSpec& spec) {
 // A tab: its face (the image the selection tints) over the background shown behind the selected one, the
 // category's picture and its name.
 CollectionTab* BuildTab(UiBuilder& ui, Object* dialog, size_t index, size_t count, const TabSpec& spec) {
-    const float spacing = TabSize.x + 24;
+    const float spacing = TabSize.x + 20;
     const float x = (static_cast<float>(index) - (static_cast<float>(count) - 1) * 0.5f) * spacing;
     Object* o = ui.Node("tab_" + std::to_string(index), dialog, {0.5f, 1.0f}, {x, TabRowY}, TabSize);
     Object* background = ui.Node("tabBackground", o, {0.5f, 0.5f}, {0, 0}, TabSize + glm::vec2(20, 20));
