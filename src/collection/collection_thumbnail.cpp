@@ -2,6 +2,7 @@
 #include "collection/collection_thumbnail.h"
 
 #include "collection/tab_panel.h"
+#include "garden_ui/localized_text.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -35,7 +36,11 @@ void CollectionThumbnail::Setup(bool hasTheItem, bool isSelected_) {
     if (hasTheItem) {
         if (isMusic) {
             picture->SetEnabled(false);
-            if (title) title->SetEnabled(true);
+            if (title) {
+                title->SetEnabled(true);
+                // Written now, so the title is there in the frame the panel first shows.
+                if (auto* text = title->GetObject().GetComponent<LocalizedText>()) text->Refresh();
+            }
         } else {
             ItemManager* items = ItemManager::TryInst();
             picture->sprite = items ? items->GetItemSprite(itemKey) : nullptr;

@@ -58,7 +58,7 @@ struct Garden {
             if (t->itemKey == key) return t;
         return nullptr;
     }
-    // A tap, and the frame after it in which what it opened first runs.
+    // A tap, and one frame more for what it started.
     bool Tap(const std::string& name) {
         const bool tapped = script->TapObject(name);
         game->Step(1);
