@@ -10,6 +10,7 @@
 #include "audio/music_player.h"
 #include "collection/collection_btn.h"
 #include "collection/collection_dialog.h"
+#include "collection/collection_tabs.h"
 #include "collection/collection_thumbnail.h"
 #include "collection/flight/flight_object.h"
 #include "collection/flight/flight_object_manager.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 #include "progression/item_manager.h"
 #include "test_support.h"
 
@@ -293,6 +295,14 @@ TEST(Collection, OnePanelShowsAtATimeAndTheShownTabStaysWhenTappedAgain) {
     EXPECT_EQ(shown(), "BowtiePanel");
     ASSERT_TRUE(g.Tap("tab_1"));
     EXPECT_EQ(shown(), "RingPanel");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* tab = g.Find("tab_" + std::to_string(i))->GetComponent<CollectionTab>();
+        const bool selected = i == 1;
+        EXPECT_EQ(tab->image->color, selected ? CollectionTab::SelectedColor : platform::Color::White());
+        EXPECT_EQ(tab->tabBackground->ActiveSelf(), selected);
+        EXPECT_EQ(tab->toggle->IsOn(), selected);
+    }
     ASSERT_TRUE(g.Tap("tab_1"));
     EXPECT_EQ(shown(), "RingPanel");
     ASSERT_TRUE(g.Tap("tab_2"));
