@@ -134,17 +134,6 @@ CollectionTab* BuildTab(UiBuilder& ui, Object* dialog, size_t index, size_t coun
     return tab;
 }
 
-// The pill button with a localized label, anchored at the bottom centre of `panel`.
-platform::Button* CloseButton(UiBuilder& ui, Object* panel) {
-    Object* button = ui.Node("closeBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
-    auto* b = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = "Close";
-    return b;
-}
-
 void BuildDialog(platform::SceneManager& scenes, Object& root, const char* title,
                  const std::vector<TabSpec>& specs) {
     UiBuilder ui{scenes};
@@ -163,7 +152,8 @@ void BuildDialog(platform::SceneManager& scenes, Object& root, const char* title
         tabs->tabs.push_back(BuildTab(ui, dialog, i, specs.size(), specs[i]));
         tabs->panels.push_back(BuildPanel(ui, dialog, specs[i]));
     }
-    root.AddComponent<CollectionDialog>()->closeBtn = CloseButton(ui, dialog);
+    root.AddComponent<CollectionDialog>()->closeBtn =
+        BuildPillButton(ui, "closeBtn", dialog, {0.5f, 0.0f}, {0, 120}, "Close");
 }
 
 }  // namespace

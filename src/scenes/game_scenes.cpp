@@ -28,6 +28,7 @@
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
+#include "services/version_check_assembly.h"
 
 namespace quill {
 namespace {
@@ -66,6 +67,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Collection", AssembleCollection},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
+    {"VersionCheck", AssembleVersionCheck},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
