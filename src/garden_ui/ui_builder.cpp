@@ -114,9 +114,11 @@ platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, O
 }
 
 platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent, glm::vec2 anchor,
-                                  glm::vec2 position, const char* labelKey) {
+                                  glm::vec2 position, const char* labelKey, PillColor color) {
     Object* button = ui.Node(name, parent, anchor, position, {420, 130});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
+    const bool green = color == PillColor::Green;
+    ui.Sliced(button, green ? "ButtonGreen" : "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0},
+              green ? UiStyle::Leaf : UiStyle::Coral, 65);
     auto* b = button->AddComponent<platform::Button>();
     Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
     ui.Label(label, UiStyle::TextButton, platform::Color::White(), platform::TextAlign::MiddleCenter, true);

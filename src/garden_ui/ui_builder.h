@@ -74,9 +74,11 @@ platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, p
                                        glm::vec2 anchor, glm::vec2 position, float diameter,
                                        const char* icon);
 
-// The coral pill button of the dialogs (420 x 130) with the localized label `labelKey`, anchored at
-// `anchor` of `parent`.
+// The pill button of the dialogs (420 x 130) with the localized label `labelKey`, anchored at `anchor` of
+// `parent`: coral, or green for the answer a dialog hopes for.
+enum class PillColor { Coral, Green };
 platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
-                                  glm::vec2 anchor, glm::vec2 position, const char* labelKey);
+                                  glm::vec2 anchor, glm::vec2 position, const char* labelKey,
+                                  PillColor color = PillColor::Coral);
 
 }  // namespace quill

@@ -27,14 +27,8 @@ constexpr float AnswerY = 130.0f;
 
 platform::Button* AnswerButton(UiBuilder& ui, const char* name, Object* card, float x, bool yes,
                                const char* key) {
-    Object* button = ui.Node(name, card, {0.5f, 0.0f}, {x, AnswerY}, {420, 130});
-    ui.Sliced(button, yes ? "ButtonGreen" : "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0},
-              yes ? UiStyle::Leaf : UiStyle::Coral, 65);
-    auto* b = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {390, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = key;
-    return b;
+    return BuildPillButton(ui, name, card, {0.5f, 0.0f}, {x, AnswerY}, key,
+                           yes ? PillColor::Green : PillColor::Coral);
 }
 
 // A screen that takes every tap but lets the rabbit be seen, and a card low on it with the question.
