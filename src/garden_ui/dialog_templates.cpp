@@ -14,25 +14,12 @@
 namespace quill {
 namespace {
 
-using platform::Color;
 using platform::Object;
 using platform::TextAlign;
 
-// The pill button with a localized label, anchored at the bottom centre of `panel`.
-platform::Button* PillButton(UiBuilder& ui, const char* name, Object* panel, float y, const char* key) {
-    Object* button = ui.Node(name, panel, {0.5f, 0.0f}, {0, y}, {420, 130});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
-    auto* b = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = key;
-    return b;
-}
-
-// A screen-wide dimmer that takes every tap, so nothing behind a dialog reacts.
-void Dimmer(UiBuilder& ui, Object& root) {
-    root.AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(&root, nullptr, UiStyle::Dim, 0);
+// The pill button at the bottom centre of a dialog's panel.
+platform::Button* CloseButton(UiBuilder& ui, Object* panel) {
+    return BuildPillButton(ui, "closeBtn", panel, {.position = {0, 130}, .label = ButtonLabel::Key("Close")});
 }
 
 }  // namespace
@@ -40,7 +27,7 @@ void Dimmer(UiBuilder& ui, Object& root) {
 platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
     return {ItemDialog::ItemDialogName, [&scenes](Object& root) {
                 UiBuilder ui{scenes};
-                Dimmer(ui, root);
+                BuildDimmer(ui, root);
                 auto* dialog = root.AddComponent<ItemDialog>();
                 Object* panel = ui.Node("dialog", &root, {0.5f, 0.5f}, {0, 40}, {760, 820});
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
@@ -50,7 +37,7 @@ platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
                 Object* title = ui.Node("itemTitle", panel, {0.5f, 1.0f}, {0, -560}, {660, 90});
                 dialog->itemTitle =
                     ui.Label(title, UiStyle::TextHeader, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
-                dialog->closeBtn = PillButton(ui, "closeBtn", panel, 130, "Close");
+                dialog->closeBtn = CloseButton(ui, panel);
                 dialog->dialog = panel;
             }};
 }
@@ -58,14 +45,14 @@ platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
 platform::Template ErrorDialogTemplate(platform::SceneManager& scenes) {
     return {ErrorDialog::ErrorDialogName, [&scenes](Object& root) {
                 UiBuilder ui{scenes};
-                Dimmer(ui, root);
+                BuildDimmer(ui, root);
                 auto* dialog = root.AddComponent<ErrorDialog>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 0}, {900, 560});
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
                 Object* text = ui.Node("Message", panel, {0.5f, 1.0f}, {0, -190}, {780, 240});
                 ui.Label(text, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
                 text->AddComponent<LocalizedText>()->key = "AdLoadError";
-                dialog->closeBtn = PillButton(ui, "closeBtn", panel, 130, "Close");
+                dialog->closeBtn = CloseButton(ui, panel);
             }};
 }
 

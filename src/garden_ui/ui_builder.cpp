@@ -1,6 +1,9 @@
 // Building the garden's screen pieces.
 #include "garden_ui/ui_builder.h"
 
+#include <cmath>
+
+#include "garden_ui/localized_text.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -60,6 +63,30 @@ TextLabel* UiBuilder::Label(Object* o, float size, Color color, platform::TextAl
     label->alignment = align;
     label->bold = bold;
     return label;
+}
+
+Image* BuildDimmer(UiBuilder& ui, Object& o) {
+    o.AddComponent<RectTransform>()->Stretch();
+    return ui.Picture(&o, nullptr, UiStyle::Dim, 0);
+}
+
+platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent,
+                                  const PillButtonSpec& spec) {
+    Object* o = ui.Node(name, parent, spec.anchor, spec.position, spec.size);
+    ui.Sliced(o, spec.green ? "ButtonGreen" : "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0},
+              spec.green ? UiStyle::Leaf : UiStyle::Coral, spec.size.y * 0.5f);
+    auto* button = o->AddComponent<platform::Button>();
+    // The picture stretches only sideways, so its face's raise above the centre scales with the height;
+    // whole units keep the label on the same pixels as the button.
+    const float raise = std::round(UiStyle::ButtonFaceRaise * spec.size.y / UiStyle::ButtonHeight);
+    Object* label = ui.Node("Label", o, {0.5f, 0.5f}, {0, raise}, spec.size - glm::vec2(20.0f));
+    TextLabel* text = ui.Label(label, spec.textSize, Color::White(), platform::TextAlign::MiddleCenter, true);
+    if (spec.label.key) {
+        label->AddComponent<LocalizedText>()->key = spec.label.key;
+    } else {
+        text->text = spec.label.text;
+    }
+    return button;
 }
 
 RoundGaugeParts BuildRoundGaugeButton(UiBuilder& ui, const std::string& name, Object* parent,
