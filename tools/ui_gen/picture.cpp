@@ -62,6 +62,11 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"MatchTile", 128, 128, DrawMatchTile},
             {"MatchBoardFrame", 192, 192, DrawMatchBoardFrame},
             {"FinishRibbon", 512, 192, DrawFinishRibbon},
+            {"IconPuzzle", 192, 192, DrawIconPuzzle},
+            {"IconThreeMatch", 192, 192, DrawIconThreeMatch},
+            {"PiecePoint", 128, 128, DrawPiecePoint},
+            {"ClockIcon", 128, 128, DrawClockIcon},
+            {"AdIcon", 128, 128, DrawAdIcon},
         };
         for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
         return all;
