@@ -7,6 +7,7 @@
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -27,9 +28,14 @@ platform::Button* CloseButton(UiBuilder& ui, Object* panel) {
 platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
     return {ItemDialog::ItemDialogName, [&scenes](Object& root) {
                 UiBuilder ui{scenes};
-                BuildDimmer(ui, root);
+                // The screen takes taps from the start but dims only with the panel: through a delayed
+                // show the player still sees what earned the reward (the burst box, the finished picture).
+                root.AddComponent<platform::RectTransform>()->Stretch();
+                ui.Picture(&root, nullptr, UiStyle::Dim.WithAlpha(0.0f), 0);
                 auto* dialog = root.AddComponent<ItemDialog>();
-                Object* panel = ui.Node("dialog", &root, {0.5f, 0.5f}, {0, 40}, {760, 820});
+                Object* shown = scenes.CreateObject("dialog", &root);
+                BuildDimmer(ui, *shown);
+                Object* panel = ui.Node("Panel", shown, {0.5f, 0.5f}, {0, 40}, {760, 820});
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
                 Object* image = ui.Node("itemImage", panel, {0.5f, 1.0f}, {0, -300}, {400, 400});
                 dialog->itemImage = ui.Picture(image, "PieceGift", UiStyle::Peach, 60);
@@ -38,7 +44,7 @@ platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
                 dialog->itemTitle =
                     ui.Label(title, UiStyle::TextHeader, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
                 dialog->closeBtn = CloseButton(ui, panel);
-                dialog->dialog = panel;
+                dialog->dialog = shown;
             }};
 }
 
