@@ -8,6 +8,7 @@
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
 #include "debug/debug_assembly.h"
+#include "events/entry_points/entry_points_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
@@ -57,6 +58,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Cleaning", AssembleCleaning},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"MiniGameEntryPoints", AssembleMiniGameEntryPoints},
     {"GardenBuilding", AssembleGardenBuilding},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
