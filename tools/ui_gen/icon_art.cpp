@@ -263,9 +263,10 @@ void DrawIconPuzzle(Raster& r) {
     DrawPiece(r, {29.5f, 19.0f}, 1.05f, 8.0f, Palette::LeafLight, Palette::Leaf, Palette::LeafDeep);
 }
 
-// The piece point that flies into the puzzle button: the leaf piece alone, filling the symbol grid.
+// The piece point that flies into the puzzle button: the coral piece alone, filling the symbol grid (coral,
+// so it stands out against the lawn it crosses).
 void DrawPiecePoint(Raster& r) {
-    DrawPiece(r, {16.0f, 16.0f}, 1.0f, -8.0f, Palette::LeafLight, Palette::Leaf, Palette::LeafDeep);
+    DrawPiece(r, {16.0f, 16.0f}, 1.0f, -8.0f, 0xFFB09A, Palette::Coral, Palette::CoralDeep);
 }
 
 // Waiting: a cream clock face with a sky rim and cocoa hands at ten past ten.

@@ -77,7 +77,7 @@ platform::Template ThreeMatchEventDialogTemplate(platform::SceneManager& scenes)
                                                       .label = ButtonLabel::Key("ThreeMatchAdsPlay"),
                                                       .green = true});
                 Object* adMark =
-                    ui.Node("AdIcon", &dialog->adsPlayBtn->GetObject(), {0.0f, 0.5f}, {-44, 8}, {104, 104});
+                    ui.Node("AdIcon", &dialog->adsPlayBtn->GetObject(), {0.0f, 0.5f}, {-30, 8}, {104, 104});
                 ui.Picture(adMark, "AdIcon", UiStyle::Butter, 30)->raycastTarget = false;
                 Object* timer = ui.Node("timerComponent", panel, {0.5f, 0.0f}, {0, 160}, {700, 190});
                 Object* waitLabel = ui.Node("Label", timer, {0.5f, 1.0f}, {0, -35}, {700, 60});
