@@ -257,10 +257,11 @@ void DrawThreePiecesGift(Raster& r) {
     DrawPiece(r, {42.0f, 39.0f}, 0.7f, 12.0f, 0xB0DDF2, Palette::Sky, Palette::SkyDeep);
 }
 
-// The puzzle button: a leaf piece locking into a coral one, the jigsaw the button opens.
+// The puzzle button, on the 32-unit grid (it shows at about 112 px, so 128 px keep every detail for less
+// memory): a leaf piece locking into a coral one, the jigsaw the button opens.
 void DrawIconPuzzle(Raster& r) {
-    DrawPiece(r, {18.5f, 29.5f}, 1.05f, -6.0f, 0xFFB09A, Palette::Coral, Palette::CoralDeep);
-    DrawPiece(r, {29.5f, 19.0f}, 1.05f, 8.0f, Palette::LeafLight, Palette::Leaf, Palette::LeafDeep);
+    DrawPiece(r, {12.3f, 19.7f}, 0.7f, -6.0f, 0xFFB09A, Palette::Coral, Palette::CoralDeep);
+    DrawPiece(r, {19.7f, 12.7f}, 0.7f, 8.0f, Palette::LeafLight, Palette::Leaf, Palette::LeafDeep);
 }
 
 // The piece point that flies into the puzzle button: the coral piece alone, filling the symbol grid (coral,

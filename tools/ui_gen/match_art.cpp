@@ -183,23 +183,24 @@ void DrawRewardBox(Raster& r) {
     r.Fill(Circle({32.0f, 20.5f}, 2.3f), Hex(Palette::ButterDeep));
 }
 
-// 192 px: the three-match button: a star over a heart and a drop, three pieces about to line up.
+// 128 px (it shows at about 112): the three-match button: a star over a heart and a drop, three pieces
+// about to line up.
 void DrawIconThreeMatch(Raster& r) {
     struct Part {
         Shape shape;
         PieceTones tones;
         glm::vec2 at, shine;
     };
-    const float k = 0.66f;
-    const Part parts[] = {{StarShape(), Yellow, {24.0f, 13.5f}, {12.8f, 13.0f}},
-                          {HeartShapeFor(), Red, {13.5f, 32.0f}, {10.5f, 11.5f}},
-                          {DropShape(), Blue, {34.5f, 32.0f}, {12.8f, 17.0f}}};
+    const float k = 0.44f;
+    const Part parts[] = {{StarShape(), Yellow, {16.0f, 9.0f}, {12.8f, 13.0f}},
+                          {HeartShapeFor(), Red, {9.0f, 21.3f}, {10.5f, 11.5f}},
+                          {DropShape(), Blue, {23.0f, 21.3f}, {12.8f, 17.0f}}};
     for (const Part& part : parts) {
         const glm::vec2 to = part.at - Centre;
         const Shape shape = Scaled(part.shape, Centre, k, to);
         const Box b = shape.Bounds();
-        r.Soft(Translate(shape, {0.0f, 1.0f}), 1.0f, Hex(Palette::Cocoa, 0.22f));
-        r.Fill(Offset(shape, ArtKit::Outline * 0.75f), Hex(part.tones.deep));
+        r.Soft(Translate(shape, {0.0f, 0.7f}), 0.7f, Hex(Palette::Cocoa, 0.22f));
+        r.Fill(Offset(shape, ArtKit::Outline * 0.5f), Hex(part.tones.deep));
         r.Fill(shape, VerticalGradient(b.min.y, Hex(part.tones.light), b.max.y, Hex(part.tones.base)));
         const glm::vec2 shine = Centre + (part.shine - Centre) * k + to;
         r.Fill(Ellipse(shine, glm::vec2(1.3f, 2.2f) * k, 35.0f), Hex(0xFFFFFF, 0.85f));

@@ -40,10 +40,10 @@ Object* EntryButton(UiBuilder& ui, const char* name, Object* bar, glm::vec2 posi
     return o;
 }
 
-// A small picture over the button's top right corner.
-platform::Image* Badge(UiBuilder& ui, const char* name, Object* button, const char* picture, Color fallback) {
+// A small picture over the button's top right corner, hidden; the button loads its picture when it shows.
+platform::Image* Badge(UiBuilder& ui, const char* name, Object* button, Color fallback) {
     Object* o = ui.Node(name, button, {1.0f, 1.0f}, {-14, -14}, {BadgeSize, BadgeSize});
-    platform::Image* image = ui.Picture(o, picture, fallback, BadgeSize * 0.5f);
+    platform::Image* image = ui.Picture(o, nullptr, fallback, BadgeSize * 0.5f);
     image->raycastTarget = false;
     o->SetActive(false);
     return image;
@@ -59,8 +59,8 @@ platform::Template ThreeMatchEventDialogTemplate(platform::SceneManager& scenes)
                 Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -120}, {640, 80});
                 ui.Label(title, UiStyle::TextHeader, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
                 title->AddComponent<LocalizedText>()->key = "ThreeMatchEventTitle";
-                Object* picture = ui.Node("Picture", panel, {0.5f, 1.0f}, {0, -320}, {260, 260});
-                ui.Picture(picture, "IconThreeMatch", UiStyle::Butter, 130)->raycastTarget = false;
+                Object* picture = ui.Node("Picture", panel, {0.5f, 1.0f}, {0, -320}, {220, 220});
+                ui.Picture(picture, "IconThreeMatch", UiStyle::Butter, 110)->raycastTarget = false;
                 Object* message = ui.Node("Message", panel, {0.5f, 1.0f}, {0, -560}, {760, 180});
                 ui.Label(message, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
                 message->AddComponent<LocalizedText>()->key = "ThreeMatchEventMessage";
@@ -101,18 +101,15 @@ void AssembleMiniGameEntryPoints(SceneAssembly& assembly) {
     Object* bar = assembly.Layer("BtnCanvas");
     if (!bar) return;
     UiBuilder ui{assembly.scenes};
-    platform::Resources& resources = assembly.scenes.GetWorld().GetResources();
 
     Object* puzzle = EntryButton(ui, "PuzzleSceneBtn", bar, {125, 640}, "IconPuzzle", UiStyle::Leaf);
-    auto* puzzleBtn = puzzle->AddComponent<PuzzleSceneBtn>();
-    puzzleBtn->btn = puzzle->GetComponent<platform::Button>();
-    puzzleBtn->puzzleSprite = resources.LoadSprite("Images/PiecePoint");
+    puzzle->AddComponent<PuzzleSceneBtn>()->btn = puzzle->GetComponent<platform::Button>();
 
     Object* match = EntryButton(ui, "ThreeMatchBtn", bar, {125, 430}, "IconThreeMatch", UiStyle::Butter);
     auto* matchBtn = match->AddComponent<ThreeMatchBtn>();
     matchBtn->btn = match->GetComponent<platform::Button>();
-    matchBtn->clockIcon = Badge(ui, "clockIcon", match, "ClockIcon", UiStyle::Sky);
-    matchBtn->adIcon = Badge(ui, "adIcon", match, "AdIcon", UiStyle::Butter);
+    matchBtn->clockIcon = Badge(ui, "clockIcon", match, UiStyle::Sky);
+    matchBtn->adIcon = Badge(ui, "adIcon", match, UiStyle::Butter);
     matchBtn->threeMatchEventDialogTemplate = ThreeMatchEventDialogTemplate(assembly.scenes);
 }
 

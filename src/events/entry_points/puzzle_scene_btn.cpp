@@ -4,7 +4,9 @@
 #include "foundation/scene_changer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/tween/easing.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/button.h"
@@ -33,6 +35,7 @@ void PuzzleSceneBtn::PlayPointGetAnimation(int amount) {
         PlayBtnAnimation();
         return;
     }
+    if (!puzzleSprite) puzzleSprite = GetWorld().GetResources().LoadSprite(PuzzleSpritePicture);
     const auto* rect = GetObject().GetComponent<platform::RectTransform>();
     const glm::vec2 target = rect ? rect->WindowRect().Center() : glm::vec2(0.0f);
     // The flights belong to the controller: the last one finds the button again when it lands.

@@ -20,6 +20,8 @@ class PuzzleSceneBtn : public platform::SingletonComponent<PuzzleSceneBtn> {
 public:
     static constexpr float BounceScale = 0.15f;
     static constexpr float BounceDuration = 1.5f;
+    // Loaded with the first points that fly in.
+    static constexpr const char* PuzzleSpritePicture = "Images/PiecePoint";
 
     std::shared_ptr<platform::Sprite> puzzleSprite;
     platform::Tween tween;

@@ -4,6 +4,7 @@
 #include "events/entry_points/three_match_event_dialog.h"
 #include "garden_ui/header_canvas.h"
 #include "platform/scene/object.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -12,6 +13,22 @@
 namespace quill {
 
 using Status = EventStatus::Status;
+
+namespace {
+
+void ShowIcon(platform::Image* icon, const char* picture, bool shown) {
+    if (!icon) return;
+    if (shown && !icon->sprite) {
+        if (auto sprite = icon->GetWorld().GetResources().LoadSprite(picture)) {
+            icon->sprite = std::move(sprite);
+            icon->color = platform::Color::White();
+            icon->cornerRadius = 0.0f;
+        }
+    }
+    icon->GetObject().SetActive(shown);
+}
+
+}  // namespace
 
 void ThreeMatchBtn::OnFirstRun() {
     if (!btn) btn = GetObject().GetComponent<platform::Button>();
@@ -44,8 +61,8 @@ void ThreeMatchBtn::ShowThreeMatchEventDialog() {
 
 void ThreeMatchBtn::UpdateBtnIcon() {
     currentStatus = EventStatus::GetThreeMatchEventStatus();
-    if (clockIcon) clockIcon->GetObject().SetActive(currentStatus == Status::Interval);
-    if (adIcon) adIcon->GetObject().SetActive(currentStatus == Status::AdPlay);
+    ShowIcon(clockIcon, ClockIconPicture, currentStatus == Status::Interval);
+    ShowIcon(adIcon, AdIconPicture, currentStatus == Status::AdPlay);
 }
 
 }  // namespace quill

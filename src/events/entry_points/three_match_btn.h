@@ -18,6 +18,10 @@ class ThreeMatchEventDialog;
 
 class ThreeMatchBtn : public platform::SingletonComponent<ThreeMatchBtn> {
 public:
+    // The icons' pictures load the first time each shows: most visits show neither.
+    static constexpr const char* ClockIconPicture = "Images/ClockIcon";
+    static constexpr const char* AdIconPicture = "Images/AdIcon";
+
     platform::Button* btn = nullptr;
     platform::Image* clockIcon = nullptr;
     platform::Image* adIcon = nullptr;
