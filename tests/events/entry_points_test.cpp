@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "progression/puzzle_point.h"
+#include "services/version_check_loading.h"
 #include "test_support.h"
 
 namespace quill {
@@ -36,6 +37,11 @@ struct Garden {
     TempDir dir;
     std::unique_ptr<platform::FrameDriver> game = ReturningPlayerGarden(dir, 100, 100);
     platform::GameScriptTarget script{*game, nullptr};
+
+    Garden() {
+        // The loading cover over the start takes taps until it has faded.
+        for (int i = 0; i < 10 * 30 && VersionCheckLoading::TryInst(); ++i) game->Step(1);
+    }
 
     platform::World& World() { return game->GetWorld(); }
     platform::DateTime Now() { return platform::DateTime::Now(World().Clock()); }
