@@ -27,8 +27,11 @@ constexpr float AnswerY = 130.0f;
 
 platform::Button* AnswerButton(UiBuilder& ui, const char* name, Object* card, float x, bool yes,
                                const char* key) {
-    return BuildPillButton(ui, name, card, {0.5f, 0.0f}, {x, AnswerY}, key,
-                           yes ? PillColor::Green : PillColor::Coral);
+    PillButtonSpec spec;
+    spec.position = {x, AnswerY};
+    spec.label = ButtonLabel::Key(key);
+    spec.green = yes;
+    return BuildPillButton(ui, name, card, spec);
 }
 
 // A screen that takes every tap but lets the rabbit be seen, and a card low on it with the question.
