@@ -8,6 +8,7 @@
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
 #include "debug/debug_assembly.h"
+#include "events/gift/gift_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
@@ -59,6 +60,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Level", AssembleLevel},
     {"GardenBuilding", AssembleGardenBuilding},
     {"GameOver", AssembleGameOver},
+    {"GiftEvent", AssembleGiftEvent},
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},

@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include "art_kit.h"
+#include "gift_art.h"
 #include "icon_art.h"
 #include "item_icon_art.h"
 #include "match_art.h"
@@ -47,6 +48,9 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"SkyNight", 270, 480, DrawSkyNight},
             {"IconLevelUp", 192, 192, DrawIconLevelUp},
             {"IconGarden", 192, 192, DrawIconGarden},
+            {"IconGift", 192, 192, DrawIconGift},
+            {"IconClock", 192, 192, DrawIconClock},
+            {"IconAd", 192, 192, DrawIconAd},
             {"HeartsGift", 256, 256, DrawHeartsGift},
             {"RewardBox", 256, 256, DrawRewardBox},
             {"PieceBlue", 128, 128, DrawPieceBlue},
