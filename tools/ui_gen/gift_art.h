@@ -1,5 +1,5 @@
-// The gift button's pictures on 48 units (192 px): the gift box on its round face, and the clock and
-// video badges that say the next gift waits or comes with an advert.
+// The gift button's pictures: the gift box on its round face (48 units, 192 px), and the clock and video
+// badges (24 units, 96 px) that say the next gift waits or comes with an advert.
 #pragma once
 
 #include "raster.h"

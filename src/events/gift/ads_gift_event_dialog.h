@@ -31,7 +31,8 @@ public:
     platform::Ref<platform::Object> timerComponent;
     bool isPlayingCountDown = false;
 
-    // Minutes and seconds of a span of whole seconds, two digits each; hours are dropped.
+    // A span of whole seconds in the time-span pattern "mm\:ss": its minutes and seconds, two digits each;
+    // hours are dropped.
     static std::string FormatCountDown(int seconds);
 
     void Tap() { PlayAd(); }

@@ -94,9 +94,9 @@ platform::Template BurstEffect(SceneManager& scenes) {
 }
 
 platform::Button* PillButton(UiBuilder& ui, const char* name, Object* panel, glm::vec2 position,
-                             const char* key, Color color) {
+                             const char* key, const char* sprite, Color color) {
     Object* button = ui.Node(name, panel, {0.5f, 0.0f}, position, {400, 130});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, color, 65);
+    ui.Sliced(button, sprite, {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, color, 65);
     auto* b = button->AddComponent<platform::Button>();
     Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {380, 110});
     ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
@@ -139,8 +139,10 @@ platform::Template AdsGiftEventDialogTemplate(SceneManager& scenes) {
                 dialog->timerComponent = timer;
                 dialog->countDownText = holder->text;
 
-                dialog->playBtn = PillButton(ui, "playBtn", panel, {0, 310}, "AdsGiftPlay", UiStyle::Leaf);
-                dialog->backBtn = PillButton(ui, "backBtn", panel, {0, 130}, "AdsGiftBack", UiStyle::Coral);
+                dialog->playBtn =
+                    PillButton(ui, "playBtn", panel, {0, 310}, "AdsGiftPlay", "ButtonGreen", UiStyle::Leaf);
+                dialog->backBtn =
+                    PillButton(ui, "backBtn", panel, {0, 130}, "AdsGiftBack", "Button", UiStyle::Coral);
             }};
 }
 
