@@ -1,6 +1,8 @@
 // Geometry and colours of the gift boxes, in metres.
 #include "model_gen/gift_boxes.h"
 
+#include <glm/common.hpp>
+
 #include "model_gen/mesh.h"
 #include "model_gen/shape_math.h"
 
@@ -21,7 +23,8 @@ Mesh Block(const glm::vec3& center, const glm::vec3& half, const glm::vec3& colo
     Mesh m = Superellipsoid(center, half, 0.18f, 0.18f, 16, 10);
     SmoothNormals(m);
     Paint(m, [&](const glm::vec3& p, const glm::vec3&) {
-        return Opaque(Mix(colour * 0.82f, colour, Smooth(0.0f, 0.09f, p.y)));
+        // Colours stay within 0..1, as glTF's normalized vertex colours must.
+        return Opaque(glm::clamp(Mix(colour * 0.82f, colour, Smooth(0.0f, 0.09f, p.y)), 0.0f, 1.0f));
     });
     return m;
 }
