@@ -56,7 +56,8 @@ public:
     static constexpr const char* GiftTag = "Gift";
     static constexpr float ItemDialogDelay = 1.5f;
     static constexpr float EffectLifetime = 1.0f;
-    // The burst starts this far up the box, about its lid.
+    // The burst starts this far (metres) along the box's up direction from its base: above the lid, so it
+    // opens in front of the rabbit.
     static constexpr float EffectLift = 0.25f;
     // The first events ever (the count includes the one being played) always give the best gift.
     static constexpr int GuaranteedGreatEvents = 2;
