@@ -150,7 +150,8 @@ TEST(GiftEvent, AFreeGiftWalksFromTheButtonThroughABoxToItsGift) {
     auto game = ReturningPlayerGarden(dir, 80, 80);
     auto& world = game->GetWorld();
     platform::GameScriptTarget script(*game, nullptr);
-    game->StepSeconds(1);
+    // Past the start-up cover, which takes taps until it has faded.
+    game->StepSeconds(2);
     GiftEventBtn* btn = GiftEventBtn::Inst();
     ASSERT_NE(btn, nullptr);
     EXPECT_EQ(btn->currentStatus, Status::NormalPlay);
