@@ -211,6 +211,31 @@ TEST(GiftEvent, AFreeGiftWalksFromTheButtonThroughABoxToItsGift) {
     EXPECT_FALSE(Brain::Inst()->IsPlayingCommand());
 }
 
+// An event cut off on the way (its routine stopped with its component) puts the garden back; its play was
+// counted at the start and its gift is lost.
+TEST(GiftEvent, AnEventCutOffPutsTheGardenBack) {
+    TempDir dir;
+    auto game = ReturningPlayerGarden(dir, 80, 80);
+    game->StepSeconds(2);
+    GiftEvent* gift = GiftEvent::Inst();
+    const int pieces = PiecePoints();
+    gift->Play(false);
+    game->StepSeconds(1);
+    platform::GameScriptTarget script(*game, nullptr);
+    ASSERT_TRUE(script.TapObject("GiftBox_0"));
+    ASSERT_TRUE(gift->itemDialog);
+    gift->SetEnabled(false);
+    game->Step(2);
+    EXPECT_FALSE(gift->IsPlayingEvent);
+    EXPECT_FALSE(gift->itemDialog);
+    EXPECT_FALSE(AnyBoxShown());
+    EXPECT_TRUE(PlayerCamera::Inst()->myCamera->Enabled());
+    EXPECT_FALSE(gift->giftEventCamera->giftEventCamera->Enabled());
+    EXPECT_EQ(PlayerCamera::Inst()->cameraMode, CameraMode::normal);
+    EXPECT_EQ(GiftEvent::GetCountOfPlayGiftEvent(), 1);
+    EXPECT_EQ(PiecePoints(), pieces);
+}
+
 // The first two events always give the best gift; later ones draw a third each, and each pays its own.
 TEST(GiftEvent, TheFirstTwoGiftsAreGreatAndEachResultPaysItsGift) {
     TempDir dir;

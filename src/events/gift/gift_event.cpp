@@ -59,11 +59,7 @@ platform::Routine GiftEvent::PlayEvent(bool byAds) {
     const CameraMode modeBefore = player ? player->cameraMode : CameraMode::normal;
     platform::Ref<PlayerCamera> playerCamera = player;
     platform::Defer restore{[this, playerCamera, modeBefore] {
-        if (GiftEventCamera* camera = giftEventCamera.Get()) camera->Inactivate();
-        if (PlayerCamera* p = playerCamera.Get()) {
-            p->ActivateCamera();
-            p->cameraMode = modeBefore;
-        }
+        RestoreCameras(playerCamera, modeBefore);
         HideGiftBoxes();
         if (BtnCanvas* buttons = BtnCanvas::TryInst()) buttons->Show();
         if (platform::Object* dialog = itemDialog ? &itemDialog->GetObject() : nullptr)
@@ -102,11 +98,7 @@ platform::Routine GiftEvent::PlayEvent(bool byAds) {
     co_await platform::Wait::UntilLocal([this] { return ItemDialogIsClosed; });
     restore.Dismiss();
 
-    if (GiftEventCamera* camera = giftEventCamera.Get()) camera->Inactivate();
-    if (PlayerCamera* p = playerCamera.Get()) {
-        p->ActivateCamera();
-        p->cameraMode = modeBefore;
-    }
+    RestoreCameras(playerCamera, modeBefore);
     HideGiftBoxes();
     ProvideGiftReward(result);
     if (BtnCanvas* buttons = BtnCanvas::TryInst()) buttons->Show();
@@ -117,6 +109,14 @@ platform::Routine GiftEvent::PlayEvent(bool byAds) {
     }
     EventLog::Analytics("gift_event");
     IsPlayingEvent = false;
+}
+
+void GiftEvent::RestoreCameras(const platform::Ref<PlayerCamera>& playerCamera, CameraMode mode) {
+    if (GiftEventCamera* camera = giftEventCamera.Get()) camera->Inactivate();
+    if (PlayerCamera* p = playerCamera.Get()) {
+        p->ActivateCamera();
+        p->cameraMode = mode;
+    }
 }
 
 void GiftEvent::UpdateGiftBtnStatus() {

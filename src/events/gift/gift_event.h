@@ -24,6 +24,8 @@ namespace quill {
 
 class GiftEventCamera;
 class ItemDialog;
+class PlayerCamera;
+enum class CameraMode : int32_t;
 
 enum class GiftKey : int32_t { left = 0, center = 1, right = 2 };
 inline constexpr auto GiftKeyNames = platform::MakeEnumNames<GiftKey>("left", "center", "right");
@@ -106,6 +108,8 @@ private:
     platform::Routine PlayEvent(bool byAds);
     platform::Routine RemoveEffectLater(platform::Ref<platform::Object> effect, float delay);
     void ShowGiftBoxes(bool shown);
+    // The gift camera off, the garden's on again with its control mode as before the event.
+    void RestoreCameras(const platform::Ref<PlayerCamera>& playerCamera, CameraMode mode);
 };
 
 }  // namespace quill
