@@ -7,7 +7,10 @@
 
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
+#include "collection/collection_assembly.h"
+#include "collection/flight/flight_assembly.h"
 #include "debug/debug_assembly.h"
+#include "events/entry_points/entry_points_assembly.h"
 #include "events/gift/gift_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
@@ -59,10 +62,13 @@ constexpr Feature GardenFeatureList[] = {
     {"Cleaning", AssembleCleaning},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"MiniGameEntryPoints", AssembleMiniGameEntryPoints},
     {"GardenBuilding", AssembleGardenBuilding},
+    {"FlightObjects", AssembleFlightObjects},
     {"GameOver", AssembleGameOver},
     {"GiftEvent", AssembleGiftEvent},
     {"Music", AssembleGardenMusic},
+    {"Collection", AssembleCollection},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
     {"VersionCheck", AssembleVersionCheck},

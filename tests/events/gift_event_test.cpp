@@ -132,17 +132,6 @@ TEST(EventStatus, StoredTimesSurviveATimeZoneChangeBetweenRuns) {
     EXPECT_EQ(EventStatus::GetGiftEventStatus(), Status::NormalPlay);
 }
 
-TEST(AdsGiftEventDialog, CountsDownInMinutesAndSecondsOnly) {
-    for (const auto& [seconds, text] : {std::pair{3599, "59:59"},
-                                        {3600, "00:00"},
-                                        {5399, "29:59"},
-                                        {61, "01:01"},
-                                        {0, "00:00"},
-                                        {9, "00:09"}}) {
-        EXPECT_EQ(AdsGiftEventDialog::FormatCountDown(seconds), text) << seconds;
-    }
-}
-
 // A tap on the free gift: the rabbit stands before the boxes facing the middle one, a tapped box bursts,
 // its gift shows after 1.5 s, and closing the dialog hands it out and puts the garden back.
 TEST(GiftEvent, AFreeGiftWalksFromTheButtonThroughABoxToItsGift) {

@@ -1,5 +1,4 @@
-// The gift button's pictures: the gift box on its round face (48 units, 192 px), and the clock and video
-// badges (24 units, 96 px) that say the next gift waits or comes with an advert.
+// The gift button's picture: a gift box on its round face, on 48 units (192 px).
 #pragma once
 
 #include "raster.h"
@@ -7,7 +6,5 @@
 namespace quill::ui_gen {
 
 void DrawIconGift(Raster& r);
-void DrawIconClock(Raster& r);
-void DrawIconAd(Raster& r);
 
 }  // namespace quill::ui_gen

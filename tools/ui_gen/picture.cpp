@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include "art_kit.h"
+#include "collection_art.h"
 #include "gift_art.h"
 #include "icon_art.h"
 #include "item_icon_art.h"
@@ -49,8 +50,6 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"IconLevelUp", 192, 192, DrawIconLevelUp},
             {"IconGarden", 192, 192, DrawIconGarden},
             {"IconGift", 192, 192, DrawIconGift},
-            {"IconClock", 96, 96, DrawIconClock},
-            {"IconAd", 96, 96, DrawIconAd},
             {"HeartsGift", 256, 256, DrawHeartsGift},
             {"RewardBox", 256, 256, DrawRewardBox},
             {"PieceBlue", 128, 128, DrawPieceBlue},
@@ -66,6 +65,14 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"MatchTile", 128, 128, DrawMatchTile},
             {"MatchBoardFrame", 192, 192, DrawMatchBoardFrame},
             {"FinishRibbon", 512, 192, DrawFinishRibbon},
+            {"IconCollection", 192, 192, DrawIconCollection},
+            {"IconMusic", 192, 192, DrawIconMusic},
+            {"QuestionBalloon", 192, 192, DrawQuestionBalloon},
+            {"IconPuzzle", 128, 128, DrawIconPuzzle},
+            {"IconThreeMatch", 128, 128, DrawIconThreeMatch},
+            {"PiecePoint", 128, 128, DrawPiecePoint},
+            {"ClockIcon", 128, 128, DrawClockIcon},
+            {"AdIcon", 128, 128, DrawAdIcon},
         };
         for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
         return all;

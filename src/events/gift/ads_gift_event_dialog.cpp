@@ -1,8 +1,9 @@
 // The advert gift dialog: its countdown, its advert request and what the answer does.
 #include "events/gift/ads_gift_event_dialog.h"
 
-#include <fmt/format.h>
+#include <string>
 
+#include "events/count_down_text.h"
 #include "events/event_status.h"
 #include "events/gift/gift_event.h"
 #include "garden_ui/error_dialog.h"
@@ -18,13 +19,6 @@
 #include "services/rewarded_ad_loader.h"
 
 namespace quill {
-
-std::string AdsGiftEventDialog::FormatCountDown(int seconds) {
-    // A span's own minutes and seconds: negative spans keep their sign on each field, as the pattern does.
-    const int minutes = (seconds / 60) % 60;
-    const int secs = seconds % 60;
-    return fmt::format("{:02}:{:02}", minutes < 0 ? -minutes : minutes, secs < 0 ? -secs : secs);
-}
 
 void AdsGiftEventDialog::OnFirstRun() {
     if (platform::Button* play = playBtn.Get()) play->onClick.AddListener(*this, [this] { PlayAd(); });
@@ -42,8 +36,7 @@ platform::Routine AdsGiftEventDialog::PlayingCountDown(int requiredWaitingSecond
     while (true) {
         co_await platform::Wait::Frame();
         remaining -= GetWorld().Time().deltaTime;
-        if (platform::TextLabel* label = countDownText.Get())
-            label->SetText(FormatCountDown(static_cast<int>(remaining)));
+        if (platform::TextLabel* label = countDownText.Get()) label->SetText(FormatCountDown(remaining));
         if (remaining <= 0.0) break;
     }
     if (platform::Object* timer = timerComponent.Get()) timer->SetActive(false);

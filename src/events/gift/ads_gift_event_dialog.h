@@ -2,8 +2,6 @@
 // next advert may be asked for.
 #pragma once
 
-#include <string>
-
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -30,10 +28,6 @@ public:
     platform::Ref<platform::TextLabel> countDownText;
     platform::Ref<platform::Object> timerComponent;
     bool isPlayingCountDown = false;
-
-    // A span of whole seconds in the time-span pattern "mm\:ss": its minutes and seconds, two digits each;
-    // hours are dropped.
-    static std::string FormatCountDown(int seconds);
 
     void Tap() { PlayAd(); }
     void PlayAd();

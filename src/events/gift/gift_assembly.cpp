@@ -156,10 +156,10 @@ void BuildGiftBtn(SceneAssembly& assembly) {
     auto* gift = o->AddComponent<GiftEventBtn>();
     gift->btn = button;
     Object* ad = ui.Node("adIcon", o, {1.0f, 0.0f}, {-18, 18}, {72, 72});
-    gift->adIcon = ui.Picture(ad, "IconAd", UiStyle::Sky, 36);
+    gift->adIcon = ui.Picture(ad, "AdIcon", UiStyle::Butter, 36);
     gift->adIcon->raycastTarget = false;
     Object* clock = ui.Node("clockIcon", o, {1.0f, 0.0f}, {-18, 18}, {72, 72});
-    gift->clockIcon = ui.Picture(clock, "IconClock", UiStyle::Butter, 36);
+    gift->clockIcon = ui.Picture(clock, "ClockIcon", UiStyle::Sky, 36);
     gift->clockIcon->raycastTarget = false;
     gift->adGiftEventDialogTemplate = AdsGiftEventDialogTemplate(assembly.scenes);
 }
