@@ -150,7 +150,7 @@ void BuildGiftBtn(SceneAssembly& assembly) {
     Object* buttons = assembly.Layer("BtnCanvas");
     if (!buttons) return;
     UiBuilder ui{assembly.scenes};
-    platform::Button* button = BuildRoundIconButton(ui, "GiftEventBtn", buttons, {1.0f, 1.0f}, {-115, -475},
+    platform::Button* button = BuildRoundIconButton(ui, "GiftEventBtn", buttons, {1.0f, 1.0f}, {-125, -475},
                                                     150, "IconGift", UiStyle::Rose);
     Object* o = &button->GetObject();
     auto* gift = o->AddComponent<GiftEventBtn>();
