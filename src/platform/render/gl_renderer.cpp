@@ -34,6 +34,12 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+// The instance: its transform by rows (turn and scale in xyz, the move in w) and its tint. A mesh drawn once
+// reads one plain instance, so every mesh has one vertex layout (llvmpipe compiles a fetch for each).
+layout(location = 4) in vec4 aRowX;
+layout(location = 5) in vec4 aRowY;
+layout(location = 6) in vec4 aRowZ;
+layout(location = 7) in vec4 aTint;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -44,11 +50,16 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 p = vec4(aPos, 1.0);
+    vec4 world = uModel * vec4(dot(aRowX, p), dot(aRowY, p), dot(aRowZ, p), 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMat * aNormal);
+    // The cofactors of the instance's turn and scale: its inverse transpose but for a factor, which the
+    // normalisation drops.
+    vec3 n = vec3(dot(cross(aRowY.xyz, aRowZ.xyz), aNormal), dot(cross(aRowZ.xyz, aRowX.xyz), aNormal),
+                  dot(cross(aRowX.xyz, aRowY.xyz), aNormal));
+    vNormal = normalize(uNormalMat * n);
     vUv = aUv * uUvRange.xy + uUvRange.zw;
-    vColor = aColor * uColorRange.x + uColorRange.y;
+    vColor = (aColor * uColorRange.x + uColorRange.y) * aTint;
     gl_Position = uViewProj * world;
 }
 )";
@@ -338,6 +349,23 @@ glm::vec4 ToUv(const Texture& t) {
     return {scale, scale};
 }
 
+// Points the bound vertex array's instance attributes at `vbo`, from its `first` instance on.
+void PointInstances(GLuint vbo, uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const std::pair<GLuint, PackedAttribute> attributes[] = {{4, PackedInstances::rowX},
+                                                             {5, PackedInstances::rowY},
+                                                             {6, PackedInstances::rowZ},
+                                                             {7, PackedInstances::tint}};
+    const uintptr_t base = static_cast<uintptr_t>(first) * PackedInstances::stride;
+    for (const auto& [location, a] : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, a.components, GlType(a.format), a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE,
+            static_cast<GLsizei>(PackedInstances::stride), reinterpret_cast<void*>(base + a.offset));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
 }  // namespace
 
 bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
@@ -376,6 +404,13 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                           &depthBits);
     windowHasDepth_ = depthBits > 0;
+    // The one instance of every mesh drawn once: no move, no tint.
+    const PackedInstances plain = PackInstances({MeshInstance{}});
+    glGenBuffers(1, &plainInstance_);
+    glBindBuffer(GL_ARRAY_BUFFER, plainInstance_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plain.bytes.size()), plain.bytes.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
     ui_.id = Compile(kUiVertex, kUiFragment);
@@ -428,6 +463,7 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
 GlRenderer::~GlRenderer() {
     if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &plainInstance_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -629,6 +665,16 @@ void GlRenderer::Upload(Mesh& mesh) {
                               a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
                               reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
     }
+    if (!upload.instances.bytes.empty()) {
+        if (!gpu.instanceVbo) glGenBuffers(1, &gpu.instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.instances.bytes.size()),
+                     upload.instances.bytes.data(), GL_STATIC_DRAW);
+    } else if (gpu.instanceVbo) {
+        glDeleteBuffers(1, &gpu.instanceVbo);
+        gpu.instanceVbo = 0;
+    }
+    PointInstances(gpu.instanceVbo ? gpu.instanceVbo : plainInstance_, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.indices.bytes.size()),
                  upload.indices.bytes.data(), GL_STATIC_DRAW);
@@ -647,15 +693,26 @@ void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvSc
     const glm::vec4 uv = mesh.gpu.uvRange * glm::vec4(uvScale, uvScale);
     glUniform4f(program.uvRange, uv.x, uv.y, uv.z, uv.w);
     glUniform2f(program.colorRange, mesh.gpu.colorRange.x, mesh.gpu.colorRange.y);
-    // Neighbouring visible chunks are one draw.
+    // Neighbouring visible chunks are one draw: a range of indices, or of instances.
+    const bool instanced = mesh.gpu.instanceVbo != 0;
+    const GLenum indexType = mesh.gpu.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     uint32_t first = 0, count = 0;
     auto flush = [&] {
         if (count == 0) return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count),
-                       mesh.gpu.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * mesh.gpu.indexSize));
+        if (instanced) {
+            // GLES 3.0 has no first instance to draw from: the attributes start there instead (each time,
+            // as copies of a mesh share its vertex array).
+            PointInstances(mesh.gpu.instanceVbo, first);
+            const uint32_t indices = mesh.gpu.chunks.front().indexCount;
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), indexType, nullptr,
+                                    static_cast<GLsizei>(count));
+            stats_.triangles += static_cast<int64_t>(indices / 3) * count;
+        } else {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * mesh.gpu.indexSize));
+            stats_.triangles += count / 3;
+        }
         ++stats_.drawCalls;
-        stats_.triangles += count / 3;
         count = 0;
     };
     for (const MeshChunk& chunk : mesh.gpu.chunks) {
@@ -665,8 +722,8 @@ void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvSc
             flush();
             continue;
         }
-        if (count == 0) first = chunk.firstIndex;
-        count += chunk.indexCount;
+        if (count == 0) first = instanced ? chunk.firstInstance : chunk.firstIndex;
+        count += instanced ? chunk.instanceCount : chunk.indexCount;
     }
     flush();
 }

@@ -139,6 +139,7 @@ private:
     UiProgram ui_;
     uint32_t composeProgram_ = 0, edgeFilterProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
+    uint32_t plainInstance_ = 0;  // the instance buffer of meshes drawn once
     // The scene's target: multisampled renderbuffers resolved into a texture, or the texture itself.
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     uint32_t resolveFbo_ = 0, resolveTex_ = 0;

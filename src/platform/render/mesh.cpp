@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
 namespace quill::platform {
@@ -27,9 +28,29 @@ std::pair<glm::vec3, glm::vec3> BoundsOf(const Items& items, PositionOf position
 
 }  // namespace
 
+std::pair<glm::vec3, glm::vec3> MovedBounds(const glm::mat4x3& transform, const glm::vec3& lo,
+                                            const glm::vec3& hi) {
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const glm::vec3 p = transform * glm::vec4(corner, 1.0f);
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    return {min, max};
+}
+
 std::pair<glm::vec3, glm::vec3> Mesh::Bounds() const {
     if (released_) return releasedBounds_;
-    return BoundsOf(vertices, [](const Vertex& v) { return v.position; });
+    const auto [lo, hi] = BoundsOf(vertices, [](const Vertex& v) { return v.position; });
+    if (instances.empty() || vertices.empty()) return {lo, hi};
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (const MeshInstance& instance : instances) {
+        const auto [a, b] = MovedBounds(instance.transform, lo, hi);
+        min = glm::min(min, a);
+        max = glm::max(max, b);
+    }
+    return {min, max};
 }
 
 glm::vec3 Mesh::BoundsMin() const {
@@ -42,6 +63,14 @@ glm::vec3 Mesh::BoundsMax() const {
 
 MeshOutline Mesh::Outline() const {
     if (released_) return outline_;
+    if (!instances.empty()) {
+        // The copies as one mesh; its outline orients each triangle by its normals, whatever a mirror did.
+        Mesh copies;
+        copies.vertices.reserve(vertices.size() * instances.size());
+        for (const MeshInstance& instance : instances)
+            shapes::Append(copies, *this, glm::mat4(instance.transform));
+        return copies.Outline();
+    }
     MeshOutline out;
     out.positions.reserve(vertices.size());
     for (const Vertex& v : vertices) out.positions.push_back(v.position);
@@ -62,7 +91,7 @@ MeshOutline Mesh::Outline() const {
 void Mesh::ReleaseVertices() {
     if (released_) return;
     releasedBounds_ = Bounds();
-    releasedVertexCount_ = vertices.size();
+    releasedVertexCount_ = VertexCount();
     if (keepOutline) {
         outline_ = Outline();
         outline_.positions.shrink_to_fit();
@@ -71,6 +100,7 @@ void Mesh::ReleaseVertices() {
     }
     std::vector<Vertex>().swap(vertices);
     std::vector<uint32_t>().swap(indices);
+    std::vector<MeshInstance>().swap(instances);
     released_ = true;
 }
 

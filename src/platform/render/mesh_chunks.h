@@ -11,10 +11,13 @@ namespace quill::platform {
 
 struct Mesh;
 
+// A range of triangles, or of the instances of an instanced mesh (each drawing all of its triangles).
 struct MeshChunk {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 1;
 };
 
 struct ChunkedIndices {
@@ -26,6 +29,15 @@ struct ChunkedIndices {
 // `trianglesPerChunk` triangles, and gives each cell its range and bounds. Meshes with fewer triangles
 // stay one chunk.
 ChunkedIndices SplitIntoChunks(const Mesh& mesh, uint32_t trianglesPerChunk = 2048);
+
+struct ChunkedInstances {
+    std::vector<uint32_t> order;    // the mesh's instances, as indices into them, so each chunk is one range
+    std::vector<MeshChunk> chunks;  // in instance order, each with all of the mesh's indices
+};
+
+// The same grid for the instances of an instanced mesh, by the middle of each instance's bounds, with cells
+// of about `trianglesPerChunk` triangles of all their instances.
+ChunkedInstances SplitInstancesIntoChunks(const Mesh& mesh, uint32_t trianglesPerChunk = 2048);
 
 // True when the box (in model space) lies wholly outside one of the clip planes of `modelViewProj`.
 bool BoxOutsideFrustum(const glm::mat4& modelViewProj, const glm::vec3& boundsMin,

@@ -71,6 +71,49 @@ TEST(MeshChunks, EveryTriangleLandsInExactlyOneChunkThatBoundsIt) {
     EXPECT_EQ(SplitIntoChunks(small).indices, small.indices);
 }
 
+// Instances of a small shape (three triangles each) go into chunks as whole instances: each once, in ranges
+// that follow each other, each chunk's bounds holding its instances' boxes, and every chunk drawing the
+// whole shape.
+TEST(MeshChunks, EveryInstanceLandsInExactlyOneChunkThatBoundsIt) {
+    struct Case {
+        int instances;
+        size_t minChunks, maxChunks;
+    };
+    const Case cases[] = {{300, 1, 1}, {12000, 12, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instances);
+        auto mesh = shapes::Cone(0.005f, 0.03f, 3);
+        for (int i = 0; i < c.instances; ++i) {
+            glm::mat4 m = glm::translate(
+                glm::mat4(1), {static_cast<float>(i % 97) * 0.06f, 0.0f, static_cast<float>(i / 97) * 0.05f});
+            m = glm::rotate(m, static_cast<float>(i), {0, 1, 0});
+            mesh->instances.push_back({glm::mat4x3(glm::scale(m, {1.0f, 1.0f + (i % 5) * 0.3f, 1.0f}))});
+        }
+        const ChunkedInstances chunked = SplitInstancesIntoChunks(*mesh, 2048);
+        EXPECT_GE(chunked.chunks.size(), c.minChunks);
+        EXPECT_LE(chunked.chunks.size(), c.maxChunks);
+        std::vector<uint32_t> seen = chunked.order;
+        std::sort(seen.begin(), seen.end());
+        for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
+        uint32_t next = 0;
+        for (const MeshChunk& chunk : chunked.chunks) {
+            EXPECT_EQ(chunk.firstInstance, next);
+            EXPECT_EQ(chunk.firstIndex, 0u);
+            EXPECT_EQ(chunk.indexCount, mesh->indices.size());
+            next += chunk.instanceCount;
+            for (uint32_t at = chunk.firstInstance; at < chunk.firstInstance + chunk.instanceCount; ++at) {
+                const MeshInstance& instance = mesh->instances[chunked.order[at]];
+                for (const Vertex& v : mesh->vertices) {
+                    const glm::vec3 p = instance.transform * glm::vec4(v.position, 1.0f);
+                    EXPECT_TRUE(glm::all(glm::lessThanEqual(chunk.boundsMin, p)) &&
+                                glm::all(glm::lessThanEqual(p, chunk.boundsMax)));
+                }
+            }
+        }
+        EXPECT_EQ(next, mesh->instances.size());
+    }
+}
+
 TEST(MeshChunks, BoxesOutsideTheViewAreToldApart) {
     // A camera at the origin looking down -Z with a 60 degree field of view.
     const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 50.0f);
