@@ -177,7 +177,7 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
             m = glm::rotate(m, u(rng) * glm::two_pi<float>(), {0, 1, 0});
             m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
             m = glm::scale(m, {widen, h / BladeHeight, widen});
-            mesh->instances.push_back({glm::mat4x3(m), tint});
+            mesh->instances.emplace_back(m, tint);
         }
     }
     return mesh;
@@ -790,7 +790,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         const glm::vec2 centre(p.position.x, p.position.z);
         surface->settings.bounds = std::pair(centre - glm::vec2(reach), centre + glm::vec2(reach));
     }
-    if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), VertexColored("Grass"));
+    if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), ClosedVertexColored("Grass"));
     if (l.flowerPatches > 0)
         MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
 

@@ -352,16 +352,16 @@ glm::vec4 ToUv(const Texture& t) {
 // Points the bound vertex array's instance attributes at `vbo`, from its `first` instance on.
 void PointInstances(GLuint vbo, uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const std::pair<GLuint, PackedAttribute> attributes[] = {{4, PackedInstances::rowX},
-                                                             {5, PackedInstances::rowY},
-                                                             {6, PackedInstances::rowZ},
-                                                             {7, PackedInstances::tint}};
-    const uintptr_t base = static_cast<uintptr_t>(first) * PackedInstances::stride;
+    const std::pair<GLuint, PackedAttribute> attributes[] = {{4, InstanceLayout::rowX},
+                                                             {5, InstanceLayout::rowY},
+                                                             {6, InstanceLayout::rowZ},
+                                                             {7, InstanceLayout::tint}};
+    const uintptr_t base = static_cast<uintptr_t>(first) * InstanceLayout::stride;
     for (const auto& [location, a] : attributes) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(
             location, a.components, GlType(a.format), a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE,
-            static_cast<GLsizei>(PackedInstances::stride), reinterpret_cast<void*>(base + a.offset));
+            static_cast<GLsizei>(InstanceLayout::stride), reinterpret_cast<void*>(base + a.offset));
         glVertexAttribDivisor(location, 1);
     }
 }
@@ -376,7 +376,7 @@ bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
 }
 
 GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptions options)
-    : gles_(gles), font_(std::move(font)) {
+    : gles_(gles), font_(std::move(font)), afterLargeUploads_(std::move(options.afterLargeUploads)) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "";
     software_ = IsSoftwareRendererName(rendererName_);
@@ -405,11 +405,10 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
                                           &depthBits);
     windowHasDepth_ = depthBits > 0;
     // The one instance of every mesh drawn once: no move, no tint.
-    const PackedInstances plain = PackInstances({MeshInstance{}});
+    const MeshInstance plain;
     glGenBuffers(1, &plainInstance_);
     glBindBuffer(GL_ARRAY_BUFFER, plainInstance_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plain.bytes.size()), plain.bytes.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof plain, &plain, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
@@ -640,7 +639,7 @@ void GlRenderer::Upload(Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     // A copy of the mesh made after packing shares the packed form: only its last holder may take it.
-    MeshUpload upload = !preparedCurrent            ? PrepareMeshUpload(mesh)
+    MeshUpload upload = !preparedCurrent            ? PrepareMeshUploadAndRelease(mesh)
                         : prepared.use_count() == 1 ? std::move(*prepared)
                                                     : *prepared;
     prepared.reset();
@@ -665,11 +664,12 @@ void GlRenderer::Upload(Mesh& mesh) {
                               a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
                               reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
     }
-    if (!upload.instances.bytes.empty()) {
+    const size_t instanceBytes = upload.instances.size() * sizeof(MeshInstance);
+    if (instanceBytes > 0) {
         if (!gpu.instanceVbo) glGenBuffers(1, &gpu.instanceVbo);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.instances.bytes.size()),
-                     upload.instances.bytes.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), upload.instances.data(),
+                     GL_STATIC_DRAW);
     } else if (gpu.instanceVbo) {
         glDeleteBuffers(1, &gpu.instanceVbo);
         gpu.instanceVbo = 0;
@@ -680,7 +680,13 @@ void GlRenderer::Upload(Mesh& mesh) {
                  upload.indices.bytes.data(), GL_STATIC_DRAW);
     gpu.indexSize = upload.indices.indexSize;
     gpu.uploadedVersion = mesh.version;
+    uploadedBytes_ += packed.bytes.size() + upload.indices.bytes.size() + instanceBytes;
     if (!mesh.keepVertices) mesh.ReleaseVertices();
+    if (uploadedBytes_ >= 1024 * 1024 && afterLargeUploads_) {
+        upload = {};  // this one's packed form goes too
+        afterLargeUploads_();
+        uploadedBytes_ = 0;
+    }
 }
 
 void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvScale,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ struct FrameStats {
 struct RendererOptions {
     // Multisamples of the scene; unset: 4 where a GPU does them for free, none on a software renderer.
     std::optional<int> samples;
+    // Called after an upload that brings the meshes sent up since the last call to a mebibyte or more, their
+    // packed forms freed: those blocks would otherwise stay resident under the driver's copies and the
+    // frame's drawing (a scene's first frame sends up all of its meshes).
+    std::function<void()> afterLargeUploads;
 };
 
 class GlRenderer {
@@ -166,6 +171,8 @@ private:
     std::vector<uint32_t> textures_;
     FrameStats stats_;
     bool measuring_ = false;
+    std::function<void()> afterLargeUploads_;
+    size_t uploadedBytes_ = 0;  // of meshes, since afterLargeUploads_ was last called
     bool redrawEverything_ = false;
     bool lastFiltered_ = false;
     // What the target shows, to find what changed; empty when it shows nothing to keep.

@@ -28,6 +28,31 @@ std::pair<glm::vec3, glm::vec3> BoundsOf(const Items& items, PositionOf position
 
 }  // namespace
 
+namespace {
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+}  // namespace
+
+MeshInstance::MeshInstance(const glm::mat4& transform, const glm::vec4& tint) {
+    for (int r = 0; r < 3; ++r) {
+        rows[r] = {Finite(transform[0][r]), Finite(transform[1][r]), Finite(transform[2][r]),
+                   Finite(transform[3][r])};
+    }
+    for (int i = 0; i < 4; ++i)
+        this->tint[i] = static_cast<uint8_t>(std::lround(std::clamp(Finite(tint[i]), 0.0f, 1.0f) * 255.0f));
+}
+
+glm::mat4x3 MeshInstance::Transform() const {
+    glm::mat4x3 m;
+    for (int c = 0; c < 4; ++c) m[c] = {rows[0][c], rows[1][c], rows[2][c]};
+    return m;
+}
+
+glm::vec4 MeshInstance::Tint() const {
+    return glm::vec4(tint[0], tint[1], tint[2], tint[3]) / 255.0f;
+}
+
 std::pair<glm::vec3, glm::vec3> MovedBounds(const glm::mat4x3& transform, const glm::vec3& lo,
                                             const glm::vec3& hi) {
     glm::vec3 min(1e30f), max(-1e30f);
@@ -46,7 +71,7 @@ std::pair<glm::vec3, glm::vec3> Mesh::Bounds() const {
     if (instances.empty() || vertices.empty()) return {lo, hi};
     glm::vec3 min(1e30f), max(-1e30f);
     for (const MeshInstance& instance : instances) {
-        const auto [a, b] = MovedBounds(instance.transform, lo, hi);
+        const auto [a, b] = MovedBounds(instance.Transform(), lo, hi);
         min = glm::min(min, a);
         max = glm::max(max, b);
     }
@@ -68,7 +93,7 @@ MeshOutline Mesh::Outline() const {
         Mesh copies;
         copies.vertices.reserve(vertices.size() * instances.size());
         for (const MeshInstance& instance : instances)
-            shapes::Append(copies, *this, glm::mat4(instance.transform));
+            shapes::Append(copies, *this, glm::mat4(instance.Transform()));
         return copies.Outline();
     }
     MeshOutline out;
@@ -88,7 +113,7 @@ MeshOutline Mesh::Outline() const {
     return out;
 }
 
-void Mesh::ReleaseVertices() {
+void Mesh::ReleaseVertices(std::vector<MeshInstance>* takeInstances) {
     if (released_) return;
     releasedBounds_ = Bounds();
     releasedVertexCount_ = VertexCount();
@@ -100,6 +125,7 @@ void Mesh::ReleaseVertices() {
     }
     std::vector<Vertex>().swap(vertices);
     std::vector<uint32_t>().swap(indices);
+    if (takeInstances) *takeInstances = std::move(instances);
     std::vector<MeshInstance>().swap(instances);
     released_ = true;
 }

@@ -27,12 +27,20 @@ struct Vertex {
     glm::vec4 color{1.0f};
 };
 
-// One copy of a mesh: its vertices moved by `transform` (from the mesh's own space into its renderer's) and
-// their colours multiplied by `tint` (channels within [0, 1]). A transform that mirrors keeps the triangles'
-// winding, so a mirrored copy of a mesh whose back faces are culled shows its inside.
+// One copy of a mesh: its vertices moved by a transform (from the mesh's own space into its renderer's) and
+// their colours multiplied by a tint (channels within [0, 1], clamped; what is not finite is taken as 0). It
+// is kept in the form the vertex shader reads, 52 bytes, so thousands go up as they are. A transform that
+// mirrors keeps the triangles' winding: a mirrored copy of a mesh whose back faces are culled shows its
+// inside.
 struct MeshInstance {
-    glm::mat4x3 transform{1.0f};
-    glm::vec4 tint{1.0f};
+    MeshInstance() = default;
+    explicit MeshInstance(const glm::mat4& transform, const glm::vec4& tint = glm::vec4(1.0f));
+    glm::mat4x3 Transform() const;
+    glm::vec4 Tint() const;
+
+    // The transform's rows (turn and scale in xyz, the move in w), and the tint's channels in 0..255.
+    glm::vec4 rows[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    uint8_t tint[4] = {255, 255, 255, 255};
 };
 
 // The box that holds the box `lo`..`hi` moved by `transform`.
@@ -76,8 +84,8 @@ struct Mesh {
     // True once the full vertices went to the GPU and at most the outline stays.
     bool Released() const { return released_; }
     // Frees the full vertices, indices and instances, keeping their bounds and count, and the outline when
-    // `keepOutline` is set.
-    void ReleaseVertices();
+    // `keepOutline` is set. The instances go to `takeInstances` instead, where one is given.
+    void ReleaseVertices(std::vector<MeshInstance>* takeInstances = nullptr);
 
     // What the renderer keeps of the mesh on the GPU, set at upload.
     struct Gpu {

@@ -111,11 +111,10 @@ ChunkedInstances SplitInstancesIntoChunks(const Mesh& mesh, uint32_t trianglesPe
         hi = glm::max(hi, v.position);
     }
     if (mesh.vertices.empty()) lo = hi = glm::vec3(0.0f);
-    std::vector<glm::vec3> boxMin(count), boxMax(count), centres(count);
+    // Only the middles are kept for the sort: each box is moved again for its chunk's bounds.
+    std::vector<glm::vec3> centres(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const auto [a, b] = MovedBounds(mesh.instances[i].transform, lo, hi);
-        boxMin[i] = a;
-        boxMax[i] = b;
+        const auto [a, b] = MovedBounds(mesh.instances[i].Transform(), lo, hi);
         centres[i] = (a + b) * 0.5f;
     }
     const size_t triangles = static_cast<size_t>(count) * (indexCount / 3);
@@ -128,6 +127,7 @@ ChunkedInstances SplitInstancesIntoChunks(const Mesh& mesh, uint32_t trianglesPe
     } else {
         grid = SortIntoGrid(centres, cellsWanted);
     }
+    std::vector<glm::vec3>().swap(centres);
     out.order = std::move(grid.order);
     int current = -1;
     for (uint32_t at = 0; at < count; ++at) {
@@ -138,8 +138,9 @@ ChunkedInstances SplitInstancesIntoChunks(const Mesh& mesh, uint32_t trianglesPe
         }
         MeshChunk& chunk = out.chunks.back();
         ++chunk.instanceCount;
-        chunk.boundsMin = glm::min(chunk.boundsMin, boxMin[i]);
-        chunk.boundsMax = glm::max(chunk.boundsMax, boxMax[i]);
+        const auto [a, b] = MovedBounds(mesh.instances[i].Transform(), lo, hi);
+        chunk.boundsMin = glm::min(chunk.boundsMin, a);
+        chunk.boundsMax = glm::max(chunk.boundsMax, b);
     }
     return out;
 }

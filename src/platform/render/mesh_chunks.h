@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -38,6 +39,24 @@ struct ChunkedInstances {
 // The same grid for the instances of an instanced mesh, by the middle of each instance's bounds, with cells
 // of about `trianglesPerChunk` triangles of all their instances.
 ChunkedInstances SplitInstancesIntoChunks(const Mesh& mesh, uint32_t trianglesPerChunk = 2048);
+
+// Puts `items` in the order `order` gives (item `order[i]` goes to place i) without a second copy of them;
+// `order` is used up.
+template <class T>
+void Reorder(std::vector<T>& items, std::vector<uint32_t>& order) {
+    for (uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        T first = std::move(items[start]);
+        uint32_t at = start;
+        for (uint32_t from = order[at]; from != start; from = order[at]) {
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(first);
+        order[at] = at;
+    }
+}
 
 // True when the box (in model space) lies wholly outside one of the clip planes of `modelViewProj`.
 bool BoxOutsideFrustum(const glm::mat4& modelViewProj, const glm::vec3& boundsMin,

@@ -95,29 +95,6 @@ PackedIndices PackIndices(const std::vector<uint32_t>& indices) {
     return out;
 }
 
-PackedInstances PackInstances(const std::vector<MeshInstance>& instances,
-                              const std::vector<uint32_t>& order) {
-    PackedInstances out;
-    const size_t count = order.empty() ? instances.size() : order.size();
-    out.bytes.resize(count * out.stride);
-    for (size_t at = 0; at < count; ++at) {
-        const MeshInstance& instance = instances[order.empty() ? at : order[at]];
-        const size_t base = at * out.stride;
-        const glm::mat4x3& m = instance.transform;
-        const glm::vec4 rows[3] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
-                                   {m[0][1], m[1][1], m[2][1], m[3][1]},
-                                   {m[0][2], m[1][2], m[2][2], m[3][2]}};
-        for (int r = 0; r < 3; ++r) {
-            const glm::vec4 row(Finite(rows[r].x), Finite(rows[r].y), Finite(rows[r].z), Finite(rows[r].w));
-            Put(out.bytes, base + out.rowX.offset + static_cast<size_t>(r) * sizeof row, row);
-        }
-        for (int i = 0; i < 4; ++i)
-            out.bytes[base + out.tint.offset + static_cast<size_t>(i)] =
-                Unorm<uint8_t>(instance.tint[i], 1.0f, 0.0f, 255.0f);
-    }
-    return out;
-}
-
 glm::vec3 UnpackNormal(uint32_t word) {
     glm::vec3 n;
     for (int i = 0; i < 3; ++i)
@@ -125,30 +102,51 @@ glm::vec3 UnpackNormal(uint32_t word) {
     return n;
 }
 
-MeshUpload PrepareMeshUpload(const Mesh& mesh) {
+namespace {
+
+// Everything but the instances, which `chunked` orders when there are any.
+MeshUpload PrepareAllButInstances(const Mesh& mesh, ChunkedInstances* chunked) {
     MeshUpload upload;
     upload.version = mesh.version;
     std::tie(upload.boundsMin, upload.boundsMax) = mesh.Bounds();
     upload.solid = std::none_of(mesh.vertices.begin(), mesh.vertices.end(),
                                 [](const Vertex& v) { return v.color.a < 0.01f; }) &&
                    std::none_of(mesh.instances.begin(), mesh.instances.end(),
-                                [](const MeshInstance& i) { return i.tint.a < 0.01f; });
+                                [](const MeshInstance& i) { return i.Tint().a < 0.01f; });
     // The driver keeps its own copy of what goes up: the packed form is half the size.
     upload.vertices = PackVertices(mesh.vertices);
     // Large meshes (a field of grass) go up in spatial chunks that are culled one by one: ranges of
     // triangles, or of instances.
     if (!mesh.instances.empty()) {
-        ChunkedInstances chunked = SplitInstancesIntoChunks(mesh);
-        upload.chunks = std::move(chunked.chunks);
-        upload.instances = PackInstances(mesh.instances, chunked.order);
+        *chunked = SplitInstancesIntoChunks(mesh);
+        upload.chunks = chunked->chunks;
         upload.indices = PackIndices(std::vector<uint32_t>(
             mesh.indices.begin(),
             mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.indices.size() / 3 * 3)));
         return upload;
     }
-    ChunkedIndices chunked = SplitIntoChunks(mesh);
-    upload.chunks = std::move(chunked.chunks);
-    upload.indices = PackIndices(chunked.indices);
+    ChunkedIndices byTriangles = SplitIntoChunks(mesh);
+    upload.chunks = std::move(byTriangles.chunks);
+    upload.indices = PackIndices(byTriangles.indices);
+    return upload;
+}
+
+}  // namespace
+
+MeshUpload PrepareMeshUpload(const Mesh& mesh) {
+    ChunkedInstances chunked;
+    MeshUpload upload = PrepareAllButInstances(mesh, &chunked);
+    upload.instances.reserve(chunked.order.size());
+    for (uint32_t i : chunked.order) upload.instances.push_back(mesh.instances[i]);
+    return upload;
+}
+
+MeshUpload PrepareMeshUploadAndRelease(Mesh& mesh) {
+    if (mesh.keepVertices) return PrepareMeshUpload(mesh);
+    ChunkedInstances chunked;
+    MeshUpload upload = PrepareAllButInstances(mesh, &chunked);
+    Reorder(mesh.instances, chunked.order);
+    mesh.ReleaseVertices(&upload.instances);
     return upload;
 }
 

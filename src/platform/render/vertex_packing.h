@@ -3,6 +3,7 @@
 // indices in 16 bits for small meshes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,21 +55,16 @@ struct PackedIndices {
 
 PackedIndices PackIndices(const std::vector<uint32_t>& indices);
 
-// Instances as the vertex shader reads them: the rows of each transform (turn and scale in xyz, the move in
-// w) in floats and the tint in bytes.
-struct PackedInstances {
-    std::vector<uint8_t> bytes;
-    static constexpr uint32_t stride = 52;
+// How the vertex shader reads MeshInstances as they are kept: the transform's rows in floats, the tint in
+// bytes.
+struct InstanceLayout {
+    static constexpr uint32_t stride = sizeof(MeshInstance);
     static constexpr PackedAttribute rowX{AttributeFormat::Float, 4, 0};
     static constexpr PackedAttribute rowY{AttributeFormat::Float, 4, 16};
     static constexpr PackedAttribute rowZ{AttributeFormat::Float, 4, 32};
     static constexpr PackedAttribute tint{AttributeFormat::UnsignedByteNorm, 4, 48};
 };
-
-// `order` picks and orders the instances (all of them, in their order, when empty). Tints are clamped to
-// [0, 1]; values that are not finite are taken as 0.
-PackedInstances PackInstances(const std::vector<MeshInstance>& instances,
-                              const std::vector<uint32_t>& order = {});
+static_assert(sizeof(MeshInstance) == 52 && offsetof(MeshInstance, tint) == 48);
 
 // Everything an upload sends for a mesh, made without the GPU: its triangles in chunks, packed, and what
 // the renderer learns of it (bounds, whether any vertex is see-through enough to cut out).
@@ -76,13 +72,18 @@ struct MeshUpload {
     uint32_t version = 0;  // the mesh's version it was made from
     PackedVertices vertices;
     PackedIndices indices;
-    PackedInstances instances;  // empty for a mesh drawn once
+    std::vector<MeshInstance> instances;  // in the chunks' order; none for a mesh drawn once
     std::vector<MeshChunk> chunks;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     bool solid = true;
 };
 
 MeshUpload PrepareMeshUpload(const Mesh& mesh);
+
+// The same, and then frees the mesh's vertices as an upload does (keeping what `keepVertices` and
+// `keepOutline` ask for). Its instances are put in the chunks' order and handed to the upload rather than
+// copied (a mesh that keeps its vertices keeps its instances, in their order).
+MeshUpload PrepareMeshUploadAndRelease(Mesh& mesh);
 
 // What the driver reads back from a packed attribute (for tests and checks).
 glm::vec3 UnpackNormal(uint32_t word);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_chunks.h"
@@ -87,7 +88,7 @@ TEST(MeshChunks, EveryInstanceLandsInExactlyOneChunkThatBoundsIt) {
             glm::mat4 m = glm::translate(
                 glm::mat4(1), {static_cast<float>(i % 97) * 0.06f, 0.0f, static_cast<float>(i / 97) * 0.05f});
             m = glm::rotate(m, static_cast<float>(i), {0, 1, 0});
-            mesh->instances.push_back({glm::mat4x3(glm::scale(m, {1.0f, 1.0f + (i % 5) * 0.3f, 1.0f}))});
+            mesh->instances.emplace_back(glm::scale(m, {1.0f, 1.0f + (i % 5) * 0.3f, 1.0f}));
         }
         const ChunkedInstances chunked = SplitInstancesIntoChunks(*mesh, 2048);
         EXPECT_GE(chunked.chunks.size(), c.minChunks);
@@ -104,13 +105,27 @@ TEST(MeshChunks, EveryInstanceLandsInExactlyOneChunkThatBoundsIt) {
             for (uint32_t at = chunk.firstInstance; at < chunk.firstInstance + chunk.instanceCount; ++at) {
                 const MeshInstance& instance = mesh->instances[chunked.order[at]];
                 for (const Vertex& v : mesh->vertices) {
-                    const glm::vec3 p = instance.transform * glm::vec4(v.position, 1.0f);
+                    const glm::vec3 p = instance.Transform() * glm::vec4(v.position, 1.0f);
                     EXPECT_TRUE(glm::all(glm::lessThanEqual(chunk.boundsMin, p)) &&
                                 glm::all(glm::lessThanEqual(p, chunk.boundsMax)));
                 }
             }
         }
         EXPECT_EQ(next, mesh->instances.size());
+    }
+}
+
+// Reordering in place puts each item where the order says, whatever cycles the order holds.
+TEST(MeshChunks, ReorderingInPlaceFollowsTheOrder) {
+    const std::vector<std::vector<uint32_t>> orders = {
+        {}, {0}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}, {2, 0, 1, 4, 3}, {4, 3, 0, 1, 2, 5}};
+    for (const std::vector<uint32_t>& order : orders) {
+        std::vector<std::string> items, expected;
+        for (size_t i = 0; i < order.size(); ++i) items.push_back("item" + std::to_string(i));
+        for (uint32_t from : order) expected.push_back(items[from]);
+        std::vector<uint32_t> usedUp = order;
+        Reorder(items, usedUp);
+        EXPECT_EQ(items, expected);
     }
 }
 

@@ -82,7 +82,7 @@ TEST(Mesh, InstancesCountAsTheirCopiesMergedIntoOneMesh) {
                                glm::rotate(glm::translate(glm::mat4(1), {0, 0, -2}), 0.7f, {0, 1, 0}),
                                glm::scale(glm::translate(glm::mat4(1), {0, 1, 0}), {1, 2, 1})};
     for (const glm::mat4& m : moves) {
-        box->instances.push_back({glm::mat4x3(m), glm::vec4(0.5f)});
+        box->instances.emplace_back(m, glm::vec4(0.5f));
         shapes::Append(merged, *box, m);
     }
     EXPECT_EQ(box->VertexCount(), merged.vertices.size());

@@ -235,7 +235,7 @@ TEST_F(PartialRedrawTest, InstancesDrawAsTheirCopiesMergedIntoOneMesh) {
         m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
         m = glm::scale(m, {1.0f + u(rng), 0.5f + u(rng) * 2, 1.0f + u(rng)});
         const glm::vec4 tint(0.3f + 0.5f * u(rng), 0.6f + 0.4f * u(rng), 0.2f, 1.0f);
-        instanced->instances.push_back({glm::mat4x3(m), tint});
+        instanced->instances.emplace_back(m, tint);
         shapes::Append(*merged, *blade, m, tint);
     }
     auto* grass = e.Create("grass")->AddComponent<MeshRenderer>(instanced, Material::Colored(Color::White()));
@@ -266,6 +266,22 @@ TEST_F(PartialRedrawTest, InstancesDrawAsTheirCopiesMergedIntoOneMesh) {
     const size_t pixels = asOneMesh.size() / 4;
     EXPECT_LT(beyondRounding, pixels / 100) << "of " << pixels;
     EXPECT_LT(far, pixels / 200) << "of " << pixels;
+}
+
+// A renderer hands freed memory back (through its option) each time another mebibyte of meshes has gone
+// up, and not for frames that send up little or nothing.
+TEST_F(PartialRedrawTest, FreedMemoryIsHandedBackOnceAMebibyteOfMeshesHasGoneUp) {
+    int calls = 0;
+    GlRenderer renderer(false, presenter->Font(), RendererOptions{{}, [&calls] { ++calls; }});
+    renderer.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    EXPECT_EQ(calls, 0) << "a few small meshes";
+    // About 1.5 MB of vertices and as much of indices: one mesh, one call once it is up.
+    e.Create("lawn")->AddComponent<MeshRenderer>(shapes::Plane(8, 8, 250),
+                                                 Material::Colored(Color::Hex(0x70b060)));
+    renderer.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    EXPECT_EQ(calls, 1);
+    renderer.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    EXPECT_EQ(calls, 1) << "nothing new went up";
 }
 
 // Once a texture is on the GPU its CPU pixels are freed, unless it asks to keep them (the font atlas, which

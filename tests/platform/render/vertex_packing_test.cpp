@@ -132,32 +132,37 @@ TEST(VertexPacking, IndicesTakeSixteenBitsUpToTheLastIndexThatFits) {
     EXPECT_TRUE(PackIndices({}).bytes.empty());
 }
 
-// Each instance takes 52 bytes: its transform's rows (the move in w) as floats, its tint in bytes, clamped;
-// an order picks and orders the instances.
-TEST(VertexPacking, InstancesGoUpAsRowsAndATintInTheOrderAsked) {
-    glm::mat4x3 m(1.0f);
-    m[0] = {1, 2, 3};  // first column
-    m[3] = {7, 8, 9};  // the move
-    const std::vector<MeshInstance> instances = {{m, {1.0f, 0.5f, 2.0f, -1.0f}},
-                                                 {glm::mat4x3(1.0f), glm::vec4(1.0f)}};
-    const PackedInstances packed = PackInstances(instances);
-    ASSERT_EQ(packed.bytes.size(), 2u * 52u);
-    auto row = [&](size_t instance, const PackedAttribute& a) {
+// An instance is kept as the shader reads it: its transform's rows (the move in w) as floats, its tint in
+// bytes, clamped, with what is not finite taken as 0; the transform and tint read back from it.
+TEST(VertexPacking, InstancesAreKeptAsRowsAndATintInBytes) {
+    glm::mat4 m(1.0f);
+    m[0] = {1, 2, 3, 0};  // the first column
+    m[3] = {7, 8, 9, 1};  // the move
+    const MeshInstance instance(m, {1.0f, 0.5f, 2.0f, -1.0f});
+    uint8_t bytes[sizeof instance];
+    std::memcpy(bytes, &instance, sizeof instance);
+    auto row = [&](const PackedAttribute& a) {
         glm::vec4 v;
-        std::memcpy(&v, packed.bytes.data() + instance * packed.stride + a.offset, sizeof v);
+        std::memcpy(&v, bytes + a.offset, sizeof v);
         return v;
     };
-    EXPECT_EQ(row(0, PackedInstances::rowX), glm::vec4(1, 0, 0, 7));
-    EXPECT_EQ(row(0, PackedInstances::rowY), glm::vec4(2, 1, 0, 8));
-    EXPECT_EQ(row(0, PackedInstances::rowZ), glm::vec4(3, 0, 1, 9));
-    const uint8_t* tint = packed.bytes.data() + PackedInstances::tint.offset;
+    EXPECT_EQ(row(InstanceLayout::rowX), glm::vec4(1, 0, 0, 7));
+    EXPECT_EQ(row(InstanceLayout::rowY), glm::vec4(2, 1, 0, 8));
+    EXPECT_EQ(row(InstanceLayout::rowZ), glm::vec4(3, 0, 1, 9));
+    const uint8_t* tint = bytes + InstanceLayout::tint.offset;
     EXPECT_EQ((std::array<uint8_t, 4>{tint[0], tint[1], tint[2], tint[3]}),
               (std::array<uint8_t, 4>{255, 128, 255, 0}));
+    EXPECT_EQ(glm::mat4(instance.Transform()), m);
+    EXPECT_EQ(instance.Tint(), glm::vec4(1.0f, 128.0f / 255.0f, 1.0f, 0.0f));
 
-    const PackedInstances reordered = PackInstances(instances, {1, 0});
-    ASSERT_EQ(reordered.bytes.size(), packed.bytes.size());
-    EXPECT_EQ(std::memcmp(reordered.bytes.data(), packed.bytes.data() + 52, 52), 0);
-    EXPECT_EQ(std::memcmp(reordered.bytes.data() + 52, packed.bytes.data(), 52), 0);
+    glm::mat4 broken(1.0f);
+    broken[3][1] = std::numeric_limits<float>::quiet_NaN();
+    const MeshInstance cleaned(broken, {std::numeric_limits<float>::infinity(), 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(cleaned.rows[1], glm::vec4(0, 1, 0, 0));
+    EXPECT_EQ(cleaned.tint[0], 0);
+    const MeshInstance plain;
+    EXPECT_EQ(glm::mat4(plain.Transform()), glm::mat4(1.0f));
+    EXPECT_EQ(plain.Tint(), glm::vec4(1.0f));
 }
 
 }  // namespace
