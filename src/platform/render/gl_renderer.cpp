@@ -34,12 +34,13 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-// The instance: its transform by rows (turn and scale in xyz, the move in w) and its tint. A mesh drawn once
-// reads one plain instance, so every mesh has one vertex layout (llvmpipe compiles a fetch for each).
-layout(location = 4) in vec4 aRowX;
-layout(location = 5) in vec4 aRowY;
-layout(location = 6) in vec4 aRowZ;
-layout(location = 7) in vec4 aTint;
+// The instance: its move, the rows of its turn and scale (xyz) and its tint. A mesh drawn once reads one
+// plain instance, so every mesh has one vertex layout (llvmpipe compiles a fetch for each).
+layout(location = 4) in vec3 aMove;
+layout(location = 5) in vec4 aRowX;
+layout(location = 6) in vec4 aRowY;
+layout(location = 7) in vec4 aRowZ;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -50,8 +51,8 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 p = vec4(aPos, 1.0);
-    vec4 world = uModel * vec4(dot(aRowX, p), dot(aRowY, p), dot(aRowZ, p), 1.0);
+    vec3 local = vec3(dot(aRowX.xyz, aPos), dot(aRowY.xyz, aPos), dot(aRowZ.xyz, aPos)) + aMove;
+    vec4 world = uModel * vec4(local, 1.0);
     vWorld = world.xyz;
     // The cofactors of the instance's turn and scale: its inverse transpose but for a factor, which the
     // normalisation drops.
@@ -271,6 +272,11 @@ GLint Loc(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
+// Whether the driver reads the attribute's integers as fractions.
+GLboolean Normalised(AttributeFormat format) {
+    return format == AttributeFormat::Float || format == AttributeFormat::HalfFloat ? GL_FALSE : GL_TRUE;
+}
+
 GLenum GlType(AttributeFormat format) {
     switch (format) {
         case AttributeFormat::SignedInt2_10_10_10:
@@ -279,6 +285,8 @@ GLenum GlType(AttributeFormat format) {
             return GL_UNSIGNED_BYTE;
         case AttributeFormat::UnsignedShortNorm:
             return GL_UNSIGNED_SHORT;
+        case AttributeFormat::HalfFloat:
+            return GL_HALF_FLOAT;
         case AttributeFormat::Float:
             break;
     }
@@ -352,16 +360,17 @@ glm::vec4 ToUv(const Texture& t) {
 // Points the bound vertex array's instance attributes at `vbo`, from its `first` instance on.
 void PointInstances(GLuint vbo, uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const std::pair<GLuint, PackedAttribute> attributes[] = {{4, InstanceLayout::rowX},
-                                                             {5, InstanceLayout::rowY},
-                                                             {6, InstanceLayout::rowZ},
-                                                             {7, InstanceLayout::tint}};
+    const std::pair<GLuint, PackedAttribute> attributes[] = {{4, InstanceLayout::move},
+                                                             {5, InstanceLayout::rowX},
+                                                             {6, InstanceLayout::rowY},
+                                                             {7, InstanceLayout::rowZ},
+                                                             {8, InstanceLayout::tint}};
     const uintptr_t base = static_cast<uintptr_t>(first) * InstanceLayout::stride;
     for (const auto& [location, a] : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(
-            location, a.components, GlType(a.format), a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE,
-            static_cast<GLsizei>(InstanceLayout::stride), reinterpret_cast<void*>(base + a.offset));
+        glVertexAttribPointer(location, a.components, GlType(a.format), Normalised(a.format),
+                              static_cast<GLsizei>(InstanceLayout::stride),
+                              reinterpret_cast<void*>(base + a.offset));
         glVertexAttribDivisor(location, 1);
     }
 }
@@ -660,8 +669,7 @@ void GlRenderer::Upload(Mesh& mesh) {
                                                              {3, PackedVertices::color}};
     for (const auto& [location, a] : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, a.components, GlType(a.format),
-                              a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
+        glVertexAttribPointer(location, a.components, GlType(a.format), Normalised(a.format), stride,
                               reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
     }
     const size_t instanceBytes = upload.instances.size() * sizeof(MeshInstance);

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
@@ -35,9 +36,12 @@ float Finite(float v) {
 }  // namespace
 
 MeshInstance::MeshInstance(const glm::mat4& transform, const glm::vec4& tint) {
+    constexpr float HalfMax = 65504.0f;
     for (int r = 0; r < 3; ++r) {
-        rows[r] = {Finite(transform[0][r]), Finite(transform[1][r]), Finite(transform[2][r]),
-                   Finite(transform[3][r])};
+        move[r] = Finite(transform[3][r]);
+        for (int c = 0; c < 3; ++c)
+            rows[r][c] = glm::packHalf1x16(std::clamp(Finite(transform[c][r]), -HalfMax, HalfMax));
+        rows[r][3] = 0;
     }
     for (int i = 0; i < 4; ++i)
         this->tint[i] = static_cast<uint8_t>(std::lround(std::clamp(Finite(tint[i]), 0.0f, 1.0f) * 255.0f));
@@ -45,7 +49,11 @@ MeshInstance::MeshInstance(const glm::mat4& transform, const glm::vec4& tint) {
 
 glm::mat4x3 MeshInstance::Transform() const {
     glm::mat4x3 m;
-    for (int c = 0; c < 4; ++c) m[c] = {rows[0][c], rows[1][c], rows[2][c]};
+    for (int c = 0; c < 3; ++c) {
+        m[c] = {glm::unpackHalf1x16(rows[0][c]), glm::unpackHalf1x16(rows[1][c]),
+                glm::unpackHalf1x16(rows[2][c])};
+    }
+    m[3] = move;
     return m;
 }
 

@@ -29,7 +29,8 @@ struct Vertex {
 
 // One copy of a mesh: its vertices moved by a transform (from the mesh's own space into its renderer's) and
 // their colours multiplied by a tint (channels within [0, 1], clamped; what is not finite is taken as 0). It
-// is kept in the form the vertex shader reads, 52 bytes, so thousands go up as they are. A transform that
+// is kept in the form the vertex shader reads, 40 bytes, so thousands go up as they are: the move in floats,
+// the turn and scale in half floats (three significant digits, up to 65504). A transform that
 // mirrors keeps the triangles' winding: a mirrored copy of a mesh whose back faces are culled shows its
 // inside.
 struct MeshInstance {
@@ -38,9 +39,14 @@ struct MeshInstance {
     glm::mat4x3 Transform() const;
     glm::vec4 Tint() const;
 
-    // The transform's rows (turn and scale in xyz, the move in w), and the tint's channels in 0..255.
-    glm::vec4 rows[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    // The move, the rows of the turn and scale as half floats (the fourth of each unused), and the tint's
+    // channels in 0..255.
+    glm::vec3 move{0.0f};
+    uint16_t rows[3][4] = {{HalfOne, 0, 0, 0}, {0, HalfOne, 0, 0}, {0, 0, HalfOne, 0}};
     uint8_t tint[4] = {255, 255, 255, 255};
+
+private:
+    static constexpr uint16_t HalfOne = 0x3C00;
 };
 
 // The box that holds the box `lo`..`hi` moved by `transform`.

@@ -20,6 +20,7 @@ enum class AttributeFormat : uint8_t {
     SignedInt2_10_10_10,  // x, y, z in 10-bit signed normalised integers, w in 2 bits, one word
     UnsignedByteNorm,     // `components` bytes, 0..255 read as 0..1
     UnsignedShortNorm,    // `components` 16-bit words, 0..65535 read as 0..1
+    HalfFloat,            // `components` 16-bit floats
 };
 
 struct PackedAttribute {
@@ -55,16 +56,18 @@ struct PackedIndices {
 
 PackedIndices PackIndices(const std::vector<uint32_t>& indices);
 
-// How the vertex shader reads MeshInstances as they are kept: the transform's rows in floats, the tint in
-// bytes.
+// How the vertex shader reads MeshInstances as they are kept: the move in floats, the rows of the turn and
+// scale in half floats, the tint in bytes (every attribute on a 4-byte boundary, as some GPUs want).
 struct InstanceLayout {
     static constexpr uint32_t stride = sizeof(MeshInstance);
-    static constexpr PackedAttribute rowX{AttributeFormat::Float, 4, 0};
-    static constexpr PackedAttribute rowY{AttributeFormat::Float, 4, 16};
-    static constexpr PackedAttribute rowZ{AttributeFormat::Float, 4, 32};
-    static constexpr PackedAttribute tint{AttributeFormat::UnsignedByteNorm, 4, 48};
+    static constexpr PackedAttribute move{AttributeFormat::Float, 3, 0};
+    static constexpr PackedAttribute rowX{AttributeFormat::HalfFloat, 4, 12};
+    static constexpr PackedAttribute rowY{AttributeFormat::HalfFloat, 4, 20};
+    static constexpr PackedAttribute rowZ{AttributeFormat::HalfFloat, 4, 28};
+    static constexpr PackedAttribute tint{AttributeFormat::UnsignedByteNorm, 4, 36};
 };
-static_assert(sizeof(MeshInstance) == 52 && offsetof(MeshInstance, tint) == 48);
+static_assert(sizeof(MeshInstance) == 40 && offsetof(MeshInstance, rows) == 12 &&
+              offsetof(MeshInstance, tint) == 36);
 
 // Everything an upload sends for a mesh, made without the GPU: its triangles in chunks, packed, and what
 // the renderer learns of it (bounds, whether any vertex is see-through enough to cut out).

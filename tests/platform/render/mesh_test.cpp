@@ -83,7 +83,8 @@ TEST(Mesh, InstancesCountAsTheirCopiesMergedIntoOneMesh) {
                                glm::scale(glm::translate(glm::mat4(1), {0, 1, 0}), {1, 2, 1})};
     for (const glm::mat4& m : moves) {
         box->instances.emplace_back(m, glm::vec4(0.5f));
-        shapes::Append(merged, *box, m);
+        // The copy as the instance keeps it (its turn and scale in half floats).
+        shapes::Append(merged, *box, glm::mat4(box->instances.back().Transform()));
     }
     EXPECT_EQ(box->VertexCount(), merged.vertices.size());
     // The instances' boxes are whole boxes moved: they hold the merged mesh's and may be a little larger.
@@ -91,7 +92,7 @@ TEST(Mesh, InstancesCountAsTheirCopiesMergedIntoOneMesh) {
     EXPECT_TRUE(glm::all(glm::lessThanEqual(lo, merged.BoundsMin() + 1e-5f)));
     EXPECT_TRUE(glm::all(glm::lessThanEqual(merged.BoundsMax() - 1e-5f, hi)));
     EXPECT_NEAR(hi.y, 1.4f, 1e-5f);
-    EXPECT_NEAR(lo.z, -2.0f - 0.1f * (std::cos(0.7f) + std::sin(0.7f)), 1e-5f);
+    EXPECT_NEAR(lo.z, -2.0f - 0.1f * (std::cos(0.7f) + std::sin(0.7f)), 1e-4f);
     const MeshOutline outline = box->Outline();
     EXPECT_EQ(outline.indices, merged.Outline().indices);
     ASSERT_EQ(outline.positions.size(), merged.vertices.size());
