@@ -1,6 +1,7 @@
 // Building the garden's screen pieces.
 #include "garden_ui/ui_builder.h"
 
+#include "garden_ui/localized_text.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -98,6 +99,17 @@ platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, O
     Object* o = ui.Node(name, parent, anchor, position, {diameter, diameter});
     ui.Picture(o, icon, color, diameter * 0.5f);
     return o->AddComponent<platform::Button>();
+}
+
+platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent, glm::vec2 anchor,
+                                  glm::vec2 position, const char* labelKey) {
+    Object* button = ui.Node(name, parent, anchor, position, {420, 130});
+    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
+    auto* b = button->AddComponent<platform::Button>();
+    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
+    ui.Label(label, UiStyle::TextButton, platform::Color::White(), platform::TextAlign::MiddleCenter, true);
+    label->AddComponent<LocalizedText>()->key = labelKey;
+    return b;
 }
 
 }  // namespace quill

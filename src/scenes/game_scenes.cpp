@@ -26,6 +26,7 @@
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
+#include "services/version_check_assembly.h"
 
 namespace quill {
 namespace {
@@ -62,6 +63,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Music", AssembleGardenMusic},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
+    {"VersionCheck", AssembleVersionCheck},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden
