@@ -101,6 +101,18 @@ platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, O
     return o->AddComponent<platform::Button>();
 }
 
+platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, Object* parent,
+                                       glm::vec2 anchor, glm::vec2 position, float diameter,
+                                       const char* icon) {
+    Object* o = ui.Node(name, parent, anchor, position, {diameter, diameter});
+    Image* face = ui.Picture(o, "RoundButton", UiStyle::Cream, diameter * 0.5f);
+    auto* button = o->AddComponent<platform::Button>();
+    button->targetGraphic = face;
+    Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, diameter * 0.03f}, glm::vec2(diameter * 0.6f));
+    ui.Picture(iconObject, icon, UiStyle::Coral, diameter * 0.2f)->raycastTarget = false;
+    return button;
+}
+
 platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent, glm::vec2 anchor,
                                   glm::vec2 position, const char* labelKey) {
     Object* button = ui.Node(name, parent, anchor, position, {420, 130});

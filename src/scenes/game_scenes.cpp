@@ -7,6 +7,8 @@
 
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
+#include "collection/collection_assembly.h"
+#include "collection/flight/flight_assembly.h"
 #include "debug/debug_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
@@ -59,8 +61,10 @@ constexpr Feature GardenFeatureList[] = {
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
     {"GardenBuilding", AssembleGardenBuilding},
+    {"FlightObjects", AssembleFlightObjects},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
+    {"Collection", AssembleCollection},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
     {"VersionCheck", AssembleVersionCheck},
