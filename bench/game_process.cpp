@@ -64,6 +64,17 @@ std::filesystem::path ReturningPlayer(const std::string& tag) {
     return dir;
 }
 
+std::filesystem::path FullGardenPlayer(const std::string& tag) {
+    using namespace quill::platform;
+    const std::filesystem::path dir = ReturningPlayer(tag);
+    WorldOptions options;
+    options.store = std::make_unique<SettingsStore>(dir, SystemClock().NowUnixSeconds());
+    World world(std::move(options));
+    world.Store().SetInt(PlayerPrefsKeys::level, 55);
+    world.Store().Save();
+    return dir;
+}
+
 std::filesystem::path HalfDonePuzzlePlayer(const std::string& tag) {
     using namespace quill::platform;
     const std::filesystem::path dir = ReturningPlayer(tag);

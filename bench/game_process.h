@@ -16,6 +16,9 @@ namespace quill::bench {
 // says the opening is done, so the game starts straight into the garden.
 std::filesystem::path ReturningPlayer(const std::string& tag);
 
+// The same at level 55, where the garden shows every one of its objects.
+std::filesystem::path FullGardenPlayer(const std::string& tag);
+
 // The same, in the middle of a puzzle: half its pieces placed and points that buy the rest.
 std::filesystem::path HalfDonePuzzlePlayer(const std::string& tag);
 

@@ -158,29 +158,41 @@ std::filesystem::path FreshCopy(const std::filesystem::path& saved) {
 
 // The game's own peak resident memory over 150 frames (5 s), each run from a fresh copy of `saved`, which
 // is removed at the end: argument 0 windowed, 1 headless. The counter "peak_MiB" is the figure; the time is
-// the run's length.
+// the run's length. QUILL_MEMORY_BASELINE=<another quillmere binary> runs that one right after each run, on
+// the same saved game, for "baseline_peak_MiB".
 void MeasurePeakResidentMemory(benchmark::State& state, const std::filesystem::path& saved,
                                const std::vector<std::string>& extraArgs, const char* failure) {
     const bool headless = state.range(0) == 1;
     state.SetLabel(headless ? "headless" : "windowed");
-    double peak = 0.0;
+    const char* baseline = std::getenv("QUILL_MEMORY_BASELINE");
+    double peak = 0.0, baselinePeak = 0.0;
     for (auto _ : state) {
         RunOptions o;
         o.frames = 150;
         o.headless = headless;
         o.measurePeak = true;
         o.extraArgs = extraArgs;
-        const std::filesystem::path data = FreshCopy(saved);
         const auto start = std::chrono::steady_clock::now();
-        const Run run = RunGame(QUILL_GAME_BINARY, data, o);
+        const Run run = RunGame(QUILL_GAME_BINARY, FreshCopy(saved), o);
         if (!run.ok) {
             state.SkipWithError(failure);
             break;
         }
         state.SetIterationTime(MillisecondsSince(start) / 1000.0);
         peak = run.peakMebibytes;
+        if (baseline && *baseline) {
+            const Run before = RunGame(baseline, FreshCopy(saved), o);
+            if (!before.ok) {
+                state.SkipWithError((std::string(baseline) + ": " + failure).c_str());
+                break;
+            }
+            baselinePeak = before.peakMebibytes;
+            std::fprintf(stderr, "peak (%s): %.2f MiB, baseline %.2f MiB\n",
+                         headless ? "headless" : "windowed", peak, baselinePeak);
+        }
     }
     state.counters["peak_MiB"] = peak;
+    if (baseline && *baseline) state.counters["baseline_peak_MiB"] = baselinePeak;
     std::filesystem::remove_all(saved.string() + "-run");
     std::filesystem::remove_all(saved);
 }
@@ -191,6 +203,20 @@ void BM_PeakResidentMemory(benchmark::State& state) {
                               "the game did not run to its end");
 }
 BENCHMARK(BM_PeakResidentMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same at level 55, every garden object shown.
+void BM_FullGardenPeakResidentMemory(benchmark::State& state) {
+    MeasurePeakResidentMemory(state, quill::bench::FullGardenPlayer("full-garden-memory"), {},
+                              "the game did not run to its end");
+}
+BENCHMARK(BM_FullGardenPeakResidentMemory)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)

@@ -188,6 +188,9 @@ int main(int argc, char** argv) {
         if (built && forWindow) {
             KeepNavigationOutlines(world.Scenes());
             PrepareDrawableMeshUploads(world.Scenes());
+            // The build's own blocks (model files, layouts, full vertices) are freed by now but stay
+            // resident in this thread's heap, beside the window and GL context opening.
+            ReleaseFreedMemory();
         }
         sceneBuildMilliseconds = Timings::NowMilliseconds() - startedAt;
         return built;

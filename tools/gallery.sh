@@ -65,6 +65,17 @@ for locale in en ja; do
     --remote-settings http://127.0.0.1:9/settings.json --remote-settings-timeout 1 --script "$work/alert.script" \
     >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 done
+# The gift event on day 30: the rabbit before the three boxes, the gift in its dialog; then, after a
+# watched advert's gift, the advert dialog counting down the hour.
+cp -r "$work/new-en" "$work/gift"
+visited "$work/gift" $((start + 30 * day))
+printf 'seconds 2\ntap-object GiftEventBtn\nseconds 2.5\nscreenshot %s\ntap-object GiftBox_1\nseconds 1.8\nscreenshot %s\ntap-object closeBtn\nseconds 1\nquit\n' \
+  "$out/gift_boxes_en.png" "$out/gift_result_en.png" >"$work/gift.script"
+run $((start + 30 * day)) en "$work/gift" "$work/gift.script"
+printf 'seconds 4\ntap-object GiftEventBtn\nseconds 0.5\ntap-object playBtn\nseconds 6\ntap-object adCloseBtn\nseconds 2.5\ntap-object GiftBox_0\nseconds 2\ntap-object closeBtn\nseconds 1\ntap-object GiftEventBtn\nseconds 1\nscreenshot %s\nquit\n' \
+  "$out/gift_wait_en.png" >"$work/gift-ad.script"
+"$bin" "${window_flags[@]}" --seed 1 --clock-start $((start + 30 * day + 140)) --locale en --data-dir "$work/gift" \
+  --ads fill=1,latency=0.5 --script "$work/gift-ad.script" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 # The puzzle with 16 piece points: at its start, half done, with a piece held over the board, its reward and
 # cleared, solved by dragging piece after piece.
 cp -r "$work/new-en" "$work/puzzle"

@@ -189,10 +189,10 @@ void AssembleCollection(SceneAssembly& assembly) {
     UiBuilder ui{scenes};
     // Down the left edge, clear of the feed button and of the growth notice that slides in above them.
     platform::Button* collection =
-        BuildRoundFaceButton(ui, "CollectionBtn", buttons, {0.0f, 0.0f}, {110, 620}, 150, "IconCollection");
+        BuildRoundFaceButton(ui, "CollectionBtn", buttons, {0.0f, 0.0f}, {125, 640}, 170, "IconCollection");
     collection->GetObject().AddComponent<CollectionBtn>()->btn = collection;
     platform::Button* music =
-        BuildRoundFaceButton(ui, "MusicBtn", buttons, {0.0f, 0.0f}, {110, 440}, 150, "IconMusic");
+        BuildRoundFaceButton(ui, "MusicBtn", buttons, {0.0f, 0.0f}, {125, 430}, 170, "IconMusic");
     music->GetObject().AddComponent<MusicBtn>();
 }
 

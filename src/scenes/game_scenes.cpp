@@ -11,6 +11,7 @@
 #include "collection/flight/flight_assembly.h"
 #include "debug/debug_assembly.h"
 #include "events/entry_points/entry_points_assembly.h"
+#include "events/gift/gift_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
@@ -66,6 +67,7 @@ constexpr Feature GardenFeatureList[] = {
     {"GardenBuilding", AssembleGardenBuilding},
     {"FlightObjects", AssembleFlightObjects},
     {"GameOver", AssembleGameOver},
+    {"GiftEvent", AssembleGiftEvent},
     {"Music", AssembleGardenMusic},
     {"Collection", AssembleCollection},
     {"Services", AssembleServices},

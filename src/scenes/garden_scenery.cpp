@@ -147,11 +147,14 @@ std::shared_ptr<Mesh> GroundMesh(const GardenLayout& l) {
 // Metres from the default camera's foot beyond which grass tufts are drawn with fewer, wider blades.
 constexpr float FarGrass = 2.8f, FarthestGrass = 3.8f;
 
+// The height of the one blade every blade of grass is a copy of: about a blade's own, so its normals keep
+// their slope when packed.
+constexpr float BladeHeight = 0.03f;
+
 std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
-    auto mesh = std::make_shared<Mesh>();
+    auto mesh = shapes::Cone(0.005f, BladeHeight, 3);
     mesh->name = "Grass";
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    auto blade = shapes::Cone(0.005f, 1.0f, 3);
     const float radius = std::max(0.5f, FlatRadius(l) - 0.2f);
     const glm::vec2 foot = CameraFoot(l);
     for (int i = 0; i < l.grassTufts; ++i) {
@@ -173,8 +176,8 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
                 glm::translate(glm::mat4(1), at + glm::vec3(u(rng) - 0.5f, 0, u(rng) - 0.5f) * 0.03f);
             m = glm::rotate(m, u(rng) * glm::two_pi<float>(), {0, 1, 0});
             m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
-            m = glm::scale(m, {widen, h, widen});
-            shapes::Append(*mesh, *blade, m, tint);
+            m = glm::scale(m, {widen, h / BladeHeight, widen});
+            mesh->instances.emplace_back(m, tint);
         }
     }
     return mesh;
@@ -787,7 +790,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         const glm::vec2 centre(p.position.x, p.position.z);
         surface->settings.bounds = std::pair(centre - glm::vec2(reach), centre + glm::vec2(reach));
     }
-    if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), VertexColored("Grass"));
+    if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), ClosedVertexColored("Grass"));
     if (l.flowerPatches > 0)
         MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
 

@@ -200,8 +200,10 @@ TEST(ModelGenTest, GeneratesTheSameBytesOnEveryRun) {
 TEST(ModelGenTest, WritesEveryFileTheGameLoads) {
     const std::vector<std::string> files = ModelFiles();
     const std::set<std::string> names(files.begin(), files.end());
-    for (const char* name : {"rabbit.glb", "bow_tie.glb", "ring.glb", "carrot.glb", "golden_mushroom.glb",
-                             "dust_heap.glb", "heart.glb", "pick_sparkle.png", "carrot_crumb.png"}) {
+    for (const char* name :
+         {"rabbit.glb", "bow_tie.glb", "ring.glb", "carrot.glb", "golden_mushroom.glb", "dust_heap.glb",
+          "heart.glb", "pick_sparkle.png", "carrot_crumb.png", "gift_box_left.glb", "gift_box_center.glb",
+          "gift_box_right.glb", "gift_burst.png"}) {
         EXPECT_TRUE(names.count(name)) << name;
     }
     EXPECT_GE(std::count_if(names.begin(), names.end(),
@@ -672,7 +674,7 @@ TEST(ModelGenTest, CarrotHasItsThreeVolumesLyingOnTheGroundAroundItsMiddle) {
 }
 
 TEST(ModelGenTest, TheSparkleAndCrumbPicturesAreTransparentAroundTheirShapes) {
-    for (const char* name : {"pick_sparkle.png", "carrot_crumb.png"}) {
+    for (const char* name : {"pick_sparkle.png", "carrot_crumb.png", "gift_burst.png"}) {
         const std::vector<uint8_t> bytes = ReadBytes(ModelDir() / name);
         tinygltf::Image image;
         std::string err, warn;

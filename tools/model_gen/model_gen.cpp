@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model_gen/gift_boxes.h"
 #include "model_gen/glb_writer.h"
 #include "model_gen/pattern_textures.h"
 #include "model_gen/png_encoder.h"
@@ -25,8 +26,10 @@ std::vector<GeneratedFile> GenerateModels() {
     files.push_back({"dust_heap.glb", WriteGlb(BuildDustHeap())});
     files.push_back({"heart.glb", WriteGlb(BuildHeart())});
     files.push_back({"garden_objects.glb", WriteGlb(BuildGardenObjects())});
+    for (const auto& [name, asset] : BuildGiftBoxes()) files.push_back({name, WriteGlb(asset)});
     files.push_back({"pick_sparkle.png", EncodePng(PickSparkle(128))});
     files.push_back({"carrot_crumb.png", EncodePng(CarrotCrumb(32))});
+    files.push_back({"gift_burst.png", EncodePng(GiftBurst(64))});
     return files;
 }
 

@@ -193,4 +193,20 @@ Image CarrotCrumb(int size) {
     });
 }
 
+Image GiftBurst(int size) {
+    return Draw("gift_burst", size, size, [&](float u, float v) {
+        const float x = (u - 0.5f) * 2.0f, y = (v - 0.5f) * 2.0f;
+        const float r = std::sqrt(x * x + y * y);
+        const float a = std::atan2(y, x) + std::numbers::pi_v<float> / 2.0f;
+        // A star's edge swings between its inner and outer radius five times round.
+        const float k = 0.5f + 0.5f * std::cos(5.0f * a);
+        const float edge = 0.42f + 0.5f * std::pow(k, 2.0f);
+        const float star = Smooth(edge + 0.06f, edge - 0.06f, r);
+        const float glow = std::exp(-r * r * 6.0f) * 0.5f;
+        const glm::vec3 col =
+            Mix(glm::vec3(1.0f, 0.78f, 0.3f), glm::vec3(1.0f, 0.97f, 0.85f), Smooth(0.5f, 0.0f, r));
+        return glm::vec4(col, std::clamp(std::max(star, glow), 0.0f, 1.0f));
+    });
+}
+
 }  // namespace quill::model_gen

@@ -27,5 +27,7 @@ Image Weave(std::string name, const glm::vec3& color, int size);
 Image PickSparkle(int size);
 // A small orange chip of carrot, transparent around it: the crumbs of a meal.
 Image CarrotCrumb(int size);
+// A soft five-pointed star of confetti gold: the burst of an opened gift box.
+Image GiftBurst(int size);
 
 }  // namespace quill::model_gen

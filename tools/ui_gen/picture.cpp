@@ -7,6 +7,7 @@
 
 #include "art_kit.h"
 #include "collection_art.h"
+#include "gift_art.h"
 #include "icon_art.h"
 #include "item_icon_art.h"
 #include "match_art.h"
@@ -48,6 +49,7 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"SkyNight", 270, 480, DrawSkyNight},
             {"IconLevelUp", 192, 192, DrawIconLevelUp},
             {"IconGarden", 192, 192, DrawIconGarden},
+            {"IconGift", 192, 192, DrawIconGift},
             {"HeartsGift", 256, 256, DrawHeartsGift},
             {"RewardBox", 256, 256, DrawRewardBox},
             {"PieceBlue", 128, 128, DrawPieceBlue},

@@ -26,11 +26,12 @@ using platform::TextAlign;
 constexpr float EntryButtonSize = 170.0f;
 constexpr float BadgeSize = 76.0f;
 
-// A round cream face with its icon, anchored at the bottom left of the bar.
+// A round cream face with its icon, anchored at the bottom right of the bar (the left edge holds the
+// collection and music buttons).
 Object* EntryButton(UiBuilder& ui, const char* name, Object* bar, glm::vec2 position, const char* icon,
                     Color accent) {
     const float d = EntryButtonSize;
-    Object* o = ui.Node(name, bar, {0.0f, 0.0f}, position, {d, d});
+    Object* o = ui.Node(name, bar, {1.0f, 0.0f}, position, {d, d});
     platform::Image* face =
         ui.Picture(ui.Node("Face", o, {0.5f, 0.5f}, {0, 0}, {d, d}), "RoundButton", UiStyle::Cream, d * 0.5f);
     auto* button = o->AddComponent<platform::Button>();
@@ -102,10 +103,10 @@ void AssembleMiniGameEntryPoints(SceneAssembly& assembly) {
     if (!bar) return;
     UiBuilder ui{assembly.scenes};
 
-    Object* puzzle = EntryButton(ui, "PuzzleSceneBtn", bar, {125, 640}, "IconPuzzle", UiStyle::Leaf);
+    Object* puzzle = EntryButton(ui, "PuzzleSceneBtn", bar, {-125, 640}, "IconPuzzle", UiStyle::Leaf);
     puzzle->AddComponent<PuzzleSceneBtn>()->btn = puzzle->GetComponent<platform::Button>();
 
-    Object* match = EntryButton(ui, "ThreeMatchBtn", bar, {125, 430}, "IconThreeMatch", UiStyle::Butter);
+    Object* match = EntryButton(ui, "ThreeMatchBtn", bar, {-125, 430}, "IconThreeMatch", UiStyle::Butter);
     auto* matchBtn = match->AddComponent<ThreeMatchBtn>();
     matchBtn->btn = match->GetComponent<platform::Button>();
     matchBtn->clockIcon = Badge(ui, "clockIcon", match, UiStyle::Sky);

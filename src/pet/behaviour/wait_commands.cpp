@@ -1,7 +1,9 @@
-// The commands that hold the pet while something else plays.
+// The waits that hold the pet while something else plays.
 #include "pet/behaviour/wait_commands.h"
 
+#include "events/gift/gift_event.h"
 #include "garden_ui/opening.h"
+#include "pet/behaviour/turn_toward.h"
 #include "pet/body/body.h"
 #include "pet/body/my_simple_anim.h"
 #include "pet/condition/game_over.h"
@@ -31,10 +33,20 @@ platform::Routine OpeningWait::Play() {
     }
 }
 
-// No gift event exists yet: there is no gift to face and no dialog to wait for.
+// Faces the middle box, then sits until the gift's dialog has been closed (or the event has gone).
 platform::Routine PresentEventWait::Play() {
+    if (!simpleAnim) simpleAnim = MySimpleAnim::Inst();
     if (Body* body = Body::TryInst()) body->SwitchLooking(false);
-    co_return;
+    const platform::Ref<GiftEvent> gift = GiftEvent::TryInst();
+    if (!gift || gift->ItemDialogIsClosed) co_return;
+    platform::Transform& pet = GetTransform();
+    const glm::vec3 target = gift->GetCenterGiftPosition();
+    co_await TurnToward(&pet, simpleAnim.Get(), target, HorizontalAngleTo(pet, target),
+                        AnimKey::Sitting_00_Loop);
+    while (gift && !gift->ItemDialogIsClosed) {
+        if (MySimpleAnim* anim = simpleAnim.Get()) anim->CrossFade(AnimKey::Sitting_00_Loop);
+        co_await platform::Wait::Frame();
+    }
 }
 
 platform::Routine GameOverWait::Play() {

@@ -49,8 +49,8 @@ private:
     platform::Routine IdleClip();
 };
 
-// The waits on an event's flag: each sets the pet up, then holds it while its event's flag is set. One whose
-// event is not in the game yet finds no flag and ends at once; each event's arrival adds its flag here.
+// The waits on an event's flag: each sets the pet up, then holds it while its event's flag is set (and ends
+// at once when its event is not in the scene).
 class FlagWaitCommand : public Command {
 public:
     FlagWaitCommand(CommandKey key, const char* description) : Command(key), description_(description) {}

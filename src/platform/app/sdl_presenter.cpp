@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/app/allocator_tuning.h"
 #include "platform/app/app.h"
 #include "platform/app/timings.h"
 #include "platform/log/log.h"
@@ -72,7 +73,8 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(World& world, App& app, const W
     const double fontsAt = Timings::NowMilliseconds();
     p->font_ = std::make_shared<FontAtlas>(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath());
     const double rendererAt = Timings::NowMilliseconds();
-    p->renderer_ = std::make_unique<GlRenderer>(gles, p->font_, RendererOptions{options.samples});
+    p->renderer_ =
+        std::make_unique<GlRenderer>(gles, p->font_, RendererOptions{options.samples, ReleaseFreedMemory});
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     p->renderer_->WarmUp(w, h);

@@ -34,6 +34,13 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+// The instance: its move, the rows of its turn and scale (xyz) and its tint. A mesh drawn once reads one
+// plain instance, so every mesh has one vertex layout (llvmpipe compiles a fetch for each).
+layout(location = 4) in vec3 aMove;
+layout(location = 5) in vec4 aRowX;
+layout(location = 6) in vec4 aRowY;
+layout(location = 7) in vec4 aRowZ;
+layout(location = 8) in vec4 aTint;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -44,11 +51,16 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 local = vec3(dot(aRowX.xyz, aPos), dot(aRowY.xyz, aPos), dot(aRowZ.xyz, aPos)) + aMove;
+    vec4 world = uModel * vec4(local, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMat * aNormal);
+    // The cofactors of the instance's turn and scale: its inverse transpose but for a factor, which the
+    // normalisation drops.
+    vec3 n = vec3(dot(cross(aRowY.xyz, aRowZ.xyz), aNormal), dot(cross(aRowZ.xyz, aRowX.xyz), aNormal),
+                  dot(cross(aRowX.xyz, aRowY.xyz), aNormal));
+    vNormal = normalize(uNormalMat * n);
     vUv = aUv * uUvRange.xy + uUvRange.zw;
-    vColor = aColor * uColorRange.x + uColorRange.y;
+    vColor = (aColor * uColorRange.x + uColorRange.y) * aTint;
     gl_Position = uViewProj * world;
 }
 )";
@@ -260,6 +272,11 @@ GLint Loc(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
+// Whether the driver reads the attribute's integers as fractions.
+GLboolean Normalised(AttributeFormat format) {
+    return format == AttributeFormat::Float || format == AttributeFormat::HalfFloat ? GL_FALSE : GL_TRUE;
+}
+
 GLenum GlType(AttributeFormat format) {
     switch (format) {
         case AttributeFormat::SignedInt2_10_10_10:
@@ -268,6 +285,8 @@ GLenum GlType(AttributeFormat format) {
             return GL_UNSIGNED_BYTE;
         case AttributeFormat::UnsignedShortNorm:
             return GL_UNSIGNED_SHORT;
+        case AttributeFormat::HalfFloat:
+            return GL_HALF_FLOAT;
         case AttributeFormat::Float:
             break;
     }
@@ -338,6 +357,24 @@ glm::vec4 ToUv(const Texture& t) {
     return {scale, scale};
 }
 
+// Points the bound vertex array's instance attributes at `vbo`, from its `first` instance on.
+void PointInstances(GLuint vbo, uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const std::pair<GLuint, PackedAttribute> attributes[] = {{4, InstanceLayout::move},
+                                                             {5, InstanceLayout::rowX},
+                                                             {6, InstanceLayout::rowY},
+                                                             {7, InstanceLayout::rowZ},
+                                                             {8, InstanceLayout::tint}};
+    const uintptr_t base = static_cast<uintptr_t>(first) * InstanceLayout::stride;
+    for (const auto& [location, a] : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.components, GlType(a.format), Normalised(a.format),
+                              static_cast<GLsizei>(InstanceLayout::stride),
+                              reinterpret_cast<void*>(base + a.offset));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
 }  // namespace
 
 bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
@@ -348,7 +385,7 @@ bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
 }
 
 GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptions options)
-    : gles_(gles), font_(std::move(font)) {
+    : gles_(gles), font_(std::move(font)), afterLargeUploads_(std::move(options.afterLargeUploads)) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "";
     software_ = IsSoftwareRendererName(rendererName_);
@@ -376,6 +413,12 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                           &depthBits);
     windowHasDepth_ = depthBits > 0;
+    // The one instance of every mesh drawn once: no move, no tint.
+    const MeshInstance plain;
+    glGenBuffers(1, &plainInstance_);
+    glBindBuffer(GL_ARRAY_BUFFER, plainInstance_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof plain, &plain, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     white_ = Texture::Solid(2, 2, 255, 255, 255, 255);
     white_->name = "white";
     ui_.id = Compile(kUiVertex, kUiFragment);
@@ -428,6 +471,7 @@ GlRenderer::GlRenderer(bool gles, std::shared_ptr<FontAtlas> font, RendererOptio
 GlRenderer::~GlRenderer() {
     if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &plainInstance_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -613,7 +657,7 @@ void GlRenderer::Upload(Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     // A copy of the mesh made after packing shares the packed form: only its last holder may take it.
-    MeshUpload upload = !preparedCurrent            ? PrepareMeshUpload(mesh)
+    MeshUpload upload = !preparedCurrent            ? PrepareMeshUploadAndRelease(mesh)
                         : prepared.use_count() == 1 ? std::move(*prepared)
                                                     : *prepared;
     prepared.reset();
@@ -634,16 +678,32 @@ void GlRenderer::Upload(Mesh& mesh) {
                                                              {3, PackedVertices::color}};
     for (const auto& [location, a] : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, a.components, GlType(a.format),
-                              a.format == AttributeFormat::Float ? GL_FALSE : GL_TRUE, stride,
+        glVertexAttribPointer(location, a.components, GlType(a.format), Normalised(a.format), stride,
                               reinterpret_cast<void*>(static_cast<uintptr_t>(a.offset)));
     }
+    const size_t instanceBytes = upload.instances.size() * sizeof(MeshInstance);
+    if (instanceBytes > 0) {
+        if (!gpu.instanceVbo) glGenBuffers(1, &gpu.instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), upload.instances.data(),
+                     GL_STATIC_DRAW);
+    } else if (gpu.instanceVbo) {
+        glDeleteBuffers(1, &gpu.instanceVbo);
+        gpu.instanceVbo = 0;
+    }
+    PointInstances(gpu.instanceVbo ? gpu.instanceVbo : plainInstance_, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.indices.bytes.size()),
                  upload.indices.bytes.data(), GL_STATIC_DRAW);
     gpu.indexSize = upload.indices.indexSize;
     gpu.uploadedVersion = mesh.version;
+    uploadedBytes_ += packed.bytes.size() + upload.indices.bytes.size() + instanceBytes;
     if (!mesh.keepVertices) mesh.ReleaseVertices();
+    if (uploadedBytes_ >= 1024 * 1024 && afterLargeUploads_) {
+        upload = {};  // this one's packed form goes too
+        afterLargeUploads_();
+        uploadedBytes_ = 0;
+    }
 }
 
 void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvScale,
@@ -656,15 +716,26 @@ void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvSc
     const glm::vec4 uv = mesh.gpu.uvRange * glm::vec4(uvScale, uvScale);
     glUniform4f(program.uvRange, uv.x, uv.y, uv.z, uv.w);
     glUniform2f(program.colorRange, mesh.gpu.colorRange.x, mesh.gpu.colorRange.y);
-    // Neighbouring visible chunks are one draw.
+    // Neighbouring visible chunks are one draw: a range of indices, or of instances.
+    const bool instanced = mesh.gpu.instanceVbo != 0;
+    const GLenum indexType = mesh.gpu.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     uint32_t first = 0, count = 0;
     auto flush = [&] {
         if (count == 0) return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count),
-                       mesh.gpu.indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * mesh.gpu.indexSize));
+        if (instanced) {
+            // GLES 3.0 has no first instance to draw from: the attributes start there instead (each time,
+            // as copies of a mesh share its vertex array).
+            PointInstances(mesh.gpu.instanceVbo, first);
+            const uint32_t indices = mesh.gpu.chunks.front().indexCount;
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), indexType, nullptr,
+                                    static_cast<GLsizei>(count));
+            stats_.triangles += static_cast<int64_t>(indices / 3) * count;
+        } else {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * mesh.gpu.indexSize));
+            stats_.triangles += count / 3;
+        }
         ++stats_.drawCalls;
-        stats_.triangles += count / 3;
         count = 0;
     };
     for (const MeshChunk& chunk : mesh.gpu.chunks) {
@@ -674,8 +745,8 @@ void GlRenderer::DrawMesh(Mesh& mesh, const MeshProgram& program, glm::vec2 uvSc
             flush();
             continue;
         }
-        if (count == 0) first = chunk.firstIndex;
-        count += chunk.indexCount;
+        if (count == 0) first = instanced ? chunk.firstInstance : chunk.firstIndex;
+        count += instanced ? chunk.instanceCount : chunk.indexCount;
     }
     flush();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ struct FrameStats {
 struct RendererOptions {
     // Multisamples of the scene; unset: 4 where a GPU does them for free, none on a software renderer.
     std::optional<int> samples;
+    // Called after an upload that brings the meshes sent up since the last call to a mebibyte or more, their
+    // packed forms freed: those blocks would otherwise stay resident under the driver's copies and the
+    // frame's drawing (a scene's first frame sends up all of its meshes).
+    std::function<void()> afterLargeUploads;
 };
 
 class GlRenderer {
@@ -139,6 +144,7 @@ private:
     UiProgram ui_;
     uint32_t composeProgram_ = 0, edgeFilterProgram_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
+    uint32_t plainInstance_ = 0;  // the instance buffer of meshes drawn once
     // The scene's target: multisampled renderbuffers resolved into a texture, or the texture itself.
     uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     uint32_t resolveFbo_ = 0, resolveTex_ = 0;
@@ -168,6 +174,8 @@ private:
     void FreeReleasedTextures();
     FrameStats stats_;
     bool measuring_ = false;
+    std::function<void()> afterLargeUploads_;
+    size_t uploadedBytes_ = 0;  // of meshes, since afterLargeUploads_ was last called
     bool redrawEverything_ = false;
     bool lastFiltered_ = false;
     // What the target shows, to find what changed; empty when it shows nothing to keep.

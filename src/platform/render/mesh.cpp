@@ -6,7 +6,9 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
 namespace quill::platform {
@@ -27,9 +29,61 @@ std::pair<glm::vec3, glm::vec3> BoundsOf(const Items& items, PositionOf position
 
 }  // namespace
 
+namespace {
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+}  // namespace
+
+MeshInstance::MeshInstance(const glm::mat4& transform, const glm::vec4& tint) {
+    constexpr float HalfMax = 65504.0f;
+    for (int r = 0; r < 3; ++r) {
+        move[r] = Finite(transform[3][r]);
+        for (int c = 0; c < 3; ++c)
+            rows[r][c] = glm::packHalf1x16(std::clamp(Finite(transform[c][r]), -HalfMax, HalfMax));
+        rows[r][3] = 0;
+    }
+    for (int i = 0; i < 4; ++i)
+        this->tint[i] = static_cast<uint8_t>(std::lround(std::clamp(Finite(tint[i]), 0.0f, 1.0f) * 255.0f));
+}
+
+glm::mat4x3 MeshInstance::Transform() const {
+    glm::mat4x3 m;
+    for (int c = 0; c < 3; ++c) {
+        m[c] = {glm::unpackHalf1x16(rows[0][c]), glm::unpackHalf1x16(rows[1][c]),
+                glm::unpackHalf1x16(rows[2][c])};
+    }
+    m[3] = move;
+    return m;
+}
+
+glm::vec4 MeshInstance::Tint() const {
+    return glm::vec4(tint[0], tint[1], tint[2], tint[3]) / 255.0f;
+}
+
+std::pair<glm::vec3, glm::vec3> MovedBounds(const glm::mat4x3& transform, const glm::vec3& lo,
+                                            const glm::vec3& hi) {
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const glm::vec3 p = transform * glm::vec4(corner, 1.0f);
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    return {min, max};
+}
+
 std::pair<glm::vec3, glm::vec3> Mesh::Bounds() const {
     if (released_) return releasedBounds_;
-    return BoundsOf(vertices, [](const Vertex& v) { return v.position; });
+    const auto [lo, hi] = BoundsOf(vertices, [](const Vertex& v) { return v.position; });
+    if (instances.empty() || vertices.empty()) return {lo, hi};
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (const MeshInstance& instance : instances) {
+        const auto [a, b] = MovedBounds(instance.Transform(), lo, hi);
+        min = glm::min(min, a);
+        max = glm::max(max, b);
+    }
+    return {min, max};
 }
 
 glm::vec3 Mesh::BoundsMin() const {
@@ -42,6 +96,14 @@ glm::vec3 Mesh::BoundsMax() const {
 
 MeshOutline Mesh::Outline() const {
     if (released_) return outline_;
+    if (!instances.empty()) {
+        // The copies as one mesh; its outline orients each triangle by its normals, whatever a mirror did.
+        Mesh copies;
+        copies.vertices.reserve(vertices.size() * instances.size());
+        for (const MeshInstance& instance : instances)
+            shapes::Append(copies, *this, glm::mat4(instance.Transform()));
+        return copies.Outline();
+    }
     MeshOutline out;
     out.positions.reserve(vertices.size());
     for (const Vertex& v : vertices) out.positions.push_back(v.position);
@@ -59,10 +121,10 @@ MeshOutline Mesh::Outline() const {
     return out;
 }
 
-void Mesh::ReleaseVertices() {
+void Mesh::ReleaseVertices(std::vector<MeshInstance>* takeInstances) {
     if (released_) return;
     releasedBounds_ = Bounds();
-    releasedVertexCount_ = vertices.size();
+    releasedVertexCount_ = VertexCount();
     if (keepOutline) {
         outline_ = Outline();
         outline_.positions.shrink_to_fit();
@@ -71,6 +133,8 @@ void Mesh::ReleaseVertices() {
     }
     std::vector<Vertex>().swap(vertices);
     std::vector<uint32_t>().swap(indices);
+    if (takeInstances) *takeInstances = std::move(instances);
+    std::vector<MeshInstance>().swap(instances);
     released_ = true;
 }
 

@@ -28,9 +28,8 @@ void PrepareUpload(Mesh& mesh) {
     if (mesh.Released() || mesh.gpu.uploadedVersion == mesh.version ||
         (prepared && prepared->version == mesh.version))
         return;
-    mesh.gpu.prepared = std::make_shared<MeshUpload>(PrepareMeshUpload(mesh));
     // The packed form is all the upload needs: a mesh the camera has not seen yet holds half as much.
-    if (!mesh.keepVertices) mesh.ReleaseVertices();
+    mesh.gpu.prepared = std::make_shared<MeshUpload>(PrepareMeshUploadAndRelease(mesh));
 }
 }  // namespace
 

@@ -102,18 +102,51 @@ glm::vec3 UnpackNormal(uint32_t word) {
     return n;
 }
 
-MeshUpload PrepareMeshUpload(const Mesh& mesh) {
+namespace {
+
+// Everything but the instances, which `chunked` orders when there are any.
+MeshUpload PrepareAllButInstances(const Mesh& mesh, ChunkedInstances* chunked) {
     MeshUpload upload;
     upload.version = mesh.version;
-    // Large meshes (a field of grass) go up in spatial chunks that are culled one by one.
-    ChunkedIndices chunked = SplitIntoChunks(mesh);
-    upload.chunks = std::move(chunked.chunks);
     std::tie(upload.boundsMin, upload.boundsMax) = mesh.Bounds();
     upload.solid = std::none_of(mesh.vertices.begin(), mesh.vertices.end(),
-                                [](const Vertex& v) { return v.color.a < 0.01f; });
+                                [](const Vertex& v) { return v.color.a < 0.01f; }) &&
+                   std::none_of(mesh.instances.begin(), mesh.instances.end(),
+                                [](const MeshInstance& i) { return i.Tint().a < 0.01f; });
     // The driver keeps its own copy of what goes up: the packed form is half the size.
     upload.vertices = PackVertices(mesh.vertices);
-    upload.indices = PackIndices(chunked.indices);
+    // Large meshes (a field of grass) go up in spatial chunks that are culled one by one: ranges of
+    // triangles, or of instances.
+    if (!mesh.instances.empty()) {
+        *chunked = SplitInstancesIntoChunks(mesh);
+        upload.chunks = chunked->chunks;
+        upload.indices = PackIndices(std::vector<uint32_t>(
+            mesh.indices.begin(),
+            mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.indices.size() / 3 * 3)));
+        return upload;
+    }
+    ChunkedIndices byTriangles = SplitIntoChunks(mesh);
+    upload.chunks = std::move(byTriangles.chunks);
+    upload.indices = PackIndices(byTriangles.indices);
+    return upload;
+}
+
+}  // namespace
+
+MeshUpload PrepareMeshUpload(const Mesh& mesh) {
+    ChunkedInstances chunked;
+    MeshUpload upload = PrepareAllButInstances(mesh, &chunked);
+    upload.instances.reserve(chunked.order.size());
+    for (uint32_t i : chunked.order) upload.instances.push_back(mesh.instances[i]);
+    return upload;
+}
+
+MeshUpload PrepareMeshUploadAndRelease(Mesh& mesh) {
+    if (mesh.keepVertices) return PrepareMeshUpload(mesh);
+    ChunkedInstances chunked;
+    MeshUpload upload = PrepareAllButInstances(mesh, &chunked);
+    Reorder(mesh.instances, chunked.order);
+    mesh.ReleaseVertices(&upload.instances);
     return upload;
 }
 

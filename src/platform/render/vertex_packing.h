@@ -3,6 +3,7 @@
 // indices in 16 bits for small meshes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,7 @@ enum class AttributeFormat : uint8_t {
     SignedInt2_10_10_10,  // x, y, z in 10-bit signed normalised integers, w in 2 bits, one word
     UnsignedByteNorm,     // `components` bytes, 0..255 read as 0..1
     UnsignedShortNorm,    // `components` 16-bit words, 0..65535 read as 0..1
+    HalfFloat,            // `components` 16-bit floats
 };
 
 struct PackedAttribute {
@@ -54,18 +56,37 @@ struct PackedIndices {
 
 PackedIndices PackIndices(const std::vector<uint32_t>& indices);
 
+// How the vertex shader reads MeshInstances as they are kept: the move in floats, the rows of the turn and
+// scale in half floats, the tint in bytes (every attribute on a 4-byte boundary, as some GPUs want).
+struct InstanceLayout {
+    static constexpr uint32_t stride = sizeof(MeshInstance);
+    static constexpr PackedAttribute move{AttributeFormat::Float, 3, 0};
+    static constexpr PackedAttribute rowX{AttributeFormat::HalfFloat, 4, 12};
+    static constexpr PackedAttribute rowY{AttributeFormat::HalfFloat, 4, 20};
+    static constexpr PackedAttribute rowZ{AttributeFormat::HalfFloat, 4, 28};
+    static constexpr PackedAttribute tint{AttributeFormat::UnsignedByteNorm, 4, 36};
+};
+static_assert(sizeof(MeshInstance) == 40 && offsetof(MeshInstance, rows) == 12 &&
+              offsetof(MeshInstance, tint) == 36);
+
 // Everything an upload sends for a mesh, made without the GPU: its triangles in chunks, packed, and what
 // the renderer learns of it (bounds, whether any vertex is see-through enough to cut out).
 struct MeshUpload {
     uint32_t version = 0;  // the mesh's version it was made from
     PackedVertices vertices;
     PackedIndices indices;
+    std::vector<MeshInstance> instances;  // in the chunks' order; none for a mesh drawn once
     std::vector<MeshChunk> chunks;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     bool solid = true;
 };
 
 MeshUpload PrepareMeshUpload(const Mesh& mesh);
+
+// The same, and then frees the mesh's vertices as an upload does (keeping what `keepVertices` and
+// `keepOutline` ask for). Its instances are put in the chunks' order and handed to the upload rather than
+// copied (a mesh that keeps its vertices keeps its instances, in their order).
+MeshUpload PrepareMeshUploadAndRelease(Mesh& mesh);
 
 // What the driver reads back from a packed attribute (for tests and checks).
 glm::vec3 UnpackNormal(uint32_t word);

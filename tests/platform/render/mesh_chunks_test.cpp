@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_chunks.h"
@@ -69,6 +70,63 @@ TEST(MeshChunks, EveryTriangleLandsInExactlyOneChunkThatBoundsIt) {
     // Below the size worth splitting, the order is kept too.
     const Mesh small = Field(100, 1.0f, 1.0f);
     EXPECT_EQ(SplitIntoChunks(small).indices, small.indices);
+}
+
+// Instances of a small shape (three triangles each) go into chunks as whole instances: each once, in ranges
+// that follow each other, each chunk's bounds holding its instances' boxes, and every chunk drawing the
+// whole shape.
+TEST(MeshChunks, EveryInstanceLandsInExactlyOneChunkThatBoundsIt) {
+    struct Case {
+        int instances;
+        size_t minChunks, maxChunks;
+    };
+    const Case cases[] = {{300, 1, 1}, {12000, 12, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instances);
+        auto mesh = shapes::Cone(0.005f, 0.03f, 3);
+        for (int i = 0; i < c.instances; ++i) {
+            glm::mat4 m = glm::translate(
+                glm::mat4(1), {static_cast<float>(i % 97) * 0.06f, 0.0f, static_cast<float>(i / 97) * 0.05f});
+            m = glm::rotate(m, static_cast<float>(i), {0, 1, 0});
+            mesh->instances.emplace_back(glm::scale(m, {1.0f, 1.0f + (i % 5) * 0.3f, 1.0f}));
+        }
+        const ChunkedInstances chunked = SplitInstancesIntoChunks(*mesh, 2048);
+        EXPECT_GE(chunked.chunks.size(), c.minChunks);
+        EXPECT_LE(chunked.chunks.size(), c.maxChunks);
+        std::vector<uint32_t> seen = chunked.order;
+        std::sort(seen.begin(), seen.end());
+        for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], i);
+        uint32_t next = 0;
+        for (const MeshChunk& chunk : chunked.chunks) {
+            EXPECT_EQ(chunk.firstInstance, next);
+            EXPECT_EQ(chunk.firstIndex, 0u);
+            EXPECT_EQ(chunk.indexCount, mesh->indices.size());
+            next += chunk.instanceCount;
+            for (uint32_t at = chunk.firstInstance; at < chunk.firstInstance + chunk.instanceCount; ++at) {
+                const MeshInstance& instance = mesh->instances[chunked.order[at]];
+                for (const Vertex& v : mesh->vertices) {
+                    const glm::vec3 p = instance.Transform() * glm::vec4(v.position, 1.0f);
+                    EXPECT_TRUE(glm::all(glm::lessThanEqual(chunk.boundsMin, p)) &&
+                                glm::all(glm::lessThanEqual(p, chunk.boundsMax)));
+                }
+            }
+        }
+        EXPECT_EQ(next, mesh->instances.size());
+    }
+}
+
+// Reordering in place puts each item where the order says, whatever cycles the order holds.
+TEST(MeshChunks, ReorderingInPlaceFollowsTheOrder) {
+    const std::vector<std::vector<uint32_t>> orders = {
+        {}, {0}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}, {2, 0, 1, 4, 3}, {4, 3, 0, 1, 2, 5}};
+    for (const std::vector<uint32_t>& order : orders) {
+        std::vector<std::string> items, expected;
+        for (size_t i = 0; i < order.size(); ++i) items.push_back("item" + std::to_string(i));
+        for (uint32_t from : order) expected.push_back(items[from]);
+        std::vector<uint32_t> usedUp = order;
+        Reorder(items, usedUp);
+        EXPECT_EQ(items, expected);
+    }
 }
 
 TEST(MeshChunks, BoxesOutsideTheViewAreToldApart) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace quill::platform {
 namespace {
@@ -67,6 +70,41 @@ TEST(Mesh, OutlineWindsTrianglesTowardsTheirNormals) {
         mesh.ReleaseVertices();
         EXPECT_EQ(mesh.Outline().indices, c.expected);
     }
+}
+
+// An instanced mesh has the bounds, outline and vertex count of its copies merged into one mesh, and its
+// release frees the instances too.
+TEST(Mesh, InstancesCountAsTheirCopiesMergedIntoOneMesh) {
+    auto box = shapes::Box({0.2f, 0.4f, 0.2f});
+    box->keepOutline = true;
+    Mesh merged;
+    const glm::mat4 moves[] = {glm::translate(glm::mat4(1), {1, 0, 0}),
+                               glm::rotate(glm::translate(glm::mat4(1), {0, 0, -2}), 0.7f, {0, 1, 0}),
+                               glm::scale(glm::translate(glm::mat4(1), {0, 1, 0}), {1, 2, 1})};
+    for (const glm::mat4& m : moves) {
+        box->instances.emplace_back(m, glm::vec4(0.5f));
+        // The copy as the instance keeps it (its turn and scale in half floats).
+        shapes::Append(merged, *box, glm::mat4(box->instances.back().Transform()));
+    }
+    EXPECT_EQ(box->VertexCount(), merged.vertices.size());
+    // The instances' boxes are whole boxes moved: they hold the merged mesh's and may be a little larger.
+    const auto [lo, hi] = box->Bounds();
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(lo, merged.BoundsMin() + 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(merged.BoundsMax() - 1e-5f, hi)));
+    EXPECT_NEAR(hi.y, 1.4f, 1e-5f);
+    EXPECT_NEAR(lo.z, -2.0f - 0.1f * (std::cos(0.7f) + std::sin(0.7f)), 1e-4f);
+    const MeshOutline outline = box->Outline();
+    EXPECT_EQ(outline.indices, merged.Outline().indices);
+    ASSERT_EQ(outline.positions.size(), merged.vertices.size());
+    for (size_t i = 0; i < outline.positions.size(); ++i)
+        EXPECT_LT(glm::distance(outline.positions[i], merged.vertices[i].position), 1e-5f);
+
+    box->ReleaseVertices();
+    EXPECT_TRUE(box->instances.empty());
+    EXPECT_EQ(box->instances.capacity(), 0u);
+    EXPECT_EQ(box->VertexCount(), merged.vertices.size());
+    EXPECT_EQ(box->Bounds(), std::pair(lo, hi));
+    EXPECT_EQ(box->Outline().indices, outline.indices);
 }
 
 }  // namespace

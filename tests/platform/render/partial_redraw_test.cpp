@@ -3,9 +3,11 @@
 // (Mesa's software renderer, with its edge filter) and skips where no GL context opens.
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec2.hpp>
 
 #include <SDL2/SDL.h>
@@ -216,6 +218,70 @@ TEST_F(PartialRedrawTest, ACopyOfAPackedMeshGoesUpWholeToo) {
     EXPECT_EQ(copy->gpu.chunks.size(), left->mesh->gpu.chunks.size());
     EXPECT_EQ(copy->gpu.chunks.front().indexCount, left->mesh->gpu.chunks.front().indexCount);
     ExpectSameAsFresh("copy of a packed mesh");
+}
+
+// Thousands of copies of one blade drawn as instances look as the same copies merged into one mesh do (but
+// for rounding at a few edge pixels), and a partial redraw that leaves out some of their chunks still shows
+// what a fresh renderer draws.
+TEST_F(PartialRedrawTest, InstancesDrawAsTheirCopiesMergedIntoOneMesh) {
+    auto blade = shapes::Cone(0.02f, 0.1f, 3);
+    auto instanced = std::make_shared<Mesh>(*blade);
+    auto merged = std::make_shared<Mesh>();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    for (int i = 0; i < 3000; ++i) {
+        glm::mat4 m = glm::translate(glm::mat4(1), {u(rng) * 6 - 3, 0, u(rng) * 4 - 2});
+        m = glm::rotate(m, u(rng) * 6.28f, {0, 1, 0});
+        m = glm::rotate(m, (u(rng) - 0.5f) * 0.7f, {1, 0, 0});
+        m = glm::scale(m, {1.0f + u(rng), 0.5f + u(rng) * 2, 1.0f + u(rng)});
+        const glm::vec4 tint(0.3f + 0.5f * u(rng), 0.6f + 0.4f * u(rng), 0.2f, 1.0f);
+        instanced->instances.emplace_back(m, tint);
+        shapes::Append(*merged, *blade, m, tint);
+    }
+    auto* grass = e.Create("grass")->AddComponent<MeshRenderer>(instanced, Material::Colored(Color::White()));
+    e.Step();
+    EXPECT_GT(instanced->gpu.chunks.size(), 1u);
+    EXPECT_TRUE(instanced->instances.empty()) << "freed once on the GPU";
+    const std::vector<uint8_t> asInstances = presenter->CapturePixels();
+
+    const glm::vec3 leftAt = left->GetTransform().LocalPosition();
+    left->GetTransform().SetLocalPosition(leftAt + glm::vec3(0.6f, 0, 0));
+    e.Step();
+    ASSERT_LT(presenter->Renderer().LastFrame().sceneRedrawnPixels, Width * Height * Scale * Scale);
+    ExpectSameAsFresh("instances partly redrawn");
+
+    left->GetTransform().SetLocalPosition(leftAt);
+    grass->mesh = merged;
+    e.Step();
+    const std::vector<uint8_t> asOneMesh = presenter->CapturePixels();
+    ASSERT_EQ(asOneMesh.size(), asInstances.size());
+    // Normals are packed before the instance's turn and scale rather than after: a level or two of light.
+    size_t beyondRounding = 0, far = 0;
+    for (size_t i = 0; i < asOneMesh.size(); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(asOneMesh[i + c] - asInstances[i + c]));
+        beyondRounding += most > 2;
+        far += most > 8;
+    }
+    const size_t pixels = asOneMesh.size() / 4;
+    EXPECT_LT(beyondRounding, pixels / 100) << "of " << pixels;
+    EXPECT_LT(far, pixels / 200) << "of " << pixels;
+}
+
+// A renderer hands freed memory back (through its option) each time another mebibyte of meshes has gone
+// up, and not for frames that send up little or nothing.
+TEST_F(PartialRedrawTest, FreedMemoryIsHandedBackOnceAMebibyteOfMeshesHasGoneUp) {
+    int calls = 0;
+    GlRenderer renderer(false, presenter->Font(), RendererOptions{{}, [&calls] { ++calls; }});
+    renderer.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    EXPECT_EQ(calls, 0) << "a few small meshes";
+    // About 1.5 MB of vertices and as much of indices: one mesh, one call once it is up.
+    e.Create("lawn")->AddComponent<MeshRenderer>(shapes::Plane(8, 8, 250),
+                                                 Material::Colored(Color::Hex(0x70b060)));
+    renderer.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    EXPECT_EQ(calls, 1);
+    renderer.RenderFrame(e.world, presenter->LastUi(), Width, Height, Scale);
+    EXPECT_EQ(calls, 1) << "nothing new went up";
 }
 
 // Once a texture is on the GPU its CPU pixels are freed, unless it asks to keep them (the font atlas, which

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 #include <glm/geometric.hpp>
+#include <glm/gtc/packing.hpp>
+#include <glm/mat4x4.hpp>
 #include <limits>
 
 namespace quill::platform {
@@ -130,6 +132,50 @@ TEST(VertexPacking, IndicesTakeSixteenBitsUpToTheLastIndexThatFits) {
     std::memcpy(&big, large.bytes.data() + 8, 4);
     EXPECT_EQ(big, 65536u);
     EXPECT_TRUE(PackIndices({}).bytes.empty());
+}
+
+// An instance is kept as the shader reads it: its move in floats, the rows of its turn and scale in half
+// floats, its tint in bytes, clamped, with what is not finite taken as 0; the transform and tint read back
+// from it (the turn and scale to half precision).
+TEST(VertexPacking, InstancesAreKeptAsAMoveRowsAndATint) {
+    glm::mat4 m(1.0f);
+    m[0] = {1, 2, 3, 0};       // the first column
+    m[1] = {0, 0.3f, 0, 0};    // not a half float
+    m[3] = {7, 8.123f, 9, 1};  // the move, kept exactly
+    const MeshInstance instance(m, {1.0f, 0.5f, 2.0f, -1.0f});
+    uint8_t bytes[sizeof instance];
+    std::memcpy(bytes, &instance, sizeof instance);
+    glm::vec3 move;
+    std::memcpy(&move, bytes + InstanceLayout::move.offset, sizeof move);
+    EXPECT_EQ(move, glm::vec3(7, 8.123f, 9));
+    auto row = [&](const PackedAttribute& a) {
+        uint16_t halves[4];
+        std::memcpy(halves, bytes + a.offset, sizeof halves);
+        return glm::vec4(glm::unpackHalf1x16(halves[0]), glm::unpackHalf1x16(halves[1]),
+                         glm::unpackHalf1x16(halves[2]), glm::unpackHalf1x16(halves[3]));
+    };
+    EXPECT_EQ(row(InstanceLayout::rowX), glm::vec4(1, 0, 0, 0));
+    EXPECT_EQ(row(InstanceLayout::rowZ), glm::vec4(3, 0, 1, 0));
+    EXPECT_NEAR(row(InstanceLayout::rowY).y, 0.3f, 0.3f / 2048.0f);
+    const uint8_t* tint = bytes + InstanceLayout::tint.offset;
+    EXPECT_EQ((std::array<uint8_t, 4>{tint[0], tint[1], tint[2], tint[3]}),
+              (std::array<uint8_t, 4>{255, 128, 255, 0}));
+    const glm::mat4 back(instance.Transform());
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(back[c][r], m[c][r], std::abs(m[c][r]) / 2048.0f) << c << r;
+    }
+    EXPECT_EQ(instance.Tint(), glm::vec4(1.0f, 128.0f / 255.0f, 1.0f, 0.0f));
+
+    glm::mat4 broken(1.0f);
+    broken[3][1] = std::numeric_limits<float>::quiet_NaN();
+    broken[0][0] = 1e9f;  // beyond a half float: its largest
+    const MeshInstance cleaned(broken, {std::numeric_limits<float>::infinity(), 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(cleaned.move, glm::vec3(0.0f));
+    EXPECT_EQ(glm::unpackHalf1x16(cleaned.rows[0][0]), 65504.0f);
+    EXPECT_EQ(cleaned.tint[0], 0);
+    const MeshInstance plain;
+    EXPECT_EQ(glm::mat4(plain.Transform()), glm::mat4(1.0f));
+    EXPECT_EQ(plain.Tint(), glm::vec4(1.0f));
 }
 
 }  // namespace
