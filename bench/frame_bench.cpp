@@ -18,6 +18,7 @@
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/gl_renderer.h"
+#include "returning_garden.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -44,12 +45,18 @@ double Mean(const std::vector<double>& v) {
     return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
+// 0: the garden before the art pass, 1: today's, both a new player's; 2: a returning player's, every
+// butterfly and bird owned and flying, the field full.
 void BM_GardenFrame(benchmark::State& state) {
     const bool before = state.range(0) == 0;
-    state.SetLabel(before ? "garden before the art pass" : "garden today");
+    const bool returning = state.range(0) == 2;
+    state.SetLabel(before      ? "garden before the art pass"
+                   : returning ? "returning, all flying"
+                               : "garden today");
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     DriverOptions options;
     options.clockStart = 1'800'000'000;
+    if (returning) options.dataDir = quill::bench::WriteReturningGarden("garden-frame", 0);
     options.randomSeed = 1;
     const std::filesystem::path layout =
         before ? std::filesystem::path(QUILL_BENCH_DIR) / "garden_before_art_pass.json"
@@ -79,7 +86,8 @@ void BM_GardenFrame(benchmark::State& state) {
     state.counters["frame_ms_p95"] = Percentile(total, 0.95);
     state.counters["fps_at_p95"] = 1000.0 / std::max(Percentile(total, 0.95), 1e-3);
     driver.Quit();
+    if (returning) std::filesystem::remove_all(options.dataDir);
 }
-BENCHMARK(BM_GardenFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GardenFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model_gen/flight_objects.h"
 #include "model_gen/glb_writer.h"
 #include "model_gen/pattern_textures.h"
 #include "model_gen/png_encoder.h"
@@ -25,6 +26,7 @@ std::vector<GeneratedFile> GenerateModels() {
     files.push_back({"dust_heap.glb", WriteGlb(BuildDustHeap())});
     files.push_back({"heart.glb", WriteGlb(BuildHeart())});
     files.push_back({"garden_objects.glb", WriteGlb(BuildGardenObjects())});
+    for (const auto& [name, asset] : BuildFlightObjects()) files.push_back({name, WriteGlb(asset)});
     files.push_back({"pick_sparkle.png", EncodePng(PickSparkle(128))});
     files.push_back({"carrot_crumb.png", EncodePng(CarrotCrumb(32))});
     return files;
