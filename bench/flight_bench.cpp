@@ -7,13 +7,15 @@
 #include "collection/flight/flight_flock.h"
 #include "collection/flight/flight_object.h"
 #include "collection/flight/flight_object_manager.h"
+#include "foundation/player_prefs_keys.h"
+#include "game_process.h"
 #include "platform/app/frame_driver.h"
 #include "platform/log/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
 #include "progression/item.h"
 #include "progression/item_manager.h"
-#include "returning_garden.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -23,11 +25,16 @@ using namespace quill;
 void BM_FlightFrame(benchmark::State& state) {
     platform::log::SetConsoleLevel(platform::log::Level::Warn);
     // At level range(0): at 55 every garden object stands in the way.
-    const std::filesystem::path dir =
-        bench::WriteReturningGarden("flight-bench", static_cast<int>(state.range(0)));
+    constexpr int64_t now = 1'800'000'000;
+    const std::filesystem::path dir = bench::ReturningPlayer("flight-bench");
+    {
+        platform::SettingsStore store(dir, now);
+        store.SetInt(PlayerPrefsKeys::level, state.range(0));
+        store.Save();
+    }
     platform::DriverOptions options;
     options.dataDir = dir;
-    options.clockStart = bench::ReturningGardenClock;
+    options.clockStart = now;
     options.randomSeed = 1;
     options.releaseVerticesWithoutRenderer = true;
     platform::FrameDriver driver(options, [](platform::SceneManager& s) { RegisterGameScenes(s); });

@@ -14,11 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include "assembly/garden_layout.h"
+#include "game_process.h"
 #include "measured_window.h"
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/gl_renderer.h"
-#include "returning_garden.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -56,7 +56,7 @@ void BM_GardenFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     DriverOptions options;
     options.clockStart = 1'800'000'000;
-    if (returning) options.dataDir = quill::bench::WriteReturningGarden("garden-frame", 0);
+    if (returning) options.dataDir = quill::bench::ReturningPlayer("garden-frame");
     options.randomSeed = 1;
     const std::filesystem::path layout =
         before ? std::filesystem::path(QUILL_BENCH_DIR) / "garden_before_art_pass.json"

@@ -51,8 +51,8 @@ FlightStyle FlightStyle::Butterfly() {
     s.perchChance = 0.2f;
     s.perchShortest = 2.5f;
     s.perchLongest = 7.0f;
-    s.perchReach = 2.0f;
-    s.viewDepth = 0.5f;
+    s.perchReach = 1.3f;
+    s.viewDepth = 0.4f;
     s.startledDistance = 0.35f;
     return s;
 }
@@ -192,7 +192,7 @@ bool FlightPath::PlanLeg(const FlightSpace& space, std::vector<uint8_t>& claimed
     for (int attempt = 0; attempt < 2 * LegTries; ++attempt) {
         glm::vec3 p1;
         // Mostly somewhere the player sees, wandering a little between.
-        const bool intoView = !startled && Uniform(0.0f, 1.0f) < (space.InView(p0) ? 0.6f : 0.85f);
+        const bool intoView = !startled && Uniform(0.0f, 1.0f) < (space.InView(p0) ? 0.7f : 0.9f);
         // Hemmed in: the last tries head for the open middle of the garden.
         if (attempt >= 2 * LegTries - 4) {
             const float a = Uniform(0.0f, TwoPi);
