@@ -19,6 +19,8 @@
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -66,6 +68,9 @@ void BM_GardenFrame(benchmark::State& state) {
     if (!presenter) return;
     driver.Start("Garden");
     driver.Step(10);  // uploads and first-run work out of the way
+    // The garden's own frames: the start-up cover (about 1.5 s) is gone first.
+    for (int i = 0; i < 300 && driver.GetWorld().Scenes().FindObject("VersionCheckLoading"); ++i)
+        driver.Step(1);
     std::vector<double> scene, ui, total;
     const double cpuFrom = ProcessCpuSeconds();
     for (auto _ : state) {

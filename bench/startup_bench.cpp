@@ -1,8 +1,8 @@
-// Start-up of the real game binary: from its spawn to its first garden frame on screen (the moment it
-// prints "first frame shown"), for a returning player, through SDL's offscreen driver on Mesa when no
-// display is set. Warm: the driver's shader cache is filled by unmeasured runs first, as on every launch
-// but the first. Cold: each run gets an empty shader cache of its own (MESA_SHADER_CACHE_DIR), as the first
-// launch and every launch after a driver update do.
+// Start-up of the real game binary: from its spawn to its first frame on screen, the start-up cover drawn
+// over the garden (the moment it prints "first frame shown"), for a returning player, through SDL's offscreen
+// driver on Mesa when no display is set. Warm: the driver's shader cache is filled by unmeasured runs first,
+// as on every launch but the first. Cold: each run gets an empty shader cache of its own
+// (MESA_SHADER_CACHE_DIR), as the first launch and every launch after a driver update do.
 //
 // QUILL_STARTUP_RUNS (default 7) runs of each; QUILL_STARTUP_BASELINE=<another quillmere binary>
 // interleaves as many runs of that one, so before and after meet the same load. Counters give medians,

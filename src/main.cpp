@@ -29,6 +29,7 @@
 #include "platform/scene/world.h"
 #include "platform/sdk/advertising.h"
 #include "platform/sdk/local_notifications.h"
+#include "platform/sdk/remote_settings.h"
 #include "platform/store/data_dir_lock.h"
 #include "platform/time/date_time.h"
 #include "platform/time/device_clock.h"
@@ -161,6 +162,14 @@ int main(int argc, char** argv) {
         if (adSettings.fail == StandInAdSettings::Fail::Offline)
             world.Get<Reachability>().Override(NetworkReachability::NotReachable);
     }
+    // The remote settings: the command line's address, else the build's; the last good answer is kept
+    // beside the store.
+    HttpRemoteSettingsOptions remote;
+    remote.url = cli.remoteSettings.value_or(QUILL_REMOTE_SETTINGS_URL);
+    if (!options.dataDir.empty()) remote.cacheFile = HttpRemoteSettings::CacheFileIn(options.dataDir);
+    if (cli.remoteSettingsTimeout) remote.timeoutSeconds = *cli.remoteSettingsTimeout;
+    remote.nowUnix = world.Clock().NowUnixSeconds();
+    world.Set<RemoteSettings>(std::make_unique<HttpRemoteSettings>(std::move(remote)));
     quill::DebugFlags::SetDebugMode(cli.debug);
     driver.SetTimings(timings.get());
     phaseSince("world + store", phaseAt);

@@ -13,6 +13,8 @@
 #include "build_config.h"
 #include "foundation/player_prefs_keys.h"
 #include "platform/app/frame_driver.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
@@ -70,12 +72,11 @@ inline std::unique_ptr<platform::FrameDriver> MakeGame(const platform::DriverOpt
 }
 
 // A returning player's garden (the opening done, last played at the clock's start and born `ageSeconds`
-// before it) with the given stomach and feeling, started and two frames in.
-// `seed` is the random source's and `window` the window's size the game lays itself out for.
-inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDir& dir, int stomach,
-                                                                    int feeling, int64_t ageSeconds = 0,
-                                                                    uint64_t seed = 7,
-                                                                    glm::ivec2 window = {540, 960}) {
+// before it) with the given stomach and feeling, not started yet.
+inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGardenUnstarted(const TempDir& dir, int stomach,
+                                                                             int feeling,
+                                                                             int64_t ageSeconds = 0,
+                                                                             uint64_t seed = 7) {
     {
         platform::SettingsStore store(dir.Path(), TestClockStart);
         store.SetInt(PlayerPrefsKeys::openingIsCompleted, 1);
@@ -87,12 +88,28 @@ inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDi
     }
     auto options = GameOptions(dir.Path());
     options.randomSeed = seed;
-    auto game = MakeGame(options);
+    return MakeGame(options);
+}
+
+// The same garden started and two frames in.
+// `seed` is the random source's and `window` the window's size the game lays itself out for.
+inline std::unique_ptr<platform::FrameDriver> ReturningPlayerGarden(const TempDir& dir, int stomach,
+                                                                    int feeling, int64_t ageSeconds = 0,
+                                                                    uint64_t seed = 7,
+                                                                    glm::ivec2 window = {540, 960}) {
+    auto game = ReturningPlayerGardenUnstarted(dir, stomach, feeling, ageSeconds, seed);
     game->GetWorld().Display().windowWidth = window.x;
     game->GetWorld().Display().windowHeight = window.y;
     EXPECT_TRUE(game->Start("Garden"));
     game->Step(2);
     return game;
+}
+
+// Takes the start-up cover away at once, for tests of taps on the garden in its first 1.5 s (the cover
+// takes every tap until it has faded).
+inline void LiftStartupCover(platform::FrameDriver& game) {
+    if (platform::Object* cover = game.GetWorld().Scenes().FindObject("VersionCheckLoading"))
+        cover->SetActive(false);
 }
 
 }  // namespace quill::testing

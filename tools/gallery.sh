@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Writes docs/gallery/: the screens a new player meets (opening message 1, naming, the garden at day 0, 30 and
-# 90, a meal, a stroke) in English and Japanese, the puzzle at its start, half done, cleared and its reward, and the
+# Writes docs/gallery/: the screens a new player meets (the start-up cover, opening message 1, naming, the garden
+# at day 0, 30 and 90, a meal, a stroke, the update alert of an outdated build) in English and Japanese, the puzzle at its start, half done, cleared and its reward, and the
 # rabbit's clip sheet, through the real binary on the
 # offscreen driver. Run it after any change to what a screen shows:  tools/gallery.sh [path/to/quillmere]
 # (QUILL_WINDOW_FLAGS=--gles draws every screen through OpenGL ES 3.0, as on a phone.)
@@ -8,7 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/quillmere}
 [ -x "$bin" ] || { echo "no game binary at $bin (build first, or pass its path)"; exit 1; }
-out=$root/docs/gallery
+# QUILL_GALLERY_DIR writes the screens elsewhere (a scratch folder, to check them without touching the gallery).
+out=${QUILL_GALLERY_DIR:-$root/docs/gallery}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
@@ -49,6 +50,19 @@ for locale in en ja; do
   printf 'seconds 2\ntap-object TouchBtn\nseconds 3\ndrag 480 1150 620 1150 1\ndrag 620 1150 480 1150 1\nscreenshot %s\nquit\n' \
     "$out/stroke_$locale.png" >"$work/stroke.script"
   run $((start + 30 * day)) $locale "$work/stroke-$locale" "$work/stroke.script"
+  # The start-up cover while it waits for the remote settings (the address given never answers), and the
+  # update alert over it when they know of a newer version than this build (from the cache of an earlier
+  # start: the address still does not answer).
+  cp -r "$work/new-$locale" "$work/cover-$locale"
+  visited "$work/cover-$locale" $((start + 30 * day))
+  printf 'frames 3\nscreenshot %s\nquit\n' "$out/startup_cover_$locale.png" >"$work/cover.script"
+  "$bin" "${window_flags[@]}" --seed 1 --clock-start $((start + 30 * day)) --locale $locale --data-dir "$work/cover-$locale" \
+    --remote-settings http://127.0.0.1:9/settings.json --script "$work/cover.script" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+  echo '{"version": "99.0.0"}' >"$work/cover-$locale/remote-settings.json"
+  printf 'seconds 2\nscreenshot %s\nquit\n' "$out/update_alert_$locale.png" >"$work/alert.script"
+  "$bin" "${window_flags[@]}" --seed 1 --clock-start $((start + 30 * day)) --locale $locale --data-dir "$work/cover-$locale" \
+    --remote-settings http://127.0.0.1:9/settings.json --remote-settings-timeout 1 --script "$work/alert.script" \
+    >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 done
 # The puzzle with 16 piece points: at its start, half done, with a piece held over the board, its reward and
 # cleared, solved by dragging piece after piece.

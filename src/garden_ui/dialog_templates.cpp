@@ -20,13 +20,7 @@ using platform::TextAlign;
 
 // The pill button with a localized label, anchored at the bottom centre of `panel`.
 platform::Button* PillButton(UiBuilder& ui, const char* name, Object* panel, float y, const char* key) {
-    Object* button = ui.Node(name, panel, {0.5f, 0.0f}, {0, y}, {420, 130});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
-    auto* b = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = key;
-    return b;
+    return BuildPillButton(ui, name, panel, {0.5f, 0.0f}, {0, y}, key);
 }
 
 // A screen-wide dimmer that takes every tap, so nothing behind a dialog reacts.

@@ -38,12 +38,7 @@ void AssembleSharedDialogs(SceneAssembly& assembly) {
     ui.Picture(spinner, nullptr, UiStyle::Dim, 0);
     Object* icon = ui.Node("SpinnerIcon", spinner, {0.5f, 0.5f}, {0, 60}, {220, 220});
     ui.Picture(icon, "Spinner", UiStyle::Cream, 110)->raycastTarget = false;
-    Object* cancel = ui.Node("forceCancelBtn", spinner, {0.5f, 0.5f}, {0, -260}, {420, 130});
-    ui.Sliced(cancel, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
-    auto* cancelBtn = cancel->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", cancel, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), platform::TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = "Cancel";
+    auto* cancelBtn = BuildPillButton(ui, "forceCancelBtn", spinner, {0.5f, 0.5f}, {0, -260}, "Cancel");
     auto* spinnerCanvas = canvas->AddComponent<SpinnerCanvas>();
     spinnerCanvas->forceCancelBtn = cancelBtn;
     spinnerCanvas->spinnerIcon = icon;

@@ -1,6 +1,7 @@
 // Building the garden's screen pieces.
 #include "garden_ui/ui_builder.h"
 
+#include "garden_ui/localized_text.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
@@ -98,6 +99,29 @@ platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, O
     Object* o = ui.Node(name, parent, anchor, position, {diameter, diameter});
     ui.Picture(o, icon, color, diameter * 0.5f);
     return o->AddComponent<platform::Button>();
+}
+
+platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, Object* parent,
+                                       glm::vec2 anchor, glm::vec2 position, float diameter,
+                                       const char* icon) {
+    Object* o = ui.Node(name, parent, anchor, position, {diameter, diameter});
+    Image* face = ui.Picture(o, "RoundButton", UiStyle::Cream, diameter * 0.5f);
+    auto* button = o->AddComponent<platform::Button>();
+    button->targetGraphic = face;
+    Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, diameter * 0.03f}, glm::vec2(diameter * 0.6f));
+    ui.Picture(iconObject, icon, UiStyle::Coral, diameter * 0.2f)->raycastTarget = false;
+    return button;
+}
+
+platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent, glm::vec2 anchor,
+                                  glm::vec2 position, const char* labelKey) {
+    Object* button = ui.Node(name, parent, anchor, position, {420, 130});
+    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
+    auto* b = button->AddComponent<platform::Button>();
+    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
+    ui.Label(label, UiStyle::TextButton, platform::Color::White(), platform::TextAlign::MiddleCenter, true);
+    label->AddComponent<LocalizedText>()->key = labelKey;
+    return b;
 }
 
 }  // namespace quill

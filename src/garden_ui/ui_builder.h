@@ -68,4 +68,15 @@ platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, p
                                        glm::vec2 anchor, glm::vec2 position, float diameter, const char* icon,
                                        platform::Color color);
 
+// A round button of `diameter` at `position` (anchored at `anchor` of `parent`): the cream face of the gauge
+// buttons with an icon picture on it.
+platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                       glm::vec2 anchor, glm::vec2 position, float diameter,
+                                       const char* icon);
+
+// The coral pill button of the dialogs (420 x 130) with the localized label `labelKey`, anchored at
+// `anchor` of `parent`.
+platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                  glm::vec2 anchor, glm::vec2 position, const char* labelKey);
+
 }  // namespace quill

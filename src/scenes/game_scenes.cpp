@@ -7,6 +7,7 @@
 
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
+#include "collection/collection_assembly.h"
 #include "collection/flight/flight_assembly.h"
 #include "debug/debug_assembly.h"
 #include "foundation/foundation_assembly.h"
@@ -27,6 +28,7 @@
 #include "progression/progression_assembly.h"
 #include "scenes/garden_scenery.h"
 #include "services/services_assembly.h"
+#include "services/version_check_assembly.h"
 
 namespace quill {
 namespace {
@@ -62,8 +64,10 @@ constexpr Feature GardenFeatureList[] = {
     {"FlightObjects", AssembleFlightObjects},
     {"GameOver", AssembleGameOver},
     {"Music", AssembleGardenMusic},
+    {"Collection", AssembleCollection},
     {"Services", AssembleServices},
     {"Adverts", AssembleAdverts},
+    {"VersionCheck", AssembleVersionCheck},
 };
 
 // A mini-game opened straight from the command line has no app-wide object yet: it is made as the garden

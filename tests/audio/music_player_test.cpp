@@ -319,15 +319,9 @@ TEST(MusicBtnTest, ATapOpensTheMusicDialogUnderThePageCanvas) {
     auto game = Garden(dir);
     game->Step(2);
     auto& world = game->GetWorld();
-    platform::Object* buttonObject = world.Scenes().CreateObject("MusicBtn");
-    auto* button = buttonObject->AddComponent<platform::Button>();
-    buttonObject->AddComponent<MusicBtn>();
-    game->Step(1);
-    platform::log::ClearRecentLines();
-    button->onClick.Invoke();
-    EXPECT_TRUE(Logged(platform::log::Level::Error, "MusicDialog")) << "no dialog yet: logged, nothing opens";
-    world.GetResources().RegisterTemplate(
-        platform::Template{MusicBtn::MusicDialogTemplate, [](platform::Object& root) { (void)root; }});
+    platform::Object* buttonObject = world.Scenes().FindObject("MusicBtn");
+    ASSERT_NE(buttonObject, nullptr) << "the garden places the button";
+    auto* button = buttonObject->GetComponent<platform::Button>();
     button->onClick.Invoke();
     platform::Object* dialog = world.Scenes().FindObject(MusicBtn::MusicDialogTemplate);
     ASSERT_NE(dialog, nullptr);

@@ -192,4 +192,46 @@ check clip-without-model 2 "$bin" --clip Hop
 contains clip-without-model "--model-view"
 check clip-sheet-headless 2 "$bin" --headless --clip-sheet "$work/x.png"
 
+# The start-up cover: a script waits for it with wait-gone. Remote settings from an address that does not answer
+# (nothing listens on port 9) leave the game on its defaults after the timeout; a cached newer version keeps
+# the game behind the update alert, so the cover never goes.
+check bad-remote-settings 2 "$bin" --headless --remote-settings "file:///etc/passwd"
+contains bad-remote-settings "--remote-settings"
+check bad-remote-timeout 2 "$bin" --headless --remote-settings-timeout 0
+contains bad-remote-timeout "--remote-settings-timeout"
+printf 'wait-gone VersionCheckLoading\nquit\n' >"$work/cover.script"
+check cover-gone 0 timeout 60 "$bin" --headless --script "$work/cover.script" --clock-start 1800000000 \
+  --remote-settings http://127.0.0.1:9/settings.json --remote-settings-timeout 0.5 --data-dir "$work/r1"
+contains cover-gone "going on with the default settings"
+printf 'wait-gone\n' >"$work/cover-noname.script"
+check wait-gone-needs-name 2 "$bin" --headless --script "$work/cover-noname.script" --data-dir "$work/r1"
+contains wait-gone-needs-name "needs a name"
+mkdir -p "$work/r2"
+echo '{"version": "99.0"}' >"$work/r2/remote-settings.json"
+check cover-blocked 2 timeout 120 "$bin" --headless --script "$work/cover.script" --clock-start 1800000000 \
+  --remote-settings http://127.0.0.1:9/settings.json --remote-settings-timeout 0.5 --data-dir "$work/r2"
+contains cover-blocked "the game waits for the update"
+contains cover-blocked "'VersionCheckLoading' is still there after 60 s"
+
+# The HTTP module (cpp-httplib and the TLS library, a few MiB resident) is loaded only by a run that fetches.
+http_loaded() {  # data-dir extra-args...: prints yes or no
+  local data=$1
+  shift
+  printf 'seconds 3\nquit\n' >"$work/hold3.script"
+  "$bin" --headless --realtime --script "$work/hold3.script" --clock-start 1800000000 --data-dir "$data" "$@" \
+    >/dev/null 2>&1 &
+  local pid=$! seen=no
+  sleep 1.5
+  grep -q "libquill_http" "/proc/$pid/maps" 2>/dev/null && seen=yes
+  wait "$pid"
+  echo "$seen"
+}
+if [ "$(http_loaded "$work/h1")" != no ]; then
+  echo "FAIL http-module: loaded without an address"; failures=$((failures + 1))
+elif [ "$(http_loaded "$work/h2" --remote-settings http://127.0.0.1:9/settings.json)" != yes ]; then
+  echo "FAIL http-module: not loaded for a fetch"; failures=$((failures + 1))
+else
+  echo "ok   http-module loaded only to fetch"
+fi
+
 exit $((failures > 0))

@@ -52,9 +52,12 @@ done
 compare garden
 compare opening
 
-# The windowed smoke checks under ES: sky, the feed button's face and the header, then a meal hides the header.
+# The windowed smoke checks under ES: the start-up cover, then sky, the feed button's face and the header, then a meal hides the header.
 cat >"$work/smoke.script" <<'SCRIPT'
-frames 40
+frames 2
+expect-color 1060 20 255 246 233 12
+wait-gone VersionCheckLoading
+frames 10
 expect-color 1060 20 170 212 241 40
 expect-color 350 1650 255 250 245 24
 expect-color 150 150 249 245 228 24

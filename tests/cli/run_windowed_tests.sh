@@ -20,10 +20,14 @@ if ! "$bin" --headless --seed 1 --script "$work/opening.script" --data-dir "$wor
 fi
 echo "ok   opening played through"
 
-# Sky at the top right, the cream face of the feed button, the cream header; after a tap on the feed button the
-# rabbit is fed: the header hides and the world shows where it was.
+# The start-up cover first (its cream where the sky will be), then, once it has gone, sky at the top right, the
+# cream face of the feed button, the cream header; after a tap on the feed button the rabbit is fed: the header
+# hides and the world shows where it was.
 cat >"$work/smoke.script" <<'SCRIPT'
-frames 40
+frames 2
+expect-color 1060 20 255 246 233 12
+wait-gone VersionCheckLoading
+frames 10
 expect-color 1060 20 170 212 241 40
 expect-color 350 1650 255 250 245 24
 expect-color 150 150 249 245 228 24

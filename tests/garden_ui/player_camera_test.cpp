@@ -475,6 +475,7 @@ TEST(PlayerCamera, TwoQuickTapsOnTheRabbitStartStroking) {
         auto game = testing::MakeGame(testing::GameOptions(dir.Path()));
         ASSERT_TRUE(game->Start("Garden"));
         game->Step(3);
+        testing::LiftStartupCover(*game);
         PlayerCamera* camera = PlayerCamera::Inst();
         ASSERT_NE(camera, nullptr);
         ASSERT_NE(camera->joystick, nullptr);

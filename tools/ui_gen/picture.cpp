@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include "art_kit.h"
+#include "collection_art.h"
 #include "icon_art.h"
 #include "item_icon_art.h"
 #include "match_art.h"
@@ -62,6 +63,9 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"MatchTile", 128, 128, DrawMatchTile},
             {"MatchBoardFrame", 192, 192, DrawMatchBoardFrame},
             {"FinishRibbon", 512, 192, DrawFinishRibbon},
+            {"IconCollection", 192, 192, DrawIconCollection},
+            {"IconMusic", 192, 192, DrawIconMusic},
+            {"QuestionBalloon", 192, 192, DrawQuestionBalloon},
         };
         for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
         return all;

@@ -13,6 +13,7 @@
 #include "platform/scene/world.h"
 #include "platform/sdk/advertising.h"
 #include "platform/sdk/local_notifications.h"
+#include "platform/sdk/remote_settings.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_event_system.h"
@@ -66,6 +67,8 @@ void App::Frame(double unscaledDeltaSeconds) {
     colliderPointers_.Update(world_);
     // The advertising SDK raises its answers here, on the main thread, like the platform's other events.
     if (auto* adverts = world_.TryGet<AdvertisingSdk>()) adverts->Poll(world_.Time().unscaledTime);
+    // So do the remote settings: their worker's answer is handed over here.
+    if (auto* remote = world_.TryGet<RemoteSettings>()) remote->Poll();
     if (startupForegroundPending_) {
         startupForegroundPending_ = false;
         world_.Scenes().Broadcast(SceneManager::Notification::Foreground);

@@ -10,6 +10,7 @@
 #include "platform/app/script_drag_guide.h"
 #include "platform/app/sdl_presenter.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_locator.h"
 
@@ -59,6 +60,17 @@ bool GameScriptTarget::TapObject(const std::string& name) {
     }
     TapAt(*at);
     return true;
+}
+
+bool GameScriptTarget::WaitUntilGone(const std::string& name, double maxSeconds) {
+    const int64_t most = static_cast<int64_t>(std::llround(maxSeconds / FrameDriver::FrameSeconds));
+    for (int64_t i = 0; i < most && !driver_.HasQuit(); ++i) {
+        if (!driver_.GetWorld().Scenes().FindObject(name)) return true;
+        driver_.Step(1);
+    }
+    if (driver_.HasQuit() || !driver_.GetWorld().Scenes().FindObject(name)) return true;
+    log::Error("wait-gone: '{}' is still there after {:g} s", name, maxSeconds);
+    return false;
 }
 
 void GameScriptTarget::DragBetween(glm::vec2 from, glm::vec2 to, int frames, int hold, bool keepHolding) {

@@ -44,6 +44,7 @@ public:
     bool DragPiece(int piece, double seconds) override;
     bool LiftPiece(int piece, double seconds) override;
     bool Release() override;
+    bool WaitUntilGone(const std::string& name, double maxSeconds) override;
     bool Pinch(double delta) override;
     bool Type(const std::string& text) override;
     bool Screenshot(const std::string& path) override;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "build_config.h"
+#include "platform/device/url_opener.h"
 #include "platform/sdk/advertising.h"
 #include "platform/time/device_clock.h"
 
@@ -80,6 +81,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             std::string why;
             if (!StandInAdSettings::Parse(*v, &why)) return bad(*v, why.c_str()), result;
             o.ads = *v;
+        } else if (flag == "--remote-settings") {
+            auto v = value();
+            if (!v) return result;
+            if (!UrlOpener::IsOpenable(*v)) return bad(*v, "an http:// or https:// address"), result;
+            o.remoteSettings = *v;
+        } else if (flag == "--remote-settings-timeout") {
+            auto v = value();
+            if (!v) return result;
+            double seconds = 0.0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seconds);
+            if (ec != std::errc() || end != v->data() + v->size() || !(seconds > 0.0) || seconds > 600.0)
+                return bad(*v, "seconds above 0 and up to 600"), result;
+            o.remoteSettingsTimeout = seconds;
         } else if (flag == "--frames") {
             auto v = value();
             if (!v) return result;
@@ -192,6 +206,10 @@ std::string UsageText(const std::string& program) {
         "  --ads SETTINGS       the desktop's stand-in adverts: "
         "fill=0.9,latency=1.5,fail=none|load|show|offline\n"
         "                       (chance of an advert, seconds before each answer, the failure to produce)\n"
+        "  --remote-settings URL  fetch the remote settings (the latest version) from this http(s) address;\n"
+        "                       without it the game goes on with the default settings\n"
+        "  --remote-settings-timeout S  wait this long for them before going on with the cached or default\n"
+        "                       settings (default 5)\n"
         "  --frames N           run N frames, then quit as a player would\n"
         "  --clock-start UNIX   start the device clock there; it then moves only with the frames\n"
         "  --platform NAME      act as android, ios, desktop or editor\n"
@@ -201,7 +219,7 @@ std::string UsageText(const std::string& program) {
         "                         drag X1 Y1 X2 Y2 S | pinch D | type TEXT | screenshot FILE |\n"
         "                         expect-color X Y R G B TOL | expect-not-color X Y R G B TOL |\n"
         "                         expect-color-in X1 Y1 X2 Y2 R G B TOL | expect-no-color-in ... |\n"
-        "                         expect-color-share X1 Y1 X2 Y2 R G B TOL MIN% MAX%\n"
+        "                         expect-color-share X1 Y1 X2 Y2 R G B TOL MIN% MAX% | wait-gone NAME\n"
         "                       (coordinates on a 1080 x 1920 screen)\n"
         "  --window WxH         window size in pixels (default 540x960)\n"
         "  --msaa N             multisampled scene: 0 or 1 for none, 2, 4 or 8 (default: 4 on a GPU; none\n"

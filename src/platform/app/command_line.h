@@ -21,7 +21,9 @@ struct CommandLine {
     bool debug = false;              // the debug read-out and buttons, and the rules they bend
     std::optional<std::filesystem::path> recordAudio;  // the final mix, written as a WAV file
     std::optional<std::filesystem::path> dataDir;
-    std::optional<std::string> ads;  // the desktop advert stand-in's settings, checked by Parse
+    std::optional<std::string> ads;               // the desktop advert stand-in's settings, checked by Parse
+    std::optional<std::string> remoteSettings;    // an http(s) address
+    std::optional<double> remoteSettingsTimeout;  // seconds
     std::optional<int64_t> frames;
     std::optional<int64_t> clockStart;
     std::optional<PlatformKind> platform;

@@ -27,6 +27,8 @@ constexpr double MaxBackgroundSeconds = 100.0 * 365.25 * 86400.0;  // a hundred 
 constexpr double MaxCoordinate = 1e6;
 constexpr double MaxChannel = 255.0;
 constexpr double MaxPercent = 100.0;
+// Longer than any cover or fade of the game waits.
+constexpr double MaxWaitGoneSeconds = 60.0;
 
 struct Spec {
     const char* verb;
@@ -56,6 +58,7 @@ constexpr Spec kSpecs[] = {
     {"pinch", ScriptCommand::Kind::Pinch, 1, false, true, {MaxCoordinate}},
     {"type", ScriptCommand::Kind::Type, -1, false, false, {}},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, false, false, {}},
+    {"wait-gone", ScriptCommand::Kind::WaitGone, -1, false, false, {}},
     {"expect-color",
      ScriptCommand::Kind::ExpectColor,
      6,
@@ -239,6 +242,9 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, ScriptTarg
                 break;
             case ScriptCommand::Kind::Screenshot:
                 ok = target.Screenshot(c.text);
+                break;
+            case ScriptCommand::Kind::WaitGone:
+                ok = target.WaitUntilGone(c.text, MaxWaitGoneSeconds);
                 break;
             case ScriptCommand::Kind::ExpectColor:
             case ScriptCommand::Kind::ExpectNotColor:

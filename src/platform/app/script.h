@@ -10,6 +10,8 @@
 //   rectangle from X1 Y1 to X2 Y2 shows the colour)
 //   expect-color-share X1 Y1 X2 Y2 R G B TOLERANCE MIN MAX  (the share of the rectangle's pixels showing the
 //   colour, in percent, lies from MIN to MAX: a colour over an area, whatever its anti-aliased edges show)
+//   wait-gone NAME  (runs frames until no active object named NAME is left, e.g. a start-up cover: at most
+//   60 s of game time, an error past that)
 // Coordinates are in the 1080 x 1920 reference resolution. Numbers beyond what a command can carry out
 // (frames past an int, a background of more than a hundred years, coordinates past 1e6, channels past
 // 255) are refused with the line, never wrapped.
@@ -45,6 +47,7 @@ struct ScriptCommand {
         ExpectColorIn,
         ExpectNoColorIn,
         ExpectColorShare,
+        WaitGone,
     };
     Kind kind;
     std::vector<double> numbers;
@@ -84,6 +87,12 @@ public:
     virtual bool LiftPiece(int piece, double seconds) {
         (void)piece;
         (void)seconds;
+        return false;
+    }
+    // Runs frames until no active object named `name` is left; false when one still is after `maxSeconds`.
+    virtual bool WaitUntilGone(const std::string& name, double maxSeconds) {
+        (void)name;
+        (void)maxSeconds;
         return false;
     }
     // Lets go of a pointer held by lift-piece; false when none is held.

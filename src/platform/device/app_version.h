@@ -7,7 +7,7 @@ namespace quill::platform {
 
 class AppVersion {
 public:
-    // "major.minor.patch" from the build ("0.1.0").
+    // "major.minor.patch" from the build ("1.0.0").
     static std::string_view Text();
 };
 

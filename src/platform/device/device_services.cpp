@@ -8,6 +8,7 @@
 #include "platform/sdk/advertising.h"
 #include "platform/sdk/desktop_analytics.h"
 #include "platform/sdk/local_notifications.h"
+#include "platform/sdk/remote_settings.h"
 
 namespace quill::platform {
 
@@ -18,6 +19,8 @@ void InstallDefaultDeviceServices(World& world) {
     world.Set<LocalNotifications>(std::make_unique<DesktopNotifications>());
     world.Set<AdConsent>(std::make_unique<DesktopAdConsent>());
     world.Set<AdvertisingSdk>(std::make_unique<StandInAdvertising>(StandInAdSettings{}, &world));
+    // No address: every fetch answers with the defaults until the game is given one.
+    world.Set<RemoteSettings>(std::make_unique<HttpRemoteSettings>(HttpRemoteSettingsOptions{}));
     world.Set<Analytics>(
         std::make_unique<DesktopAnalytics>(std::filesystem::path(), std::filesystem::path(),
                                            [&world] { return world.Clock().NowUnixSeconds(); }));

@@ -1,6 +1,7 @@
 // The device services every world starts with: haptics, URL opener, network reachability, local
-// notifications, analytics and the advertising consent. Each is a system of the world (World::Get<Haptics>()
-// ...), so a phone build or a test swaps one with World::Set<Haptics>(...) and nothing leaks between worlds.
+// notifications, analytics, remote settings and the advertising consent. Each is a system of the world
+// (World::Get<Haptics>() ...), so a phone build or a test swaps one with World::Set<Haptics>(...) and nothing
+// leaks between worlds.
 #pragma once
 
 #include "platform/device/haptics.h"

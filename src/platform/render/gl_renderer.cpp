@@ -522,10 +522,19 @@ uint32_t GlRenderer::Compile(const char* vertex, const char* fragment, const cha
     return program;
 }
 
+void GlRenderer::FreeReleasedTextures() {
+    std::vector<uint32_t>& released = *releasedTextures_;
+    if (released.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(released.size()), released.data());
+    std::erase_if(textures_, [&](uint32_t t) { return std::ranges::find(released, t) != released.end(); });
+    released.clear();
+}
+
 void GlRenderer::Bind(const Texture& t) {
     if (t.gpuHandle == 0) {
         glGenTextures(1, &t.gpuHandle);
         textures_.push_back(t.gpuHandle);
+        t.gpuReleases = releasedTextures_;
     }
     glBindTexture(GL_TEXTURE_2D, t.gpuHandle);
     if (t.uploadedVersion != t.version && t.PixelsReleased()) {
@@ -836,6 +845,7 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
                              float scale) {
     stats_ = {};
     if (compiledSinceRelease_) ReleaseShaderCompiler();
+    FreeReleasedTextures();
     scale = std::clamp(scale, 0.1f, 1.0f);
     int w = std::max(1, static_cast<int>(windowWidth * scale)),
         h = std::max(1, static_cast<int>(windowHeight * scale));

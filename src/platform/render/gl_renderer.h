@@ -163,6 +163,9 @@ private:
     int samples_ = 0;
     int targetW_ = 0, targetH_ = 0;
     std::vector<uint32_t> textures_;
+    // GPU copies of textures that are gone (Texture::gpuReleases), freed at the start of a frame.
+    std::shared_ptr<std::vector<uint32_t>> releasedTextures_ = std::make_shared<std::vector<uint32_t>>();
+    void FreeReleasedTextures();
     FrameStats stats_;
     bool measuring_ = false;
     bool redrawEverything_ = false;

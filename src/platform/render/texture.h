@@ -29,6 +29,9 @@ struct Texture {
     bool keepPixels = false;
     // Set by the renderer; bump `version` after changing pixels so it uploads again.
     mutable uint32_t gpuHandle = 0;
+    // Where the GPU copy goes back when the texture does: the renderer frees what it finds there between
+    // frames, so a picture shown for a while (a dialog's) costs nothing once nothing holds it.
+    mutable std::shared_ptr<std::vector<uint32_t>> gpuReleases;
     mutable uint32_t uploadedVersion = 0;
     mutable int uploadedWidth = 0, uploadedHeight = 0;
     // The size of what went up: a side that is a power of two one texel longer, the image in the top-left
@@ -46,6 +49,14 @@ struct Texture {
         if (gpuWidth <= 0 || gpuHeight <= 0) return {1.0f, 1.0f};
         return {static_cast<float>(uploadedWidth) / static_cast<float>(gpuWidth),
                 static_cast<float>(uploadedHeight) / static_cast<float>(gpuHeight)};
+    }
+
+    Texture() = default;
+    // One texture is one GPU copy: a copy would hand the same one back twice.
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() {
+        if (gpuHandle != 0 && gpuReleases) gpuReleases->push_back(gpuHandle);
     }
 
     // Bumps `version` and adds the rectangle to `changed`.

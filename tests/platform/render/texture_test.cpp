@@ -67,5 +67,22 @@ TEST(TextureLoad, OtherFormatsStillLoadAndDamagedFilesGiveNothing) {
     EXPECT_EQ(Texture::LoadFile((dir.Path() / "missing.png").string()), nullptr);
 }
 
+// The renderer frees GPU copies between frames from the list a texture hands its name to when it goes; one
+// never drawn (no name) or drawn by no renderer (no list) hands nothing back.
+TEST(TextureGpuCopy, ATextureThatGoesHandsItsGpuNameBackOnce) {
+    auto released = std::make_shared<std::vector<uint32_t>>();
+    {
+        auto drawn = Texture::Solid(4, 4, 255, 255, 255, 255);
+        drawn->gpuHandle = 7;
+        drawn->gpuReleases = released;
+        auto neverDrawn = Texture::Solid(4, 4, 0, 0, 0, 255);
+        neverDrawn->gpuReleases = released;
+        auto noRenderer = Texture::Solid(4, 4, 0, 0, 0, 255);
+        noRenderer->gpuHandle = 9;
+        EXPECT_TRUE(released->empty()) << "nothing while they live";
+    }
+    EXPECT_EQ(*released, std::vector<uint32_t>{7});
+}
+
 }  // namespace
 }  // namespace quill::platform
