@@ -47,7 +47,8 @@ Mesh FlatWing(const std::vector<glm::vec2>& rim, const glm::vec3& root, const gl
 void Scale(Asset& asset, float by) {
     for (Node& node : asset.nodes) {
         if (node.parent >= 0) node.translation *= by;
-        for (Primitive& p : node.primitives) TransformMesh(p.mesh, glm::scale(glm::mat4(1.0f), glm::vec3(by)));
+        for (Primitive& p : node.primitives)
+            TransformMesh(p.mesh, glm::scale(glm::mat4(1.0f), glm::vec3(by)));
     }
 }
 

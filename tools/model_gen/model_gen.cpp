@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "model_gen/flight_objects.h"
+#include "model_gen/garden_objects.h"
 #include "model_gen/glb_writer.h"
 #include "model_gen/pattern_textures.h"
 #include "model_gen/png_encoder.h"
-#include "model_gen/garden_objects.h"
 #include "model_gen/props.h"
 #include "model_gen/rabbit_model.h"
 
