@@ -137,9 +137,7 @@ CollectionTab* BuildTab(UiBuilder& ui, Object* dialog, size_t index, size_t coun
 void BuildDialog(platform::SceneManager& scenes, Object& root, const char* title,
                  const std::vector<TabSpec>& specs) {
     UiBuilder ui{scenes};
-    // Dimmed behind, taking every tap so nothing in the garden reacts.
-    root.AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(&root, nullptr, UiStyle::Dim, 0);
+    BuildDimmer(ui, root);
     Object* dialog = ui.Node("dialog", &root, {0.5f, 0.5f}, {0, 0}, DialogSize);
     ui.Sliced(dialog, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
     Object* heading = ui.Node("Title", dialog, {0.5f, 1.0f}, {0, -112}, {820, 90});
@@ -153,7 +151,7 @@ void BuildDialog(platform::SceneManager& scenes, Object& root, const char* title
         tabs->panels.push_back(BuildPanel(ui, dialog, specs[i]));
     }
     root.AddComponent<CollectionDialog>()->closeBtn =
-        BuildPillButton(ui, "closeBtn", dialog, {0.5f, 0.0f}, {0, 120}, "Close");
+        BuildPillButton(ui, "closeBtn", dialog, {.position = {0, 120}, .label = ButtonLabel::Key("Close")});
 }
 
 }  // namespace
@@ -191,10 +189,10 @@ void AssembleCollection(SceneAssembly& assembly) {
     UiBuilder ui{scenes};
     // Down the left edge, clear of the feed button and of the growth notice that slides in above them.
     platform::Button* collection =
-        BuildRoundFaceButton(ui, "CollectionBtn", buttons, {0.0f, 0.0f}, {110, 620}, 150, "IconCollection");
+        BuildRoundFaceButton(ui, "CollectionBtn", buttons, {0.0f, 0.0f}, {125, 640}, 170, "IconCollection");
     collection->GetObject().AddComponent<CollectionBtn>()->btn = collection;
     platform::Button* music =
-        BuildRoundFaceButton(ui, "MusicBtn", buttons, {0.0f, 0.0f}, {110, 440}, 150, "IconMusic");
+        BuildRoundFaceButton(ui, "MusicBtn", buttons, {0.0f, 0.0f}, {125, 430}, 170, "IconMusic");
     music->GetObject().AddComponent<MusicBtn>();
 }
 

@@ -27,12 +27,13 @@ platform::TextLabel* ReadOut(UiBuilder& ui, const char* name, Object* panel, flo
 }
 
 Object* SmallButton(UiBuilder& ui, const char* name, Object* parent, float y, const char* text) {
-    Object* button = ui.Node(name, parent, {1.0f, 0.5f}, {-150, y}, {260, 90});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 45);
-    button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, 4}, {240, 70});
-    ui.Label(label, 30.0f, Color::White(), TextAlign::MiddleCenter, true)->text = text;
-    return button;
+    return &BuildPillButton(ui, name, parent,
+                            {.anchor = {1.0f, 0.5f},
+                             .position = {-150, y},
+                             .size = {260, 90},
+                             .label = ButtonLabel::Text(text),
+                             .textSize = 30.0f})
+                ->GetObject();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "garden_ui/ui_builder.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -14,19 +15,12 @@
 namespace quill {
 namespace {
 
-using platform::Color;
 using platform::Object;
 using platform::TextAlign;
 
-// The pill button with a localized label, anchored at the bottom centre of `panel`.
-platform::Button* PillButton(UiBuilder& ui, const char* name, Object* panel, float y, const char* key) {
-    return BuildPillButton(ui, name, panel, {0.5f, 0.0f}, {0, y}, key);
-}
-
-// A screen-wide dimmer that takes every tap, so nothing behind a dialog reacts.
-void Dimmer(UiBuilder& ui, Object& root) {
-    root.AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(&root, nullptr, UiStyle::Dim, 0);
+// The pill button at the bottom centre of a dialog's panel.
+platform::Button* CloseButton(UiBuilder& ui, Object* panel) {
+    return BuildPillButton(ui, "closeBtn", panel, {.position = {0, 130}, .label = ButtonLabel::Key("Close")});
 }
 
 }  // namespace
@@ -34,9 +28,14 @@ void Dimmer(UiBuilder& ui, Object& root) {
 platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
     return {ItemDialog::ItemDialogName, [&scenes](Object& root) {
                 UiBuilder ui{scenes};
-                Dimmer(ui, root);
+                // The screen takes taps from the start but dims only with the panel: through a delayed
+                // show the player still sees what earned the reward (the burst box, the finished picture).
+                root.AddComponent<platform::RectTransform>()->Stretch();
+                ui.Picture(&root, nullptr, UiStyle::Dim.WithAlpha(0.0f), 0);
                 auto* dialog = root.AddComponent<ItemDialog>();
-                Object* panel = ui.Node("dialog", &root, {0.5f, 0.5f}, {0, 40}, {760, 820});
+                Object* shown = scenes.CreateObject("dialog", &root);
+                BuildDimmer(ui, *shown);
+                Object* panel = ui.Node("Panel", shown, {0.5f, 0.5f}, {0, 40}, {760, 820});
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
                 Object* image = ui.Node("itemImage", panel, {0.5f, 1.0f}, {0, -300}, {400, 400});
                 dialog->itemImage = ui.Picture(image, "PieceGift", UiStyle::Peach, 60);
@@ -44,22 +43,22 @@ platform::Template ItemDialogTemplate(platform::SceneManager& scenes) {
                 Object* title = ui.Node("itemTitle", panel, {0.5f, 1.0f}, {0, -560}, {660, 90});
                 dialog->itemTitle =
                     ui.Label(title, UiStyle::TextHeader, UiStyle::Cocoa, TextAlign::MiddleCenter, true);
-                dialog->closeBtn = PillButton(ui, "closeBtn", panel, 130, "Close");
-                dialog->dialog = panel;
+                dialog->closeBtn = CloseButton(ui, panel);
+                dialog->dialog = shown;
             }};
 }
 
 platform::Template ErrorDialogTemplate(platform::SceneManager& scenes) {
     return {ErrorDialog::ErrorDialogName, [&scenes](Object& root) {
                 UiBuilder ui{scenes};
-                Dimmer(ui, root);
+                BuildDimmer(ui, root);
                 auto* dialog = root.AddComponent<ErrorDialog>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 0}, {900, 560});
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
                 Object* text = ui.Node("Message", panel, {0.5f, 1.0f}, {0, -190}, {780, 240});
                 ui.Label(text, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
                 text->AddComponent<LocalizedText>()->key = "AdLoadError";
-                dialog->closeBtn = PillButton(ui, "closeBtn", panel, 130, "Close");
+                dialog->closeBtn = CloseButton(ui, panel);
             }};
 }
 

@@ -9,7 +9,8 @@ class SceneManager;
 
 namespace quill {
 
-// ItemDialog: a dimmed screen, a panel with the picture, the title and the close button "closeBtn".
+// ItemDialog: "dialog", shown after the delay, holds the dimmed screen and the panel with the picture, the
+// title and the close button "closeBtn"; until then the screen only takes taps.
 platform::Template ItemDialogTemplate(platform::SceneManager& scenes);
 // ErrorDialog: a panel with the advert failure's message and its close button "closeBtn".
 platform::Template ErrorDialogTemplate(platform::SceneManager& scenes);

@@ -34,11 +34,12 @@ void AssembleSharedDialogs(SceneAssembly& assembly) {
     // Above the dialogs it waits for, below the scene cover.
     Object* canvas = ui.CanvasRoot("SpinnerCanvas", 60);
     Object* spinner = scenes.CreateObject("Spinner", canvas);
-    spinner->AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(spinner, nullptr, UiStyle::Dim, 0);
+    BuildDimmer(ui, *spinner);
     Object* icon = ui.Node("SpinnerIcon", spinner, {0.5f, 0.5f}, {0, 60}, {220, 220});
     ui.Picture(icon, "Spinner", UiStyle::Cream, 110)->raycastTarget = false;
-    auto* cancelBtn = BuildPillButton(ui, "forceCancelBtn", spinner, {0.5f, 0.5f}, {0, -260}, "Cancel");
+    auto* cancelBtn =
+        BuildPillButton(ui, "forceCancelBtn", spinner,
+                        {.anchor = {0.5f, 0.5f}, .position = {0, -260}, .label = ButtonLabel::Key("Cancel")});
     auto* spinnerCanvas = canvas->AddComponent<SpinnerCanvas>();
     spinnerCanvas->forceCancelBtn = cancelBtn;
     spinnerCanvas->spinnerIcon = icon;

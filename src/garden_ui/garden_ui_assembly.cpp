@@ -70,38 +70,34 @@ platform::Template MessageDialogTemplate(SceneManager& scenes) {
 // phone, and over it on a wide window, where the screen is fewer canvas units tall and the panel must end
 // above the rabbit's head.
 platform::Template NameInputTemplate(SceneManager& scenes) {
-    return {
-        "NameInput", [&scenes](Object& root) {
-            UiBuilder ui{scenes};
-            root.AddComponent<RectTransform>()->Stretch();
-            ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
-            auto* dialog = root.AddComponent<NameInput>();
-            Object* panel = ui.Node("Panel", &root, {0.5f, 0.661f}, {0, 341}, {900, 430});
-            panel->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
-            ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
-            Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -82}, {800, 80});
-            ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
-            title->AddComponent<LocalizedText>()->key = "NameInputTitle";
-            Object* fieldObject = ui.Node("inputField", panel, {0.5f, 1.0f}, {0, -200}, {760, 130});
-            ui.Sliced(fieldObject, "InputField", {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0},
-                      Color::White(), 30);
-            auto* field = fieldObject->AddComponent<platform::InputField>();
-            Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-            field->textComponent = ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
-            Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
-            ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
-            hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
-            field->placeholder = hint;
-            Object* button = ui.Node("registerBtn", panel, {0.5f, 0.0f}, {0, 96}, {420, 130});
-            ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral,
-                      65);
-            auto* register_ = button->AddComponent<platform::Button>();
-            Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-            ui.Label(label, 50, Color::White(), platform::TextAlign::MiddleCenter, true);
-            label->AddComponent<LocalizedText>()->key = "Register";
-            dialog->registerBtn = register_;
-            dialog->inputField = field;
-        }};
+    return {"NameInput", [&scenes](Object& root) {
+                UiBuilder ui{scenes};
+                root.AddComponent<RectTransform>()->Stretch();
+                ui.Picture(&root, nullptr, Color::Hex(0x2b1d14, 0.35f), 0);
+                auto* dialog = root.AddComponent<NameInput>();
+                Object* panel = ui.Node("Panel", &root, {0.5f, 0.661f}, {0, 341}, {900, 430});
+                panel->GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+                ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
+                Object* title = ui.Node("Title", panel, {0.5f, 1.0f}, {0, -82}, {800, 80});
+                ui.Label(title, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter, true);
+                title->AddComponent<LocalizedText>()->key = "NameInputTitle";
+                Object* fieldObject = ui.Node("inputField", panel, {0.5f, 1.0f}, {0, -200}, {760, 130});
+                ui.Sliced(fieldObject, "InputField",
+                          {UiStyle::InputFieldSlice, 0, UiStyle::InputFieldSlice, 0}, Color::White(), 30);
+                auto* field = fieldObject->AddComponent<platform::InputField>();
+                Object* fieldText = ui.Node("Text", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
+                field->textComponent =
+                    ui.Label(fieldText, 52, UiStyle::Cocoa, platform::TextAlign::MiddleCenter);
+                Object* hint = ui.Node("Placeholder", fieldObject, {0.5f, 0.5f}, {0, 0}, {700, 110});
+                ui.Label(hint, 44, UiStyle::CocoaSoft.WithAlpha(0.6f), platform::TextAlign::MiddleCenter);
+                hint->AddComponent<LocalizedText>()->key = "NameInputPlaceholder";
+                field->placeholder = hint;
+                auto* register_ = BuildPillButton(
+                    ui, "registerBtn", panel,
+                    {.position = {0, 96}, .label = ButtonLabel::Key("Register"), .textSize = 50});
+                dialog->registerBtn = register_;
+                dialog->inputField = field;
+            }};
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Building the garden's screen pieces.
 #include "garden_ui/ui_builder.h"
 
+#include <cmath>
+
 #include "garden_ui/localized_text.h"
 #include "garden_ui/ui_style.h"
 #include "platform/scene/object.h"
@@ -63,6 +65,30 @@ TextLabel* UiBuilder::Label(Object* o, float size, Color color, platform::TextAl
     return label;
 }
 
+Image* BuildDimmer(UiBuilder& ui, Object& o) {
+    o.AddComponent<RectTransform>()->Stretch();
+    return ui.Picture(&o, nullptr, UiStyle::Dim, 0);
+}
+
+platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent,
+                                  const PillButtonSpec& spec) {
+    Object* o = ui.Node(name, parent, spec.anchor, spec.position, spec.size);
+    ui.Sliced(o, spec.green ? "ButtonGreen" : "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0},
+              spec.green ? UiStyle::Leaf : UiStyle::Coral, spec.size.y * 0.5f);
+    auto* button = o->AddComponent<platform::Button>();
+    // The picture stretches only sideways, so its face's raise above the centre scales with the height;
+    // whole units keep the label on the same pixels as the button.
+    const float raise = std::round(UiStyle::ButtonFaceRaise * spec.size.y / UiStyle::ButtonHeight);
+    Object* label = ui.Node("Label", o, {0.5f, 0.5f}, {0, raise}, spec.size - glm::vec2(20.0f));
+    TextLabel* text = ui.Label(label, spec.textSize, Color::White(), platform::TextAlign::MiddleCenter, true);
+    if (spec.label.key) {
+        label->AddComponent<LocalizedText>()->key = spec.label.key;
+    } else {
+        text->text = spec.label.text;
+    }
+    return button;
+}
+
 RoundGaugeParts BuildRoundGaugeButton(UiBuilder& ui, const std::string& name, Object* parent,
                                       glm::vec2 position, const char* icon, Color accent) {
     const float d = UiStyle::RoundButtonSize;
@@ -111,17 +137,6 @@ platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, O
     Object* iconObject = ui.Node("Icon", o, {0.5f, 0.5f}, {0, diameter * 0.03f}, glm::vec2(diameter * 0.6f));
     ui.Picture(iconObject, icon, UiStyle::Coral, diameter * 0.2f)->raycastTarget = false;
     return button;
-}
-
-platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, Object* parent, glm::vec2 anchor,
-                                  glm::vec2 position, const char* labelKey) {
-    Object* button = ui.Node(name, parent, anchor, position, {420, 130});
-    ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral, 65);
-    auto* b = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-    ui.Label(label, UiStyle::TextButton, platform::Color::White(), platform::TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = labelKey;
-    return b;
 }
 
 }  // namespace quill

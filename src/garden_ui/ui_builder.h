@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "garden_ui/ui_style.h"
 #include "platform/render/color.h"
 #include "platform/scene/object.h"
 #include "platform/ui/text_label.h"
@@ -38,6 +39,33 @@ struct UiBuilder {
     platform::TextLabel* Label(platform::Object* o, float size, platform::Color color,
                                platform::TextAlign align, bool bold = false);
 };
+
+// Stretches `o` over its parent and fills it with the dim colour behind dialogs. It takes every tap, so
+// nothing behind it reacts.
+platform::Image* BuildDimmer(UiBuilder& ui, platform::Object& o);
+
+// What a pill button says: a string-table key, or plain text for tools that are never translated.
+struct ButtonLabel {
+    static ButtonLabel Key(const char* key) { return {key, {}}; }
+    static ButtonLabel Text(std::string text) { return {nullptr, std::move(text)}; }
+    const char* key = nullptr;
+    std::string text;
+};
+
+// Where a pill button sits and how it looks: the coral Button picture (or the leaf ButtonGreen) stretched
+// sideways to `size`, at `position` from `anchor` of its parent, with a bold white label on its face.
+struct PillButtonSpec {
+    glm::vec2 anchor{0.5f, 0.0f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{420.0f, 130.0f};
+    ButtonLabel label;
+    float textSize = UiStyle::TextButton;
+    bool green = false;
+};
+
+// The button's object is `name`; its label is the child "Label".
+platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
+                                  const PillButtonSpec& spec);
 
 // The layers of a round button with a gauge ring, centred on each other so they stay concentric at any scale.
 struct RoundGaugeParts {
@@ -73,10 +101,5 @@ platform::Button* BuildRoundIconButton(UiBuilder& ui, const std::string& name, p
 platform::Button* BuildRoundFaceButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
                                        glm::vec2 anchor, glm::vec2 position, float diameter,
                                        const char* icon);
-
-// The coral pill button of the dialogs (420 x 130) with the localized label `labelKey`, anchored at
-// `anchor` of `parent`.
-platform::Button* BuildPillButton(UiBuilder& ui, const std::string& name, platform::Object* parent,
-                                  glm::vec2 anchor, glm::vec2 position, const char* labelKey);
 
 }  // namespace quill

@@ -58,8 +58,7 @@ platform::Template GardenLevelDialogTemplate(SceneManager& scenes) {
     return {
         "GardenLevelDialog", [&scenes](Object& root) {
             UiBuilder ui{scenes};
-            root.AddComponent<platform::RectTransform>()->Stretch();
-            ui.Picture(&root, nullptr, UiStyle::Dim, 0);
+            BuildDimmer(ui, root);
             auto* dialog = root.AddComponent<GardenLevelDialog>();
             Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 80}, {820, 560});
             ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
@@ -70,13 +69,8 @@ platform::Template GardenLevelDialogTemplate(SceneManager& scenes) {
             dialog->levelText = ui.Label(level, UiStyle::TextTitle, UiStyle::LeafDeep,
                                          platform::TextAlign::MiddleCenter, true);
             dialog->slider = BuildLevelGauge(ui, panel, {0.5f, 1.0f}, {0, -290}, {640, UiStyle::GaugeHeight});
-            Object* button = ui.Node("closeBtn", panel, {0.5f, 0.0f}, {0, 120}, {420, 130});
-            ui.Sliced(button, "Button", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Coral,
-                      65);
-            dialog->closeBtn = button->AddComponent<platform::Button>();
-            Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {400, 110});
-            ui.Label(label, UiStyle::TextButton, Color::White(), platform::TextAlign::MiddleCenter, true);
-            label->AddComponent<LocalizedText>()->key = "Close";
+            dialog->closeBtn = BuildPillButton(ui, "closeBtn", panel,
+                                               {.position = {0, 120}, .label = ButtonLabel::Key("Close")});
         }};
 }
 

@@ -70,7 +70,11 @@ void PointGetAnimationController::PlayPointGetAnimation(int amount, std::shared_
             Land(animation);
             continue;
         }
-        if (auto* image = point->GetComponent<platform::Image>()) image->sprite = sprite;
+        if (auto* image = point->GetComponent<platform::Image>()) {
+            // A picture brings its own colours; the template's tint is only for the plain stand-in.
+            if (sprite) image->color = platform::Color::White();
+            image->sprite = sprite;
+        }
         point->SetParent(&command->GetObject(), false);
         point->SetActive(true);
         rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};

@@ -10,6 +10,7 @@
 #include "collection/collection_assembly.h"
 #include "collection/flight/flight_assembly.h"
 #include "debug/debug_assembly.h"
+#include "events/entry_points/entry_points_assembly.h"
 #include "foundation/foundation_assembly.h"
 #include "foundation/scene_type.h"
 #include "garden_ui/camera_assembly.h"
@@ -60,6 +61,7 @@ constexpr Feature GardenFeatureList[] = {
     {"Cleaning", AssembleCleaning},
     {"LovePoint", AssembleLovePoint},
     {"Level", AssembleLevel},
+    {"MiniGameEntryPoints", AssembleMiniGameEntryPoints},
     {"GardenBuilding", AssembleGardenBuilding},
     {"FlightObjects", AssembleFlightObjects},
     {"GameOver", AssembleGameOver},

@@ -60,7 +60,8 @@ void BuildAlert(UiBuilder& ui) {
     Text(ui, "Message", dialog, {0.5f, 1.0f}, {0, -330}, {760, 220}, UiStyle::TextBody, UiStyle::Cocoa, false,
          "UpdateAlertMessage");
     auto* alertUi = canvas->AddComponent<UpdateAlertUI>();
-    alertUi->linkBtn = BuildPillButton(ui, "linkBtn", dialog, {0.5f, 0.0f}, {0, 150}, "UpdateAlertLink");
+    alertUi->linkBtn = BuildPillButton(ui, "linkBtn", dialog,
+                                       {.position = {0, 150}, .label = ButtonLabel::Key("UpdateAlertLink")});
 }
 
 }  // namespace

@@ -162,9 +162,17 @@ TEST(ItemDialog, ANoDelayShowComesWithTheGiftSoundInTheNextFrame) {
     EXPECT_EQ(g.GetGiftPlays(), 1);
 }
 
-TEST(ItemDialog, ADelayedShowWaitsItsSeconds) {
+// Through the wait nothing behind reacts to taps, but the screen dims only when the panel comes.
+TEST(ItemDialog, ADelayedShowWaitsItsSecondsWithoutDimmingTheScreen) {
     ItemDialogGame g;
     g.dialog->StartRoutine(g.dialog->DelayShowDialog(1.5f));
+    auto* catcher = g.dialog->GetObject().GetComponent<platform::Image>();
+    ASSERT_NE(catcher, nullptr);
+    EXPECT_TRUE(catcher->raycastTarget);
+    EXPECT_EQ(catcher->Alpha(), 0.0f);
+    auto* dim = g.dialog->dialog->GetComponent<platform::Image>();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_GT(dim->Alpha(), 0.0f);
     g.game->Step(44);
     EXPECT_FALSE(g.dialog->dialog->ActiveSelf());
     g.game->Step(1);
@@ -176,8 +184,10 @@ TEST(ItemDialog, ClosingNotifiesEverySubscriberOnceInOrderThenDestroysIt) {
         ItemDialogGame g;
         std::vector<std::string> heard;
         if (subscribed) {
-            g.dialog->CloseBtnCompleteHandler.AddUnowned([&](const std::string& s) { heard.push_back("a:" + s); });
-            g.dialog->CloseBtnCompleteHandler.AddUnowned([&](const std::string& s) { heard.push_back("b:" + s); });
+            g.dialog->CloseBtnCompleteHandler.AddUnowned(
+                [&](const std::string& s) { heard.push_back("a:" + s); });
+            g.dialog->CloseBtnCompleteHandler.AddUnowned(
+                [&](const std::string& s) { heard.push_back("b:" + s); });
         }
         g.game->Step(1);
         g.dialog->closeBtn->Click();

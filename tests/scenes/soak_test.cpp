@@ -15,6 +15,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "foundation/player_prefs.h"
 #include "foundation/player_prefs_keys.h"
+#include "foundation/scene_changer.h"
+#include "foundation/scene_type.h"
 #include "pet/condition/feeling.h"
 #include "pet/condition/stomach.h"
 #include "platform/app/automation.h"
@@ -60,7 +62,7 @@ TEST(Soak, RandomPlayForMonthsKeepsEveryInvariant) {
     const int64_t end = TestClockStart + days * 86400;
     int64_t trueTime = TestClockStart;  // the clock as it would be without the player's jumps
     int64_t heapAtQuarter = 0;
-    int steps = 0;
+    int steps = 0, sceneVisits = 0;
     while (trueTime < end) {
         ++steps;
         switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
@@ -101,6 +103,15 @@ TEST(Soak, RandomPlayForMonthsKeepsEveryInvariant) {
         }
         game->Step(1);
         ASSERT_FALSE(game->HasQuit());
+        // A tap on a mini-game button leaves the garden: stay a moment, then come back as the player would.
+        if (game->GetWorld().Scenes().ActiveScene()->Name() != "Garden") {
+            game->StepSeconds(uniform(0.5, 3));
+            SceneChanger::ChangeScene(SceneType::Garden);
+            for (int i = 0; i < 30 * 10 && game->GetWorld().Scenes().ActiveScene()->Name() != "Garden"; ++i)
+                game->Step(1);
+            ASSERT_EQ(game->GetWorld().Scenes().ActiveScene()->Name(), "Garden") << "step " << steps;
+            ++sceneVisits;
+        }
         const int stomach = Stomach::Inst()->GetStomachNum(), feeling = Feeling::Inst()->GetFeelingNum();
         ASSERT_TRUE(stomach >= 0 && stomach <= 100) << "step " << steps << ": stomach " << stomach;
         ASSERT_TRUE(feeling >= 0 && feeling <= 100) << "step " << steps << ": feeling " << feeling;
@@ -115,7 +126,7 @@ TEST(Soak, RandomPlayForMonthsKeepsEveryInvariant) {
             heapAtQuarter = LiveHeapBytes();
     }
     // Memory stays flat once the garden has settled.
-    EXPECT_LT(LiveHeapBytes() - heapAtQuarter, 8 << 20) << steps << " steps";
+    EXPECT_LT(LiveHeapBytes() - heapAtQuarter, 8 << 20) << steps << " steps, " << sceneVisits << " mini-game visits";
     game->Quit();
     platform::SettingsStore reopened(dir.Path(), TestClockStart);
     EXPECT_FALSE(reopened.MovedAsideTo().has_value());

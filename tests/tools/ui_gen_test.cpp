@@ -47,6 +47,7 @@ const std::vector<Documented> DocumentedPictures = {
     {"Spinner", 128, 128},     {"SkyDaytime", 270, 480},      {"SkyTwilight", 270, 480},
     {"SkyNight", 270, 480},    {"IconLevelUp", 192, 192},     {"IconGarden", 192, 192},
     {"HeartsGift", 256, 256}, {"RewardBox", 256, 256}, {"PieceBlue", 128, 128}, {"PieceBlueMatched", 128, 128}, {"PiecePink", 128, 128}, {"PiecePinkMatched", 128, 128}, {"PieceWhite", 128, 128}, {"PieceWhiteMatched", 128, 128}, {"PieceYellow", 128, 128}, {"PieceYellowMatched", 128, 128}, {"PieceRed", 128, 128}, {"PieceRedMatched", 128, 128}, {"MatchTile", 128, 128}, {"MatchBoardFrame", 192, 192}, {"FinishRibbon", 512, 192}, {"IconCollection", 192, 192}, {"IconMusic", 192, 192}, {"QuestionBalloon", 192, 192},
+    {"IconPuzzle", 128, 128}, {"IconThreeMatch", 128, 128}, {"PiecePoint", 128, 128}, {"ClockIcon", 128, 128}, {"AdIcon", 128, 128},
 };
 
 uint8_t AlphaAt(const platform::Texture& t, int x, int y) {

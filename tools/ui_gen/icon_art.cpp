@@ -257,4 +257,43 @@ void DrawThreePiecesGift(Raster& r) {
     DrawPiece(r, {42.0f, 39.0f}, 0.7f, 12.0f, 0xB0DDF2, Palette::Sky, Palette::SkyDeep);
 }
 
+// The puzzle button, on the 32-unit grid (it shows at about 112 px, so 128 px keep every detail for less
+// memory): a leaf piece locking into a coral one, the jigsaw the button opens.
+void DrawIconPuzzle(Raster& r) {
+    DrawPiece(r, {12.3f, 19.7f}, 0.7f, -6.0f, 0xFFB09A, Palette::Coral, Palette::CoralDeep);
+    DrawPiece(r, {19.7f, 12.7f}, 0.7f, 8.0f, Palette::LeafLight, Palette::Leaf, Palette::LeafDeep);
+}
+
+// The piece point that flies into the puzzle button: the coral piece alone, filling the symbol grid (coral,
+// so it stands out against the lawn it crosses).
+void DrawPiecePoint(Raster& r) {
+    DrawPiece(r, {16.0f, 16.0f}, 1.0f, -8.0f, 0xFFB09A, Palette::Coral, Palette::CoralDeep);
+}
+
+// Waiting: a cream clock face with a sky rim and cocoa hands at ten past ten.
+void DrawClockIcon(Raster& r) {
+    const glm::vec2 c(16.0f, 16.5f);
+    const Shape rim = Circle(c, 12.0f);
+    ArtKit::Sticker(r, rim, VerticalGradient(4.0f, Hex(0xB0DDF2), 28.0f, Hex(Palette::Sky)),
+                    Palette::SkyDeep);
+    const Shape face = Circle(c, 9.0f);
+    r.Fill(face, VerticalGradient(7.0f, Hex(Palette::CreamLight), 26.0f, Hex(Palette::Cream)));
+    const Rgba hand = Hex(Palette::Cocoa);
+    r.Fill(Capsule(c, c + glm::vec2(0.0f, -6.5f), 1.1f), hand);
+    r.Fill(Capsule(c, c + glm::vec2(4.6f, 2.2f), 1.1f), hand);
+    r.Fill(Circle(c, 1.6f), Hex(Palette::CoralDeep));
+    r.Fill(Ellipse({11.0f, 8.5f}, {1.3f, 2.1f}, 50.0f), White(0.85f));
+}
+
+// An advert: a small butter screen with a coral play mark, what the button's next play costs.
+void DrawAdIcon(Raster& r) {
+    const Shape screen = RoundRect({16.0f, 16.5f}, {11.5f, 9.0f}, 3.5f);
+    ArtKit::Sticker(r, screen, VerticalGradient(6.0f, Hex(0xFFE797), 26.0f, Hex(Palette::Butter)),
+                    Palette::ButterDeep);
+    const Shape play = Offset(Polygon({{13.0f, 11.2f}, {21.2f, 16.5f}, {13.0f, 21.8f}}), 1.0f);
+    r.Fill(Translate(play, {0.0f, 0.8f}), Hex(Palette::ButterDeep, 0.6f));
+    r.Fill(play, Hex(Palette::Coral));
+    r.Fill(Ellipse({8.6f, 10.6f}, {1.2f, 2.0f}, 40.0f), White(0.85f));
+}
+
 }  // namespace quill::ui_gen

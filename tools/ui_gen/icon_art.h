@@ -20,6 +20,10 @@ void DrawEffectHeart(Raster& r);
 void DrawPieceGift(Raster& r);
 void DrawHeartGift(Raster& r);
 void DrawThreePiecesGift(Raster& r);
+void DrawIconPuzzle(Raster& r);
+void DrawPiecePoint(Raster& r);
+void DrawClockIcon(Raster& r);
+void DrawAdIcon(Raster& r);
 
 // Shared parts: the house heart (tip at `tip`, `size` tall) with its shine, and the round cream badge the
 // gifts sit on (64-unit pictures).

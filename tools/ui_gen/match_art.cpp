@@ -82,6 +82,13 @@ void DrawPiece(Raster& r, const Shape& shape, const PieceTones& tones, glm::vec2
     }
 }
 
+// `a` drawn `k` times its size about `pivot`, then moved by `to`.
+Shape Scaled(const Shape& a, glm::vec2 pivot, float k, glm::vec2 to) {
+    const Box b = a.Bounds();
+    return Shape([a, pivot, k, to](glm::vec2 p) { return a(pivot + (p - to - pivot) / k) * k; },
+                 {pivot + (b.min - pivot) * k + to, pivot + (b.max - pivot) * k + to});
+}
+
 void DrawFlower(Raster& r, bool matched) {
     DrawPiece(r, FlowerShape(), Pink, {11.0f, 9.0f}, matched);
     const Shape heart = Circle(Centre + glm::vec2(0.0f, 0.6f), 3.2f);
@@ -174,6 +181,30 @@ void DrawRewardBox(Raster& r) {
                         Palette::Butter, Palette::ButterDeep);
     }
     r.Fill(Circle({32.0f, 20.5f}, 2.3f), Hex(Palette::ButterDeep));
+}
+
+// 128 px (it shows at about 112): the three-match button: a star over a heart and a drop, three pieces
+// about to line up.
+void DrawIconThreeMatch(Raster& r) {
+    struct Part {
+        Shape shape;
+        PieceTones tones;
+        glm::vec2 at, shine;
+    };
+    const float k = 0.44f;
+    const Part parts[] = {{StarShape(), Yellow, {16.0f, 9.0f}, {12.8f, 13.0f}},
+                          {HeartShapeFor(), Red, {9.0f, 21.3f}, {10.5f, 11.5f}},
+                          {DropShape(), Blue, {23.0f, 21.3f}, {12.8f, 17.0f}}};
+    for (const Part& part : parts) {
+        const glm::vec2 to = part.at - Centre;
+        const Shape shape = Scaled(part.shape, Centre, k, to);
+        const Box b = shape.Bounds();
+        r.Soft(Translate(shape, {0.0f, 0.7f}), 0.7f, Hex(Palette::Cocoa, 0.22f));
+        r.Fill(Offset(shape, ArtKit::Outline * 0.5f), Hex(part.tones.deep));
+        r.Fill(shape, VerticalGradient(b.min.y, Hex(part.tones.light), b.max.y, Hex(part.tones.base)));
+        const glm::vec2 shine = Centre + (part.shine - Centre) * k + to;
+        r.Fill(Ellipse(shine, glm::vec2(1.3f, 2.2f) * k, 35.0f), Hex(0xFFFFFF, 0.85f));
+    }
 }
 
 // 256 x 256: two hearts on the badge, the reward of the second grade.

@@ -21,5 +21,6 @@ void DrawMatchBoardFrame(Raster& r);
 void DrawFinishRibbon(Raster& r);
 void DrawRewardBox(Raster& r);
 void DrawHeartsGift(Raster& r);
+void DrawIconThreeMatch(Raster& r);
 
 }  // namespace quill::ui_gen

@@ -66,6 +66,11 @@ const std::vector<PictureSpec>& PictureSpecs() {
             {"IconCollection", 192, 192, DrawIconCollection},
             {"IconMusic", 192, 192, DrawIconMusic},
             {"QuestionBalloon", 192, 192, DrawQuestionBalloon},
+            {"IconPuzzle", 128, 128, DrawIconPuzzle},
+            {"IconThreeMatch", 128, 128, DrawIconThreeMatch},
+            {"PiecePoint", 128, 128, DrawPiecePoint},
+            {"ClockIcon", 128, 128, DrawClockIcon},
+            {"AdIcon", 128, 128, DrawAdIcon},
         };
         for (PictureSpec& icon : ItemIconSpecs()) all.push_back(std::move(icon));
         return all;

@@ -51,8 +51,7 @@ void BuildCleaningPanel(platform::SceneManager& scenes) {
     UiBuilder ui{scenes};
     Object* root = ui.CanvasRoot("CleaningEvent", 44);
     Object* panel = scenes.CreateObject("Panel", root);
-    panel->AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(panel, nullptr, UiStyle::Dim, 0);
+    BuildDimmer(ui, *panel);
     Object* card = ui.Node("Card", panel, {0.5f, 0.5f}, {0, 60}, {900, 700});
     ui.Sliced(card, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
     Object* title = ui.Node("Title", card, {0.5f, 1.0f}, {0, -125}, {800, 130});
@@ -61,12 +60,11 @@ void BuildCleaningPanel(platform::SceneManager& scenes) {
     Object* message = ui.Node("Message", card, {0.5f, 1.0f}, {0, -310}, {780, 240});
     ui.Label(message, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
     message->AddComponent<LocalizedText>()->key = "CleaningMessage";
-    Object* button = ui.Node("cleaningBtn", card, {0.5f, 0.0f}, {0, 140}, {520, 130});
-    ui.Sliced(button, "ButtonGreen", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Leaf, 65);
-    auto* start = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {500, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = "CleaningStart";
+    auto* start = BuildPillButton(ui, "cleaningBtn", card,
+                                  {.position = {0, 140},
+                                   .size = {520, 130},
+                                   .label = ButtonLabel::Key("CleaningStart"),
+                                   .green = true});
     root->AddComponent<CleaningEvent>()->cleaningBtn = start;
 }
 

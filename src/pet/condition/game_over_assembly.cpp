@@ -24,8 +24,7 @@ void AssembleGameOver(SceneAssembly& assembly) {
     // Over the header and the buttons, so nothing but the revival can be tapped.
     Object* root = ui.CanvasRoot("GameOver", 45);
     Object* panel = scenes.CreateObject("Panel", root);
-    panel->AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(panel, nullptr, UiStyle::Dim, 0);
+    BuildDimmer(ui, *panel);
     Object* card = ui.Node("Card", panel, {0.5f, 0.5f}, {0, 60}, {900, 760});
     ui.Sliced(card, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
     Object* title = ui.Node("Title", card, {0.5f, 1.0f}, {0, -125}, {800, 130});
@@ -34,12 +33,11 @@ void AssembleGameOver(SceneAssembly& assembly) {
     Object* message = ui.Node("Message", card, {0.5f, 1.0f}, {0, -330}, {780, 300});
     ui.Label(message, UiStyle::TextBody, UiStyle::Cocoa, TextAlign::MiddleCenter);
     message->AddComponent<LocalizedText>()->key = "GameOverMessage";
-    Object* button = ui.Node("restartBtn", card, {0.5f, 0.0f}, {0, 140}, {520, 130});
-    ui.Sliced(button, "ButtonGreen", {UiStyle::ButtonSlice, 0, UiStyle::ButtonSlice, 0}, UiStyle::Leaf, 65);
-    auto* restart = button->AddComponent<platform::Button>();
-    Object* label = ui.Node("Label", button, {0.5f, 0.5f}, {0, UiStyle::ButtonFaceRaise}, {500, 110});
-    ui.Label(label, UiStyle::TextButton, Color::White(), TextAlign::MiddleCenter, true);
-    label->AddComponent<LocalizedText>()->key = "GameOverRestart";
+    auto* restart = BuildPillButton(ui, "restartBtn", card,
+                                    {.position = {0, 140},
+                                     .size = {520, 130},
+                                     .label = ButtonLabel::Key("GameOverRestart"),
+                                     .green = true});
     auto* gameOver = root->AddComponent<GameOver>();
     gameOver->restartBtn = restart;
     scenes.CreateObject("GameOverChecker")->AddComponent<GameOverChecker>();
