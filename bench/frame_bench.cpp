@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "assembly/garden_layout.h"
+#include "game_process.h"
 #include "measured_window.h"
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
@@ -46,12 +47,18 @@ double Mean(const std::vector<double>& v) {
     return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
+// 0: the garden before the art pass, 1: today's, both a new player's; 2: a returning player's, every
+// butterfly and bird owned and flying, the field full.
 void BM_GardenFrame(benchmark::State& state) {
     const bool before = state.range(0) == 0;
-    state.SetLabel(before ? "garden before the art pass" : "garden today");
+    const bool returning = state.range(0) == 2;
+    state.SetLabel(before      ? "garden before the art pass"
+                   : returning ? "returning, all flying"
+                               : "garden today");
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     DriverOptions options;
     options.clockStart = 1'800'000'000;
+    if (returning) options.dataDir = quill::bench::ReturningPlayer("garden-frame");
     options.randomSeed = 1;
     const std::filesystem::path layout =
         before ? std::filesystem::path(QUILL_BENCH_DIR) / "garden_before_art_pass.json"
@@ -84,7 +91,8 @@ void BM_GardenFrame(benchmark::State& state) {
     state.counters["frame_ms_p95"] = Percentile(total, 0.95);
     state.counters["fps_at_p95"] = 1000.0 / std::max(Percentile(total, 0.95), 1e-3);
     driver.Quit();
+    if (returning) std::filesystem::remove_all(options.dataDir);
 }
-BENCHMARK(BM_GardenFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GardenFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "foundation/player_prefs_keys.h"
 #include "foundation/player_prefs_utils.h"
@@ -22,6 +23,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/settings_store.h"
 #include "platform/time/device_clock.h"
+#include "progression/item.h"
 
 extern char** environ;
 
@@ -60,6 +62,12 @@ std::filesystem::path ReturningPlayer(const std::string& tag) {
     options.store = std::make_unique<SettingsStore>(dir, SystemClock().NowUnixSeconds());
     World world(std::move(options));
     PlayerPrefsUtils::SaveBool(PlayerPrefsKeys::openingIsCompleted, true);
+    using K = quill::Item::ItemKey;
+    PlayerPrefsUtils::SaveList(
+        PlayerPrefsKeys::myItemKeys,
+        std::vector<K>{K::MusicForest_1, K::MusicQuietTime, K::ButterflyDarkBlue, K::ButterflyRed,
+                       K::ButterflyWhite, K::ButterflyBrown, K::ButterflyBlack, K::ButterflyBlue, K::BirdRed,
+                       K::BirdBlue, K::BirdYellow, K::BirdBrown});
     world.Store().Save();
     return dir;
 }

@@ -13,7 +13,8 @@
 namespace quill::bench {
 
 // A fresh data directory (under the temporary directory, named after `tag` and this process) whose store
-// says the opening is done, so the game starts straight into the garden.
+// says the opening is done, so the game starts straight into the garden, and owns every butterfly and bird
+// (all flying: the garden at its busiest; a build without them has none to show).
 std::filesystem::path ReturningPlayer(const std::string& tag);
 
 // The same at level 55, where the garden shows every one of its objects.

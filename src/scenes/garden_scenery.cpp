@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "assembly/landing_spots.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/nav_surface.h"
@@ -183,7 +184,7 @@ std::shared_ptr<Mesh> GrassMesh(const GardenLayout& l, std::mt19937& rng) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> FlowerMesh(const GardenLayout& l, std::mt19937& rng) {
+std::shared_ptr<Mesh> FlowerMesh(const GardenLayout& l, std::mt19937& rng, std::vector<LandingSpot>& spots) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Flowers";
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -206,6 +207,7 @@ std::shared_ptr<Mesh> FlowerMesh(const GardenLayout& l, std::mt19937& rng) {
                            V4(Color::Hex(0x4f8f3c)));
             glm::mat4 top = glm::translate(glm::mat4(1), f + glm::vec3(0, h, 0));
             shapes::Append(*mesh, *head, glm::scale(top, {0.014f, 0.006f, 0.014f}), V4(petal));
+            spots.push_back({f + glm::vec3(0, h + 0.009f, 0), LandingSpot::Kind::Flower});
             shapes::Append(*mesh, *centre, glm::scale(glm::translate(top, {0, 0.004f, 0}), glm::vec3(0.005f)),
                            V4(Color::Hex(0xf2b632)));
         }
@@ -240,8 +242,12 @@ std::shared_ptr<Mesh> RockMesh(const glm::vec3& size, uint32_t seed) {
     return mesh;
 }
 
-void BuildRock(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed) {
-    MeshObject(scenes, "Mesh", o, RockMesh(p.size, seed), ClosedVertexColored("Rock"));
+void BuildRock(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t seed,
+               std::vector<LandingSpot>& spots) {
+    auto mesh = RockMesh(p.size, seed);
+    // A bird stands on the crown of the stone, a little inside its highest point.
+    spots.push_back({p.position + glm::vec3(0, mesh->BoundsMax().y * 0.92f, 0), LandingSpot::Kind::Post});
+    MeshObject(scenes, "Mesh", o, mesh, ClosedVertexColored("Rock"));
     auto* c = o->AddComponent<platform::BoxCollider>();
     c->center = {0, p.size.y * 0.5f, 0};
     c->size = p.size;
@@ -312,7 +318,7 @@ void BuildTree(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t se
     c->height = trunkH;
 }
 
-void BuildHutch(SceneManager& scenes, Object* o, const GardenProp& p) {
+void BuildHutch(SceneManager& scenes, Object* o, const GardenProp& p, std::vector<LandingSpot>& spots) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Hutch";
     const glm::vec3 s = p.size;
@@ -339,6 +345,10 @@ void BuildHutch(SceneManager& scenes, Object* o, const GardenProp& p) {
           V4(Color::Hex(0xf3e6c9)));
     const float roofY = legH + bodyH, half = s.x * 0.5f + 0.06f, pitch = 0.55f;
     const float slope = half / std::cos(pitch);
+    for (float z : {-0.3f, 0.0f, 0.3f}) {
+        const glm::vec3 ridge(0, roofY + std::tan(pitch) * half + 0.02f, z * s.z);
+        spots.push_back({glm::vec3(PropMatrix(p) * glm::vec4(ridge, 1.0f)), LandingSpot::Kind::Post});
+    }
     for (float side : {-1.0f, 1.0f}) {
         place({side * half * 0.5f, roofY + std::tan(pitch) * half * 0.5f, 0}, {slope, 0.04f, s.z + 0.12f},
               roof, -side * pitch);
@@ -407,7 +417,7 @@ void BuildHedge(SceneManager& scenes, Object* o, const GardenProp& p, uint32_t s
     MeshObject(scenes, "Mesh", o, mesh, ClosedVertexColored("Hedge"));
 }
 
-void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p) {
+void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p, std::vector<LandingSpot>& spots) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Fence";
     auto box = shapes::Box(glm::vec3(1));
@@ -419,6 +429,7 @@ void BuildFence(SceneManager& scenes, Object* o, const GardenProp& p) {
             *mesh, *box,
             glm::scale(glm::translate(glm::mat4(1), {x, p.size.y * 0.5f, 0}), {0.035f, p.size.y, 0.02f}),
             white);
+        spots.push_back({glm::vec3(PropMatrix(p) * glm::vec4(x, p.size.y, 0, 1)), LandingSpot::Kind::Post});
     }
     for (float y : {0.35f, 0.75f}) {
         shapes::Append(
@@ -489,7 +500,7 @@ void AppendFan(Mesh& into, const glm::mat4& m, glm::vec3 centre, const std::vect
 
 // An old wooden gate between two stout posts: weathered planks on two rails and a diagonal brace, a little
 // ajar. `size.x` is the opening from post to post.
-void BuildGate(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed) {
+void BuildGate(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed, std::vector<LandingSpot>& spots) {
     auto box = shapes::Box(glm::vec3(1));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -505,6 +516,8 @@ void BuildGate(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed) {
     for (float side : {-1.0f, 1.0f}) {
         place(world, {side * s.x * 0.5f, postH * 0.5f, 0}, {0.09f, postH, 0.09f}, post);
         place(world, {side * s.x * 0.5f, postH + 0.015f, 0}, {0.11f, 0.03f, 0.11f}, cap);
+        spots.push_back(
+            {glm::vec3(world * glm::vec4(side * s.x * 0.5f, postH + 0.03f, 0, 1)), LandingSpot::Kind::Post});
     }
     // The leaf hangs on the left post and stands open toward the garden by a few degrees.
     const float leafW = s.x - 0.12f;
@@ -590,7 +603,8 @@ void BuildClover(Mesh& lawn, const GardenProp& p, uint32_t seed) {
 }
 
 // A raised bed edged with logs, full of soil and rows of bright flowers in a few colours.
-void BuildFlowerBed(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed) {
+void BuildFlowerBed(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed,
+                    std::vector<LandingSpot>& spots) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const glm::mat4 world = PropMatrix(p);
@@ -647,6 +661,7 @@ void BuildFlowerBed(Mesh& lawn, Object* o, const GardenProp& p, uint32_t seed) {
         AppendFan(lawn, top, {0, 0.05f, 0}, bloom, V4(platform::Lerp(petal, Color::Hex(0xfff4d0), 0.35f)),
                   V4(petal));
         AppendFan(lawn, top, middle[0], {middle.begin() + 1, middle.end()}, yellow, yellow, false);
+        spots.push_back({glm::vec3(top * glm::vec4(middle[0], 1.0f)), LandingSpot::Kind::Flower});
     }
     auto* c = o->AddComponent<platform::BoxCollider>();
     c->center = {0, s.y * 0.5f, 0};
@@ -776,6 +791,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         MeshObject(scenes, "Clouds", root, CloudMesh(l), cloudMaterial);
     }
 
+    auto* spots = root->AddComponent<LandingSpots>();
     std::mt19937 rng(l.seed);
     Object* ground = MeshObject(scenes, "Ground", root, GroundMesh(l), VertexColored("Ground"));
     ground->AddComponent<platform::NavWalkable>();
@@ -792,7 +808,7 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
     }
     if (l.grassTufts > 0) MeshObject(scenes, "Grass", root, GrassMesh(l, rng), ClosedVertexColored("Grass"));
     if (l.flowerPatches > 0)
-        MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng), VertexColored("Flowers"));
+        MeshObject(scenes, "Flowers", root, FlowerMesh(l, rng, spots->spots), VertexColored("Flowers"));
 
     auto lawn = std::make_shared<Mesh>();
     lawn->name = "LawnDetails";
@@ -809,23 +825,23 @@ Object* BuildGardenScenery(SceneManager& scenes, const GardenLayout& l) {
         if (p.kind != "hedge" && p.kind != "stones" && p.kind != "clover")
             o->AddComponent<platform::NavObstacle>();
         if (p.kind == "rock") {
-            BuildRock(scenes, o, p, seed);
+            BuildRock(scenes, o, p, seed, spots->spots);
         } else if (p.kind == "tree") {
             BuildTree(scenes, o, p, seed, l.cameraPosition);
         } else if (p.kind == "hutch") {
-            BuildHutch(scenes, o, p);
+            BuildHutch(scenes, o, p, spots->spots);
         } else if (p.kind == "hedge") {
             BuildHedge(scenes, o, p, seed, l.objects);
         } else if (p.kind == "fence") {
-            BuildFence(scenes, o, p);
+            BuildFence(scenes, o, p, spots->spots);
         } else if (p.kind == "gate") {
-            BuildGate(*lawn, o, p, seed);
+            BuildGate(*lawn, o, p, seed, spots->spots);
         } else if (p.kind == "stones") {
             BuildStones(*lawn, p, seed);
         } else if (p.kind == "clover") {
             BuildClover(*lawn, p, seed);
         } else if (p.kind == "flowerbed") {
-            BuildFlowerBed(*lawn, o, p, seed);
+            BuildFlowerBed(*lawn, o, p, seed, spots->spots);
         }
         if (auto shadow = PropShadow(p)) {
             AppendGroundShadow(*shadows, l, p.position, glm::radians(p.rotationY), shadow->first,

@@ -21,10 +21,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 using glm::vec2;
 using glm::vec3;
 
-vec3 Hex(uint32_t rgb) {
-    return {float((rgb >> 16) & 255) / 255.0f, float((rgb >> 8) & 255) / 255.0f, float(rgb & 255) / 255.0f};
-}
-
 // The pieces every object is made of, appended into one mesh.
 struct Kit {
     Mesh mesh;

@@ -5,11 +5,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model_gen/flight_objects.h"
+#include "model_gen/garden_objects.h"
 #include "model_gen/gift_boxes.h"
 #include "model_gen/glb_writer.h"
 #include "model_gen/pattern_textures.h"
 #include "model_gen/png_encoder.h"
-#include "model_gen/garden_objects.h"
 #include "model_gen/props.h"
 #include "model_gen/rabbit_model.h"
 
@@ -27,6 +28,7 @@ std::vector<GeneratedFile> GenerateModels() {
     files.push_back({"heart.glb", WriteGlb(BuildHeart())});
     files.push_back({"garden_objects.glb", WriteGlb(BuildGardenObjects())});
     for (const auto& [name, asset] : BuildGiftBoxes()) files.push_back({name, WriteGlb(asset)});
+    for (const auto& [name, asset] : BuildFlightObjects()) files.push_back({name, WriteGlb(asset)});
     files.push_back({"pick_sparkle.png", EncodePng(PickSparkle(128))});
     files.push_back({"carrot_crumb.png", EncodePng(CarrotCrumb(32))});
     files.push_back({"gift_burst.png", EncodePng(GiftBurst(64))});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,10 @@ inline float Smooth(float edge0, float edge1, float x) {
 }
 inline glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+// A colour written as 0xRRGGBB.
+inline glm::vec3 Hex(uint32_t rgb) {
+    return {float((rgb >> 16) & 255) / 255.0f, float((rgb >> 8) & 255) / 255.0f, float(rgb & 255) / 255.0f};
 }
 inline glm::vec4 Opaque(const glm::vec3& c) {
     return glm::vec4(c, 1.0f);
