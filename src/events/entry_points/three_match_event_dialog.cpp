@@ -7,17 +7,14 @@
 #include "events/event_status.h"
 #include "foundation/scene_changer.h"
 #include "garden_ui/error_dialog.h"
-#include "garden_ui/spinner_canvas.h"
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/object.h"
-#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/time/date_time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "services/event_log.h"
-#include "services/rewarded_ad_loader.h"
 
 namespace quill {
 
@@ -49,7 +46,7 @@ void ThreeMatchEventDialog::ShowOnly(platform::Object* shown) {
 }
 
 void ThreeMatchEventDialog::OnForeground() {
-    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
+    HideAdSpinner();
 }
 
 void ThreeMatchEventDialog::PlayTap() {
@@ -59,22 +56,11 @@ void ThreeMatchEventDialog::PlayTap() {
 }
 
 void ThreeMatchEventDialog::PlayAd() {
-    // A second tap while the first request is out would pay for one advert twice.
-    if (adCompleteSubscription_ != 0) return;
-    RewardedAdLoader* loader = RewardedAdLoader::Inst();
-    if (!loader) return;
-    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Show();
-    // Owner-scoped: the loader outlives the garden, this dialog may not.
-    adCompleteSubscription_ =
-        loader->OnAdCompleteHandler.Add(*this, [this](MyAdResult result) { ReceiveAdResult(result); });
-    loader->ShowRewardedAd(RewardedAdTypeKey::MiniGame);
+    adRequest_.Ask(*this, RewardedAdTypeKey::MiniGame,
+                   [this](MyAdResult result) { ReceiveAdResult(result); });
 }
 
 void ThreeMatchEventDialog::ReceiveAdResult(MyAdResult result) {
-    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
-    if (RewardedAdLoader* loader = RewardedAdLoader::TryInst())
-        loader->OnAdCompleteHandler.Remove(adCompleteSubscription_);
-    adCompleteSubscription_ = 0;
     if (result == MyAdResult::Succeeded) {
         EventStatus::DateTimeOfLastAdsThreeMatchEvent(platform::DateTime::Now(GetWorld().Clock()));
         EventLog::Analytics("ads_three_match_reward_ad");
@@ -83,9 +69,7 @@ void ThreeMatchEventDialog::ReceiveAdResult(MyAdResult result) {
         return;
     }
     // Over this dialog, which stays open for another try.
-    if (const platform::Template* error =
-            GetWorld().GetResources().LoadTemplate(ErrorDialog::ErrorDialogName))
-        GetWorld().Scenes().Instantiate(*error, &GetObject());
+    ShowAdErrorDialog(*this, &GetObject());
     EventLog::Analytics(std::string(platform::EnumName(result)) + "_ads_three_match_reward_ad");
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/scene/component.h"
 #include "services/my_ad_result.h"
+#include "services/rewarded_ad_request.h"
 
 namespace quill::platform {
 class Button;
@@ -33,7 +34,7 @@ public:
     void Close();
     // Counts down in whole seconds as "mm:ss", then offers the advert.
     platform::Routine PlayingCountDown(int requiredWaitingSeconds);
-    bool IsWaitingForAd() const { return adCompleteSubscription_ != 0; }
+    bool IsWaitingForAd() const { return adRequest_.Pending(); }
 
 protected:
     void OnFirstRun() override;
@@ -42,8 +43,7 @@ protected:
 
 private:
     void ShowOnly(platform::Object* shown);
-    // The subscription to the rewarded loader while a request is out, 0 when none.
-    int adCompleteSubscription_ = 0;
+    RewardedAdRequest adRequest_;
 };
 
 }  // namespace quill

@@ -7,16 +7,13 @@
 #include "events/event_status.h"
 #include "events/gift/gift_event.h"
 #include "garden_ui/error_dialog.h"
-#include "garden_ui/spinner_canvas.h"
 #include "platform/scene/object.h"
-#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/time/date_time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "services/event_log.h"
-#include "services/rewarded_ad_loader.h"
 
 namespace quill {
 
@@ -44,22 +41,10 @@ platform::Routine AdsGiftEventDialog::PlayingCountDown(int requiredWaitingSecond
 }
 
 void AdsGiftEventDialog::PlayAd() {
-    // One request at a time: a second tap while the first is out would pay for one advert twice.
-    if (adCompleteSubscription_ != 0) return;
-    RewardedAdLoader* loader = RewardedAdLoader::Inst();
-    if (!loader) return;
-    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Show();
-    // Owner-scoped: the answer may come after the dialog has gone with its scene.
-    adCompleteSubscription_ =
-        loader->OnAdCompleteHandler.Add(*this, [this](MyAdResult result) { ReceiveAdResult(result); });
-    loader->ShowRewardedAd(RewardedAdTypeKey::AdsGift);
+    adRequest_.Ask(*this, RewardedAdTypeKey::AdsGift, [this](MyAdResult result) { ReceiveAdResult(result); });
 }
 
 void AdsGiftEventDialog::ReceiveAdResult(MyAdResult result) {
-    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
-    if (RewardedAdLoader* loader = RewardedAdLoader::TryInst())
-        loader->OnAdCompleteHandler.Remove(adCompleteSubscription_);
-    adCompleteSubscription_ = 0;
     if (result == MyAdResult::Succeeded) {
         if (GiftEvent* gift = GiftEvent::TryInst()) gift->Play(true);
         EventStatus::DateTimeOfLastAdsGiftEvent(platform::DateTime::Now(GetWorld().Clock()));
@@ -67,9 +52,7 @@ void AdsGiftEventDialog::ReceiveAdResult(MyAdResult result) {
         Close();
         return;
     }
-    if (const platform::Template* error =
-            GetWorld().GetResources().LoadTemplate(ErrorDialog::ErrorDialogName))
-        GetWorld().Scenes().Instantiate(*error, &GetObject());
+    ShowAdErrorDialog(*this, &GetObject());
     EventLog::Analytics(std::string(platform::EnumName(result)) + "_ads_gift_reward_ad");
 }
 
@@ -78,7 +61,7 @@ void AdsGiftEventDialog::Close() {
 }
 
 void AdsGiftEventDialog::OnForeground() {
-    if (SpinnerCanvas* spinner = SpinnerCanvas::TryInst()) spinner->Hide();
+    HideAdSpinner();
 }
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "services/my_ad_result.h"
+#include "services/rewarded_ad_request.h"
 
 namespace quill::platform {
 class Button;
@@ -34,7 +35,7 @@ public:
     void ReceiveAdResult(MyAdResult result);
     void Close();
     platform::Routine PlayingCountDown(int requiredWaitingSeconds);
-    bool IsWaitingForAd() const { return adCompleteSubscription_ != 0; }
+    bool IsWaitingForAd() const { return adRequest_.Pending(); }
 
 protected:
     void OnFirstRun() override;
@@ -42,8 +43,7 @@ protected:
     void OnForeground() override;
 
 private:
-    // The subscription to the rewarded loader while a request is out, 0 when none.
-    int adCompleteSubscription_ = 0;
+    RewardedAdRequest adRequest_;
 };
 
 }  // namespace quill

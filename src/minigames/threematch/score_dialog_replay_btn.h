@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 #include "services/my_ad_result.h"
+#include "services/rewarded_ad_request.h"
 
 namespace quill::platform {
 class Button;
@@ -29,8 +30,7 @@ protected:
     void OnForeground() override;
 
 private:
-    // The subscription to the rewarded loader while a request is out, 0 when none.
-    int adCompleteSubscription_ = 0;
+    RewardedAdRequest adRequest_;
 };
 
 }  // namespace quill
