@@ -566,6 +566,16 @@ uint32_t GlRenderer::Compile(const char* vertex, const char* fragment, const cha
     return program;
 }
 
+void GlRenderer::FreeReleasedMeshes() {
+    std::vector<MeshGpuNames> released = std::move(*releasedMeshes_);
+    releasedMeshes_->clear();
+    for (const MeshGpuNames& n : released) {
+        glDeleteVertexArrays(1, &n.vao);
+        const GLuint buffers[] = {n.vbo, n.ibo, n.instanceVbo};
+        glDeleteBuffers(n.instanceVbo ? 3 : 2, buffers);
+    }
+}
+
 void GlRenderer::FreeReleasedTextures() {
     std::vector<uint32_t>& released = *releasedTextures_;
     if (released.empty()) return;
@@ -654,6 +664,11 @@ void GlRenderer::Upload(Mesh& mesh) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glGenBuffers(1, &gpu.ibo);
+        gpu.names = std::make_shared<MeshGpuNames>();
+        gpu.names->vao = gpu.vao;
+        gpu.names->vbo = gpu.vbo;
+        gpu.names->ibo = gpu.ibo;
+        gpu.names->released = releasedMeshes_;
     }
     glBindVertexArray(gpu.vao);
     // A copy of the mesh made after packing shares the packed form: only its last holder may take it.
@@ -691,6 +706,7 @@ void GlRenderer::Upload(Mesh& mesh) {
         glDeleteBuffers(1, &gpu.instanceVbo);
         gpu.instanceVbo = 0;
     }
+    if (gpu.names) gpu.names->instanceVbo = gpu.instanceVbo;
     PointInstances(gpu.instanceVbo ? gpu.instanceVbo : plainInstance_, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.indices.bytes.size()),
@@ -917,6 +933,7 @@ void GlRenderer::RenderFrame(World& world, const UiDrawList& ui, int windowWidth
     stats_ = {};
     if (compiledSinceRelease_) ReleaseShaderCompiler();
     FreeReleasedTextures();
+    FreeReleasedMeshes();
     scale = std::clamp(scale, 0.1f, 1.0f);
     int w = std::max(1, static_cast<int>(windowWidth * scale)),
         h = std::max(1, static_cast<int>(windowHeight * scale));

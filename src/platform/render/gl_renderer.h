@@ -14,6 +14,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include "platform/render/mesh.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace quill::platform {
@@ -172,6 +173,10 @@ private:
     // GPU copies of textures that are gone (Texture::gpuReleases), freed at the start of a frame.
     std::shared_ptr<std::vector<uint32_t>> releasedTextures_ = std::make_shared<std::vector<uint32_t>>();
     void FreeReleasedTextures();
+    // GPU copies of meshes that are gone (MeshGpuNames::released), freed at the start of a frame.
+    std::shared_ptr<std::vector<MeshGpuNames>> releasedMeshes_ =
+        std::make_shared<std::vector<MeshGpuNames>>();
+    void FreeReleasedMeshes();
     FrameStats stats_;
     bool measuring_ = false;
     std::function<void()> afterLargeUploads_;

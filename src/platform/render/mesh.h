@@ -20,6 +20,24 @@ namespace quill::platform {
 
 struct MeshUpload;
 
+// The GPU names of one uploaded mesh. Copies of a mesh share them; when the last holder goes they are handed
+// to `released`, which the renderer empties between frames, so a scene unloaded frees its driver copies.
+struct MeshGpuNames {
+    uint32_t vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
+    std::shared_ptr<std::vector<MeshGpuNames>> released;
+
+    MeshGpuNames() = default;
+    MeshGpuNames(const MeshGpuNames&) = default;
+    MeshGpuNames& operator=(const MeshGpuNames&) = default;
+    ~MeshGpuNames() {
+        if (released && vao != 0) released->push_back({vao, vbo, ibo, instanceVbo});
+    }
+
+private:
+    MeshGpuNames(uint32_t a, uint32_t v, uint32_t i, uint32_t inst)
+        : vao(a), vbo(v), ibo(i), instanceVbo(inst) {}
+};
+
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -109,6 +127,8 @@ struct Mesh {
         // What goes up, made ahead of the first draw (off the render thread) for the mesh's `version` of
         // then; an edit since makes the upload pack the mesh again.
         std::shared_ptr<MeshUpload> prepared;
+        // Set with the names at the first upload; shared by copies of the mesh.
+        std::shared_ptr<MeshGpuNames> names;
     };
     mutable Gpu gpu;
 

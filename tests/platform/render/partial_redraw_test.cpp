@@ -407,5 +407,29 @@ TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNoScenePixelAndKeepsItsUi) {
     EXPECT_TRUE(presenter->Renderer().LastFrame().uiRedrawn);
 }
 
+// A mesh's GPU copy goes back when the last copy of the mesh goes, and the renderer frees it in the next
+// frame: a scene unloaded does not leave its meshes in the driver.
+TEST_F(PartialRedrawTest, AMeshThatGoesHandsItsGpuNamesBackOnceTheLastCopyGoes) {
+    std::shared_ptr<Mesh> mesh = shapes::Plane(1, 1, 2);
+    Object* holder = e.Create("patch");
+    holder->AddComponent<MeshRenderer>(mesh, Material::Colored(Color::Hex(0x70b060)));
+    e.Step();
+    ASSERT_TRUE(mesh->gpu.names);
+    ASSERT_NE(mesh->gpu.names->vao, 0u);
+    const std::shared_ptr<std::vector<MeshGpuNames>> released = mesh->gpu.names->released;
+    ASSERT_TRUE(released);
+    const uint32_t vao = mesh->gpu.names->vao;
+    auto copy = std::make_unique<Mesh>(*mesh);
+    Destroy(holder);
+    e.Step();
+    mesh.reset();
+    EXPECT_TRUE(released->empty()) << "a copy still draws with it";
+    copy.reset();
+    ASSERT_EQ(released->size(), 1u);
+    EXPECT_EQ(released->front().vao, vao);
+    e.Step();
+    EXPECT_TRUE(released->empty()) << "freed at the next frame";
+}
+
 }  // namespace
 }  // namespace quill::platform
