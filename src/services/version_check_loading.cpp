@@ -54,13 +54,6 @@ std::optional<VersionParts> ParseVersion(std::string_view text, std::string* err
     return parts;
 }
 
-std::string Shown(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > 40) out += "...";
-    return out;
-}
-
 }  // namespace
 
 int VersionCheckLoading::Compare(std::string_view current, std::string_view latest) {
@@ -74,7 +67,8 @@ int VersionCheckLoading::Compare(std::string_view current, std::string_view late
         bad = latest;
     }
     if (!a || !b) {
-        platform::log::Error("version check: cannot read the version '{}': {}", Shown(bad), error);
+        platform::log::Error("version check: cannot read the version '{}': {}",
+                             platform::log::Printable(bad, 40), error);
         return 0;
     }
     for (size_t i = 0; i < a->size(); ++i) {
@@ -109,7 +103,7 @@ platform::Routine VersionCheckLoading::CheckVersion() {
     co_await platform::Wait::UntilLocal([this] { return latestVersion.has_value(); });
     if (ExistNewVersion(*latestVersion)) {
         platform::log::Info("version check: {} is out and this is {}; the game waits for the update",
-                            Shown(*latestVersion), platform::AppVersion::Text());
+                            platform::log::Printable(*latestVersion, 40), platform::AppVersion::Text());
         if (UpdateAlertUI* alert = UpdateAlertUI::TryInst()) alert->Display();
         co_return;
     }

@@ -63,16 +63,6 @@ bool Authority(std::string_view authority) {
     return HostName(authority.substr(0, colon)) && Port(authority.substr(colon + 1));
 }
 
-// The refused text may hold anything: shown shortened, with non-printable bytes as '?', so it cannot forge
-// log lines.
-std::string Printable(std::string_view text) {
-    constexpr size_t limit = 200;
-    std::string out;
-    for (char c : text.substr(0, limit)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-    if (text.size() > limit) out += "...";
-    return out;
-}
-
 }  // namespace
 
 bool UrlOpener::IsOpenable(std::string_view url) {
@@ -94,7 +84,7 @@ bool UrlOpener::IsOpenable(std::string_view url) {
 bool UrlOpener::Open(std::string_view url) {
     if (!IsOpenable(url)) {
         log::Warn("url: refused to open '{}' ({} bytes): only http and https addresses with a host open",
-                  Printable(url), url.size());
+                  log::Printable(url, 200), url.size());
         return false;
     }
     return OpenChecked(std::string(url));

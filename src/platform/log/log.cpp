@@ -1,5 +1,6 @@
 // spdlog-backed console output plus the in-memory ring of recent lines.
 #include "platform/log/log.h"
+#include <cctype>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -57,6 +58,13 @@ void Write(Level level, std::string_view text) {
 const std::deque<Line>& RecentLines() {
     return Ring();
 }
+std::string Printable(std::string_view text, size_t limit) {
+    std::string out;
+    for (char c : text.substr(0, limit)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    if (text.size() > limit) out += "...";
+    return out;
+}
+
 void ClearRecentLines() {
     const std::lock_guard<std::mutex> lock(RingMutex());
     Ring().clear();

@@ -38,6 +38,10 @@ void Error(fmt::format_string<Args...> f, Args&&... args) {
 // The most recent lines (oldest first), kept for the on-screen debug read-out and for tests.
 const std::deque<Line>& RecentLines();
 void ClearRecentLines();
+
+// Outside text for a log line: cut to `limit` bytes ("..." after), non-printable bytes as '?', so it cannot
+// forge lines.
+std::string Printable(std::string_view text, size_t limit);
 // Lines kept in the ring buffer before the oldest is dropped.
 inline constexpr size_t RecentLineCapacity = 200;
 

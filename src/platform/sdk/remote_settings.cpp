@@ -24,14 +24,6 @@ constexpr int MaxIgnoredLogged = 8;
 // How long a closing game waits for a worker whose connection it has stopped.
 constexpr auto WorkerStopWait = std::chrono::seconds(2);
 
-// Outside text in a log line: shortened, non-printable bytes as '?', so it cannot forge lines.
-std::string Printable(std::string_view text, size_t limit = 80) {
-    std::string out;
-    for (char c : text.substr(0, limit)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-    if (text.size() > limit) out += "...";
-    return out;
-}
-
 bool SettingKey(std::string_view key) {
     if (key.empty() || key.size() > MaxKeyBytes) return false;
     for (char c : key) {
@@ -56,18 +48,6 @@ SplitUrl Split(const std::string& url) {
 }
 
 }  // namespace
-
-std::string_view ToString(RemoteSettingsOrigin origin) {
-    switch (origin) {
-        case RemoteSettingsOrigin::Default:
-            return "default";
-        case RemoteSettingsOrigin::Cached:
-            return "cached";
-        case RemoteSettingsOrigin::Remote:
-            return "remote";
-    }
-    return "default";
-}
 
 struct HttpRemoteSettings::Shared {
     std::mutex mutex;
@@ -194,7 +174,7 @@ std::optional<RemoteSettingsValues> HttpRemoteSettings::ParseSettings(std::strin
     for (const auto& [key, value] : json.items()) {
         if (!SettingKey(key)) {
             ignore(fmt::format("the member '{}': a setting's name is 1 to {} letters, digits or '_'",
-                               Printable(key), MaxKeyBytes));
+                               log::Printable(key, 80), MaxKeyBytes));
         } else if (!value.is_string()) {
             ignore(fmt::format("'{}': a {}, not a text", key, value.type_name()));
         } else if (value.get_ref<const std::string&>().size() > MaxValueBytes) {
@@ -322,7 +302,7 @@ void HttpRemoteSettings::Complete(RemoteSettingsResponse response, const RemoteS
             log::Info("remote settings: {}; going on with the default settings", response.failure);
         } else {
             log::Warn("remote settings: {}; going on with the {} settings", response.failure,
-                      ToString(response.origin));
+                      EnumName(response.origin));
         }
     }
     last_ = std::move(response);

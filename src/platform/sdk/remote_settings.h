@@ -14,13 +14,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/enum/enum_names.h"
 #include "platform/scene/multicast.h"
 
 namespace quill::platform {
 
 // Where the values of a completed fetch came from.
 enum class RemoteSettingsOrigin : int32_t { Default = 0, Cached = 1, Remote = 2 };
-std::string_view ToString(RemoteSettingsOrigin origin);
+inline constexpr auto RemoteSettingsOriginNames =
+    MakeEnumNames<RemoteSettingsOrigin>("default", "cached", "remote");
+constexpr const auto& NamesOf(RemoteSettingsOrigin) {
+    return RemoteSettingsOriginNames;
+}
 
 struct RemoteSettingsResponse {
     bool success = false;  // remote values arrived

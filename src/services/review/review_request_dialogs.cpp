@@ -13,11 +13,6 @@ void AnswerDialog::WireAnswers(platform::Button* yes, platform::Button* no) {
     if (no) no->onClick.AddListener(*this, [this] { Take(false); });
 }
 
-void AnswerDialog::UnwireAnswers(platform::Button* yes, platform::Button* no) {
-    if (yes) yes->onClick.RemoveAllListeners();
-    if (no) no->onClick.RemoveAllListeners();
-}
-
 void AnswerDialog::Take(bool yes) {
     // One answer: a second tap in the same frame finds the dialog already going.
     if (GetObject().IsDestroyed()) return;

@@ -16,9 +16,8 @@ class AnswerDialog : public platform::Component {
 protected:
     // Called once with the tapped answer.
     virtual void Answer(bool yes) = 0;
-    // When it first runs, and when it is destroyed.
+    // When it first runs; the listeners are tied to the dialog, so they go with it.
     void WireAnswers(platform::Button* yes, platform::Button* no);
-    void UnwireAnswers(platform::Button* yes, platform::Button* no);
 
 private:
     void Take(bool yes);
@@ -35,7 +34,6 @@ public:
 
 protected:
     void OnFirstRun() override { WireAnswers(goodBtn, badBtn); }
-    void OnDestroy() override { UnwireAnswers(goodBtn, badBtn); }
     void Answer(bool good) override { JudgeBtnCompleteHandler.Invoke(good); }
 };
 
@@ -51,12 +49,7 @@ public:
 
 protected:
     void OnFirstRun() override { WireAnswers(reviewBtn, laterBtn); }
-    void OnDestroy() override { UnwireAnswers(reviewBtn, laterBtn); }
     void Answer(bool accepted) override;
 };
-
-}  // namespace quill
-
-namespace quill {
 
 }  // namespace quill

@@ -28,10 +28,6 @@ using platform::Wait;
 
 namespace {
 
-bool StoredAnswer(const char* key) {
-    return PlayerPrefs::GetInt(key, 0) == 1;
-}
-
 // A full-screen dialog under the page layer.
 platform::Object* InstantiateOnPage(platform::SceneManager& scenes, const platform::Template& tmpl) {
     if (!tmpl.build) {
@@ -69,7 +65,8 @@ bool ReviewRequestEvent::ShouldPlayEvent() const {
 
 bool ReviewRequestEvent::WasAnsweredBefore() {
     if (!PlayerPrefs::HasKey(Keys::appImpressionIsGood)) return false;
-    return !StoredAnswer(Keys::appImpressionIsGood) || PlayerPrefs::HasKey(Keys::reviewRequestIsAccepted);
+    return !PlayerPrefsUtils::LoadBool(Keys::appImpressionIsGood, false) ||
+           PlayerPrefs::HasKey(Keys::reviewRequestIsAccepted);
 }
 
 void ReviewRequestEvent::Complete() {
@@ -107,7 +104,7 @@ Routine ReviewRequestEvent::Play() {
         if (!ShowImpressionsRequestDialog()) co_return;
         co_await Wait::UntilLocal([this] { return impressionIsDetermined; });
     } else {
-        achievedGoodImpression = StoredAnswer(Keys::appImpressionIsGood);
+        achievedGoodImpression = PlayerPrefsUtils::LoadBool(Keys::appImpressionIsGood, false);
         impressionIsDetermined = true;
     }
 
@@ -141,14 +138,14 @@ bool ReviewRequestEvent::ShowReviewRequestDialog() {
 
 void ReviewRequestEvent::ReceiveImpressionJudge(bool good) {
     achievedGoodImpression = good;
-    PlayerPrefs::SetInt(Keys::appImpressionIsGood, good ? 1 : 0);
+    PlayerPrefsUtils::SaveBool(Keys::appImpressionIsGood, good);
     // Synced: an answer the player gave is never asked again, even after a kill.
     PlayerPrefs::Save();
     impressionIsDetermined = true;
 }
 
 void ReviewRequestEvent::ReceiveReviewRequestAcception(bool accepted) {
-    PlayerPrefs::SetInt(Keys::reviewRequestIsAccepted, accepted ? 1 : 0);
+    PlayerPrefsUtils::SaveBool(Keys::reviewRequestIsAccepted, accepted);
     PlayerPrefs::Save();
     decidedWhetherToReview = true;
 }
