@@ -108,7 +108,9 @@ void FlightFlock::GatherGarden() {
 }
 
 void FlightFlock::UpdateMovers(float dt) {
-    const std::vector<FlightKeepOut> before = std::move(space.keepOuts);
+    // Last frame's list kept in a member, so neither list is allocated again each frame.
+    std::vector<FlightKeepOut>& before = previousKeepOuts_;
+    before.swap(space.keepOuts);
     space.keepOuts.clear();
     if (Body* body = Body::TryInst()) {
         const platform::Transform& t = body->GetObject().GetTransform();
@@ -174,11 +176,11 @@ void FlightFlock::Apply(FlightMotion& motion) {
                                               glm::angleAxis(pose.bank, glm::vec3(0, 0, 1)));
     }
     // A wing along +x rises about +z and sweeps back about +y; the other mirrors it.
-    if (platform::Object* w = motion.wingRight.Get()) {
+    if (platform::Object* w = motion.wingLeft.Get()) {
         w->GetTransform().SetLocalRotation(glm::angleAxis(pose.wingSweep, glm::vec3(0, 1, 0)) *
                                            glm::angleAxis(pose.wing, glm::vec3(0, 0, 1)));
     }
-    if (platform::Object* w = motion.wingLeft.Get()) {
+    if (platform::Object* w = motion.wingRight.Get()) {
         w->GetTransform().SetLocalRotation(glm::angleAxis(-pose.wingSweep, glm::vec3(0, 1, 0)) *
                                            glm::angleAxis(-pose.wing, glm::vec3(0, 0, 1)));
     }

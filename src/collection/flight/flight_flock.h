@@ -19,7 +19,7 @@ class FlightMotion : public platform::Component {
 public:
     FlightStyle style;
     uint32_t seed = 1;
-    platform::Ref<platform::Object> wingLeft, wingRight;  // the wings reach out along -x and +x
+    platform::Ref<platform::Object> wingLeft, wingRight;  // the wings reach out along +x and -x
     platform::Ref<platform::Object> body;                 // pitched and banked under the root's yaw
 
     // Set while it flies; dropped when it is hidden, so it starts afresh when shown again.
@@ -54,6 +54,7 @@ private:
 
     std::vector<platform::Ref<FlightMotion>> motions_;
     std::vector<uint8_t> claimed_;
+    std::vector<FlightKeepOut> previousKeepOuts_;
     double sinceGather_ = 0.0;
     uint32_t startSeed_ = 0;
 };
