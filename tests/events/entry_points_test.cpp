@@ -64,6 +64,10 @@ bool Active(const platform::Object* o) {
 bool Active(const platform::Component* c) {
     return c && c->GetObject().ActiveInHierarchy();
 }
+template <typename T>
+bool Active(const platform::Ref<T>& r) {
+    return Active(r.Get());
+}
 
 TEST(FormatCountDown, ShowsMinutesAndSecondsOfTheWholeSecondsAndDropsHours) {
     const std::pair<double, const char*> cases[] = {{0.0, "00:00"},    {0.99, "00:00"},   {59.9, "00:59"},

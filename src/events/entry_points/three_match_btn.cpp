@@ -61,8 +61,8 @@ void ThreeMatchBtn::ShowThreeMatchEventDialog() {
 
 void ThreeMatchBtn::UpdateBtnIcon() {
     currentStatus = EventStatus::GetThreeMatchEventStatus();
-    ShowIcon(clockIcon, ClockIconPicture, currentStatus == Status::Interval);
-    ShowIcon(adIcon, AdIconPicture, currentStatus == Status::AdPlay);
+    ShowIcon(clockIcon.Get(), ClockIconPicture, currentStatus == Status::Interval);
+    ShowIcon(adIcon.Get(), AdIconPicture, currentStatus == Status::AdPlay);
 }
 
 }  // namespace quill

@@ -22,9 +22,9 @@ public:
     static constexpr const char* ClockIconPicture = "Images/ClockIcon";
     static constexpr const char* AdIconPicture = "Images/AdIcon";
 
-    platform::Button* btn = nullptr;
-    platform::Image* clockIcon = nullptr;
-    platform::Image* adIcon = nullptr;
+    platform::Ref<platform::Button> btn;
+    platform::Ref<platform::Image> clockIcon;
+    platform::Ref<platform::Image> adIcon;
     EventStatus::Status currentStatus = EventStatus::Status::NormalPlay;
     platform::Template threeMatchEventDialogTemplate;
     platform::Ref<ThreeMatchEventDialog> threeMatchEventDialog;

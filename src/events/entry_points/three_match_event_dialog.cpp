@@ -32,7 +32,7 @@ void ThreeMatchEventDialog::OnFirstRun() {
             ShowOnly(adsPlayBtn ? &adsPlayBtn->GetObject() : nullptr);
             break;
         case Status::Interval:
-            ShowOnly(timerComponent);
+            ShowOnly(timerComponent.Get());
             StartRoutine(PlayingCountDown(EventStatus::GetThreeMatchEventAdsIntervalSeconds()));
             break;
     }
@@ -40,7 +40,7 @@ void ThreeMatchEventDialog::OnFirstRun() {
 
 void ThreeMatchEventDialog::ShowOnly(platform::Object* shown) {
     for (platform::Object* o : {playBtn ? &playBtn->GetObject() : nullptr,
-                                adsPlayBtn ? &adsPlayBtn->GetObject() : nullptr, timerComponent}) {
+                                adsPlayBtn ? &adsPlayBtn->GetObject() : nullptr, timerComponent.Get()}) {
         if (o) o->SetActive(o == shown);
     }
 }

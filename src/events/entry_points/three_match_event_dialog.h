@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 #include "services/my_ad_result.h"
 #include "services/rewarded_ad_request.h"
 
@@ -18,11 +19,11 @@ class ThreeMatchEventDialog : public platform::Component {
 public:
     static constexpr const char* ThreeMatchEventDialogName = "ThreeMatchEventDialog";
 
-    platform::Button* adsPlayBtn = nullptr;
-    platform::Button* playBtn = nullptr;
-    platform::Button* backBtn = nullptr;
-    platform::TextLabel* countDownText = nullptr;
-    platform::Object* timerComponent = nullptr;
+    platform::Ref<platform::Button> adsPlayBtn;
+    platform::Ref<platform::Button> playBtn;
+    platform::Ref<platform::Button> backBtn;
+    platform::Ref<platform::TextLabel> countDownText;
+    platform::Ref<platform::Object> timerComponent;
     bool isPlayingCountDown = false;
 
     // The free play: its time is stored, then the game opens.

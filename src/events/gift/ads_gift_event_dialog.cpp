@@ -46,8 +46,11 @@ void AdsGiftEventDialog::PlayAd() {
 
 void AdsGiftEventDialog::ReceiveAdResult(MyAdResult result) {
     if (result == MyAdResult::Succeeded) {
-        if (GiftEvent* gift = GiftEvent::TryInst()) gift->Play(true);
-        EventStatus::DateTimeOfLastAdsGiftEvent(platform::DateTime::Now(GetWorld().Clock()));
+        // The event stores the advert's time as it starts; without one it is stored here.
+        if (GiftEvent* gift = GiftEvent::TryInst())
+            gift->Play(true);
+        else
+            EventStatus::DateTimeOfLastAdsGiftEvent(platform::DateTime::Now(GetWorld().Clock()));
         EventLog::Analytics("ads_gift_reward_ad");
         Close();
         return;

@@ -117,8 +117,7 @@ void GiftText(UiBuilder& ui, Object* o, float size, Color color, const char* key
 platform::Template AdsGiftEventDialogTemplate(SceneManager& scenes) {
     return {"AdsGiftEventDialog", [&scenes](Object& root) {
                 UiBuilder ui{scenes};
-                root.AddComponent<platform::RectTransform>()->Stretch();
-                ui.Picture(&root, nullptr, UiStyle::Dim, 0);
+                BuildDimmer(ui, root);
                 auto* dialog = root.AddComponent<AdsGiftEventDialog>();
                 Object* panel = ui.Node("Panel", &root, {0.5f, 0.5f}, {0, 40}, {900, 1000});
                 ui.Sliced(panel, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);

@@ -31,11 +31,12 @@ void GiftEventCamera::Direct(const platform::Transform& target) {
 }
 
 void GiftEventCamera::OnFrame() {
+    // Only while boxes wait for a choice; the garden's other taps are none of this camera's.
     GiftEvent* gift = GiftEvent::TryInst();
-    if (gift && !gift->IsSelectedGiftKey) TouchGift();
+    if (gift && gift->IsPlayingEvent && !gift->IsSelectedGiftKey) TouchGift(*gift);
 }
 
-void GiftEventCamera::TouchGift() {
+void GiftEventCamera::TouchGift(GiftEvent& gift) {
     const platform::Input& input = GetWorld().GetInput();
     if (!giftEventCamera || !input.GetMouseButtonDown()) return;
     // A tap on a dialog or a button is not a tap on the box behind it.
@@ -48,9 +49,7 @@ void GiftEventCamera::TouchGift() {
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(ray, platform::Physics::Infinity, giftLayer, &hit) || !hit.object) return;
     if (!hit.object->CompareTag(GiftEvent::GiftTag)) return;
-    GiftBox* box = hit.object->GetComponent<GiftBox>();
-    GiftEvent* gift = GiftEvent::TryInst();
-    if (box && gift) gift->SetSelectedGiftKey(box->GetGiftKey());
+    if (GiftBox* box = hit.object->GetComponent<GiftBox>()) gift.SetSelectedGiftKey(box->GetGiftKey());
 }
 
 }  // namespace quill

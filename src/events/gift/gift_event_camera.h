@@ -13,6 +13,8 @@ class Transform;
 
 namespace quill {
 
+class GiftEvent;
+
 class GiftEventCamera : public platform::Component {
 public:
     static constexpr int GiftLayerIndex = 10;
@@ -23,7 +25,7 @@ public:
     void Activate();
     void Inactivate();
     // A press on the screen (not on the UI) that hits a box tagged "Gift" selects it.
-    void TouchGift();
+    void TouchGift(GiftEvent& gift);
     // Turns to look at the target's position.
     void Direct(const platform::Transform& target);
 

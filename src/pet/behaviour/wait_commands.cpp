@@ -43,10 +43,7 @@ platform::Routine PresentEventWait::Play() {
     const glm::vec3 target = gift->GetCenterGiftPosition();
     co_await TurnToward(&pet, simpleAnim.Get(), target, HorizontalAngleTo(pet, target),
                         AnimKey::Sitting_00_Loop);
-    while (gift && !gift->ItemDialogIsClosed) {
-        if (MySimpleAnim* anim = simpleAnim.Get()) anim->CrossFade(AnimKey::Sitting_00_Loop);
-        co_await platform::Wait::Frame();
-    }
+    co_await platform::Wait::UntilLocal([&gift] { return !gift || gift->ItemDialogIsClosed; });
 }
 
 platform::Routine GameOverWait::Play() {
