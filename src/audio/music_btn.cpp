@@ -1,12 +1,8 @@
 // MusicBtn: opens the music dialog.
 #include "audio/music_btn.h"
 
-#include "garden_ui/header_canvas.h"
-#include "platform/log/log.h"
+#include "garden_ui/page_dialog.h"
 #include "platform/scene/object.h"
-#include "platform/scene/resources.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 
 namespace quill {
@@ -25,13 +21,7 @@ void MusicBtn::OnDestroy() {
 }
 
 void MusicBtn::Tap() {
-    const platform::Template* dialog = GetWorld().GetResources().LoadTemplate(MusicDialogTemplate);
-    if (!dialog) {
-        platform::log::Error("MusicBtn: no template named {}", MusicDialogTemplate);
-        return;
-    }
-    PageCanvas* page = PageCanvas::Inst();
-    GetObject().Manager().Instantiate(*dialog, page ? &page->GetObject() : nullptr);
+    OpenPageDialog(*this, MusicDialogTemplate);
 }
 
 }  // namespace quill

@@ -1,12 +1,8 @@
 // CollectionBtn: opens the collection dialog.
 #include "collection/collection_btn.h"
 
-#include "garden_ui/header_canvas.h"
-#include "platform/log/log.h"
+#include "garden_ui/page_dialog.h"
 #include "platform/scene/object.h"
-#include "platform/scene/resources.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 
 namespace quill {
@@ -23,10 +19,7 @@ void CollectionBtn::OnDestroy() {
 }
 
 void CollectionBtn::Tap() {
-    const platform::Template* dialog = GetWorld().GetResources().LoadTemplate(CollectionDialogTemplate);
-    if (!dialog) return;
-    PageCanvas* page = PageCanvas::Inst();
-    GetObject().Manager().Instantiate(*dialog, page ? &page->GetObject() : nullptr);
+    OpenPageDialog(*this, CollectionDialogTemplate);
 }
 
 }  // namespace quill

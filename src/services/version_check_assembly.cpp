@@ -51,8 +51,7 @@ void BuildCover(UiBuilder& ui) {
 void BuildAlert(UiBuilder& ui) {
     Object* canvas = ui.CanvasRoot("UpdateAlertUI", 120);
     Object* alert = ui.scenes.CreateObject("Panel", canvas);
-    alert->AddComponent<platform::RectTransform>()->Stretch();
-    ui.Picture(alert, nullptr, UiStyle::Dim, 0);
+    BuildDimmer(ui, *alert);
     Object* dialog = ui.Node("Dialog", alert, {0.5f, 0.5f}, {0, 0}, {900, 720});
     ui.Sliced(dialog, "Panel", glm::vec4(UiStyle::PanelSlice), UiStyle::Cream, 56);
     Text(ui, "Title", dialog, {0.5f, 1.0f}, {0, -150}, {780, 90}, UiStyle::TextHeader, UiStyle::Cocoa, true,
