@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "assembly/garden_layout.h"
 #include "audio/audio_assembly.h"
@@ -125,9 +126,10 @@ std::span<const Feature> GardenFeatures() {
 
 void RegisterGardenScene(SceneManager& scenes, std::string name, std::span<const Feature> features,
                          std::filesystem::path gardenLayout) {
-    scenes.RegisterScene(std::move(name), [&scenes, features, gardenLayout](Scene&) {
-        BuildGarden(scenes, gardenLayout, features);
-    });
+    // A copy: the scene is built again at every later load, after the caller's list may have gone.
+    scenes.RegisterScene(std::move(name),
+                         [&scenes, list = std::vector<Feature>(features.begin(), features.end()),
+                          gardenLayout](Scene&) { BuildGarden(scenes, gardenLayout, list); });
 }
 
 void RegisterGameScenes(SceneManager& scenes) {
