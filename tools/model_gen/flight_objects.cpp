@@ -13,10 +13,6 @@
 namespace quill::model_gen {
 namespace {
 
-void PaintSolid(Mesh& mesh, const glm::vec3& color) {
-    Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });
-}
-
 // A flat wing in the xz plane from its hinge at the origin out along +x: the outline `rim` (listed around
 // from the leading edge), a ring halfway out coloured `inner`, the rim coloured by `edge(i)`.
 Mesh FlatWing(const std::vector<glm::vec2>& rim, const glm::vec3& root, const glm::vec3& inner,

@@ -14,10 +14,6 @@ struct BoxColours {
     glm::vec3 ribbon;
 };
 
-void PaintSolid(Mesh& mesh, const glm::vec3& colour) {
-    Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(colour); });
-}
-
 // A rounded block with a soft vertical shade, darker toward the ground.
 Mesh Block(const glm::vec3& center, const glm::vec3& half, const glm::vec3& colour) {
     Mesh m = Superellipsoid(center, half, 0.18f, 0.18f, 16, 10);

@@ -260,4 +260,8 @@ void Paint(Mesh& mesh,
         mesh.colors[i] = color(mesh.positions[i], mesh.normals[i]);
 }
 
+void PaintSolid(Mesh& mesh, const glm::vec3& color) {
+    mesh.colors.assign(mesh.positions.size(), glm::vec4(color, 1.0f));
+}
+
 }  // namespace quill::model_gen

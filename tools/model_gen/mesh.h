@@ -87,5 +87,7 @@ void SmoothNormals(Mesh& mesh);
 // Sets every vertex colour from its position and normal.
 void Paint(Mesh& mesh,
            const std::function<glm::vec4(const glm::vec3& position, const glm::vec3& normal)>& color);
+// Every vertex the one opaque colour.
+void PaintSolid(Mesh& mesh, const glm::vec3& color);
 
 }  // namespace quill::model_gen

@@ -18,10 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void PaintSolid(Mesh& mesh, const glm::vec3& color) {
-    Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });
-}
-
 Material Solid(std::string name, const glm::vec3& color, float roughness = 0.7f, float metallic = 0.0f) {
     return Material{std::move(name), glm::vec4(color, 1.0f), metallic, roughness, -1, false};
 }

@@ -34,10 +34,6 @@ void Place(Mesh& mesh, const glm::vec3& at, const glm::vec3& poseDegrees = glm::
     TransformMesh(mesh, Translate(at) * Rotate(poseDegrees));
 }
 
-void PaintSolid(Mesh& mesh, const glm::vec3& color) {
-    Paint(mesh, [&](const glm::vec3&, const glm::vec3&) { return Opaque(color); });
-}
-
 glm::vec3 CreamFacing(const glm::vec3& n) {
     return Mix(kCream, kCreamShaded, Smooth(0.6f, -0.5f, n.y));
 }
