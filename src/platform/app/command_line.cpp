@@ -15,8 +15,9 @@
 namespace quill::platform {
 namespace {
 
+// The whole text as a number of type T (an integer or a floating-point type), or nothing.
 template <typename T>
-std::optional<T> ParseInteger(const std::string& text) {
+std::optional<T> ParseNumber(const std::string& text) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -61,7 +62,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--msaa") {
             auto v = value();
             if (!v) return result;
-            auto n = ParseInteger<int>(*v);
+            auto n = ParseNumber<int>(*v);
             if (!n || (*n != 0 && *n != 1 && *n != 2 && *n != 4 && *n != 8))
                 return bad(*v, "0, 1, 2, 4 or 8 samples"), result;
             o.msaa = *n;
@@ -97,22 +98,21 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--remote-settings-timeout") {
             auto v = value();
             if (!v) return result;
-            double seconds = 0.0;
-            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seconds);
-            if (ec != std::errc() || end != v->data() + v->size() || !(seconds > 0.0) || seconds > 600.0)
+            const auto seconds = ParseNumber<double>(*v);
+            if (!seconds || !(*seconds > 0.0) || *seconds > 600.0)
                 return bad(*v, "seconds above 0 and up to 600"), result;
-            o.remoteSettingsTimeout = seconds;
+            o.remoteSettingsTimeout = *seconds;
         } else if (flag == "--frames") {
             auto v = value();
             if (!v) return result;
-            auto n = ParseInteger<int64_t>(*v);
+            auto n = ParseNumber<int64_t>(*v);
             if (!n || *n < 0 || *n > std::numeric_limits<int32_t>::max())
                 return bad(*v, "a whole number of frames up to 2147483647"), result;
             o.frames = *n;
         } else if (flag == "--clock-start") {
             auto v = value();
             if (!v) return result;
-            auto n = ParseInteger<int64_t>(*v);
+            auto n = ParseNumber<int64_t>(*v);
             if (!n || *n > FakeClock::MaxUnixSeconds || *n < -FakeClock::MaxUnixSeconds)
                 return bad(*v, "a Unix time in seconds within +-9200000000"), result;
             o.clockStart = *n;
@@ -135,7 +135,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--seed") {
             auto v = value();
             if (!v) return result;
-            auto n = ParseInteger<uint64_t>(*v);
+            auto n = ParseNumber<uint64_t>(*v);
             if (!n) return bad(*v, "a whole number"), result;
             o.seed = *n;
         } else if (flag == "--scene") {
@@ -147,8 +147,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto v = value();
             if (!v) return result;
             auto x = v->find('x');
-            auto w = x == std::string::npos ? std::nullopt : ParseInteger<int>(v->substr(0, x));
-            auto h = x == std::string::npos ? std::nullopt : ParseInteger<int>(v->substr(x + 1));
+            auto w = x == std::string::npos ? std::nullopt : ParseNumber<int>(v->substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : ParseNumber<int>(v->substr(x + 1));
             if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
                 return bad(*v, "a size such as 540x960"), result;
             o.windowWidth = *w;
