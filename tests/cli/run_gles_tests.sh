@@ -53,19 +53,7 @@ compare garden
 compare opening
 
 # The windowed smoke checks under ES: the start-up cover, then sky, the feed button's face and the header, then a meal hides the header.
-cat >"$work/smoke.script" <<'SCRIPT'
-frames 2
-expect-color 1060 20 255 246 233 12
-wait-gone VersionCheckLoading
-frames 10
-expect-color 1060 20 170 212 241 40
-expect-color 350 1650 255 250 245 24
-expect-color 150 150 249 245 228 24
-tap-object FeedBtn
-seconds 1
-expect-not-color 150 150 249 245 228 24
-quit
-SCRIPT
+bash "$here/smoke.script.sh" >"$work/smoke.script"
 cp -r "$work/data" "$work/data-smoke"
 if run smoke --gles "$work/data-smoke" 1800000060 "$work/smoke.script"; then
   echo "ok   ES: pixels before and after the tap"

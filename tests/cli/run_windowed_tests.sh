@@ -20,25 +20,8 @@ if ! "$bin" --headless --seed 1 --script "$work/opening.script" --data-dir "$wor
 fi
 echo "ok   opening played through"
 
-# The start-up cover first (its cream where the sky will be), then, once it has gone, sky at the top right, the
-# cream face of the feed button, the cream header; after a tap on the feed button the rabbit is fed: the header
-# hides and the world shows where it was.
-cat >"$work/smoke.script" <<'SCRIPT'
-frames 2
-expect-color 1060 20 255 246 233 12
-wait-gone VersionCheckLoading
-frames 10
-expect-color 1060 20 170 212 241 40
-expect-color 350 1650 255 250 245 24
-expect-color 150 150 249 245 228 24
-screenshot SHOT_BEFORE
-tap-object FeedBtn
-seconds 1
-expect-not-color 150 150 249 245 228 24
-screenshot SHOT_AFTER
-quit
-SCRIPT
-sed -i "s|SHOT_BEFORE|$work/before.png|; s|SHOT_AFTER|$work/after.png|" "$work/smoke.script"
+# The windowed smoke script (what it checks is written in it), with screenshots around the tap.
+bash "$here/smoke.script.sh" "$work/before.png" "$work/after.png" >"$work/smoke.script"
 cp -r "$work/data" "$work/data-offscreen"
 if SDL_VIDEODRIVER=offscreen timeout 300 "$bin" "${window_flags[@]}" --seed 1 --script "$work/smoke.script" --data-dir "$work/data-offscreen" \
      >"$work/out" 2>&1 && [ -s "$work/after.png" ]; then
