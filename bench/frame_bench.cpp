@@ -27,25 +27,9 @@ namespace {
 
 using namespace quill::platform;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(
-        std::clamp(p * static_cast<double>(v.size() - 1), 0.0, static_cast<double>(v.size() - 1)));
-    return v[i];
-}
-
-// User + system CPU seconds of every thread of this process (the driver's own threads included).
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double Mean(const std::vector<double>& v) {
-    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
-}
+using quill::bench::Mean;
+using quill::bench::Percentile;
+using quill::bench::ProcessCpuSeconds;
 
 // 0: the garden before the art pass, 1: today's, both a new player's; 2: a returning player's, every
 // butterfly and bird owned and flying, the field full.

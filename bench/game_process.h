@@ -58,5 +58,11 @@ double MillisecondsSince(std::chrono::steady_clock::time_point from);
 
 // The middle value (the mean of the two middle ones for an even count); 0 for none.
 double Median(std::vector<double> values);
+// The arithmetic mean; 0 for none.
+double Mean(const std::vector<double>& values);
+// The value at fraction `p` (0..1) of the sorted values, rounded down to a sample; 0 for none.
+double Percentile(std::vector<double> values, double p);
+// User + system CPU seconds of every thread of this process (a driver's own threads included).
+double ProcessCpuSeconds();
 
 }  // namespace quill::bench

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/player_prefs_keys.h"
+#include "game_process.h"
 #include "measured_window.h"
 #include "platform/app/frame_driver.h"
 #include "platform/app/sdl_presenter.h"
@@ -29,10 +30,12 @@ namespace {
 using namespace quill::platform;
 constexpr int64_t ClockStart = 1'800'000'000;
 
+using quill::bench::Mean;
+using quill::bench::Percentile;
+
+// CPU milliseconds of every thread of this process.
 double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    return quill::bench::ProcessCpuSeconds() * 1000.0;
 }
 
 // A returning player's data directory at `level` with `love` points.
@@ -97,15 +100,12 @@ void BM_LevelUpShow(benchmark::State& state) {
         driver.Quit();
         state.ResumeTiming();
     }
-    auto mean = [](const std::vector<double>& v) {
-        return std::accumulate(v.begin(), v.end(), 0.0) / v.size();
-    };
-    state.counters["tap_frame_cpu_ms"] = mean(tap);
-    state.counters["reveal_frame_cpu_ms"] = mean(reveal);
-    state.counters["rebake_ms"] = mean(rebuild);
-    state.counters["idle_frame_cpu_ms"] = mean(idle);
+    state.counters["tap_frame_cpu_ms"] = Mean(tap);
+    state.counters["reveal_frame_cpu_ms"] = Mean(reveal);
+    state.counters["rebake_ms"] = Mean(rebuild);
+    state.counters["idle_frame_cpu_ms"] = Mean(idle);
     // Over and above the idle frames the show's 166 frames would have cost anyway.
-    state.counters["show_extra_cpu_ms"] = mean(show) - 166.0 * mean(idle);
+    state.counters["show_extra_cpu_ms"] = Mean(show) - 166.0 * Mean(idle);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LevelUpShow)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -130,11 +130,10 @@ void BM_GardenFrameWithObjects(benchmark::State& state) {
         const FrameStats& f = presenter->Renderer().LastFrame();
         total.push_back(f.sceneMilliseconds + f.uiMilliseconds);
     }
-    std::sort(total.begin(), total.end());
     state.counters["cpu_ms_mean"] =
         (CpuMs() - cpuFrom) / static_cast<double>(std::max<size_t>(total.size(), 1));
-    state.counters["frame_ms_mean"] = std::accumulate(total.begin(), total.end(), 0.0) / total.size();
-    state.counters["frame_ms_p95"] = total[static_cast<size_t>(0.95 * (total.size() - 1))];
+    state.counters["frame_ms_mean"] = Mean(total);
+    state.counters["frame_ms_p95"] = Percentile(total, 0.95);
     driver.Quit();
     std::filesystem::remove_all(dir);
 }
